@@ -1,0 +1,113 @@
+#include "compress/codec_frame.h"
+
+#include <algorithm>
+
+#include "compress/exceptions.h"
+#include "compress/stream.h"
+
+int32_t ProgressPercent(int32_t done, int32_t total) {
+  if (total > 100000) return done / (total / 100);
+  if (total == 0) return 100;  // nothing to read is all read
+  return static_cast<int32_t>(static_cast<int64_t>(done) * 100 / total);
+}
+
+namespace {
+uint32_t ByteSum(const uint8_t* p, const uint8_t* end) {
+  uint32_t s = 0;
+  for (; p != end; ++p) s += *p;
+  return s;
+}
+
+void MixWithKey(uint8_t* p, const uint8_t* end, const uint8_t key[4], int64_t first_offset) {
+  unsigned k = static_cast<unsigned>(first_offset & 3);
+  for (; p != end; ++p) {
+    *p ^= key[k];
+    k = (k + 1) & 3;
+  }
+}
+}  // namespace
+
+CodecFrame::CodecFrame(const Settings& settings, TStream& dest, TStream& source, int32_t input_size,
+                       TCProcessMode mode, bool key_mixed)
+    : dest_(dest),
+      source_(source),
+      on_progress_(settings.on_progress),
+      mode_(mode),
+      in_buf_(new uint8_t[CodecBufferSize]),
+      out_buf_(new uint8_t[CodecBufferSize]),
+      remaining_input_(std::max(0, input_size)),
+      budget_left_(mode == pmExpand ? kMaxInt32 : input_size) {
+  const auto key = static_cast<uint32_t>(settings.key);
+  for (int i = 0; i < 4; ++i) key_bytes_[i] = static_cast<uint8_t>(key >> (8 * i));
+  output_mixing_ = mode == pmCompress && settings.key != 0;
+  input_mixing_ = mode == pmExpand && settings.key != 0 && key_mixed;
+  in_cur_ = in_end_ = in_buf_.get();
+  out_cur_ = out_buf_.get();
+  out_end_ = OutEnd();
+}
+
+uint8_t* CodecFrame::OutEnd() const {
+  return out_buf_.get() + std::clamp(budget_left_, 0, CodecBufferSize);
+}
+
+void CodecFrame::SumInputHandedOut(const uint8_t* upto) {
+  if (mode_ == pmCompress) input_sum_ += ByteSum(in_buf_.get(), upto);
+}
+
+CodecFrame::InChunk CodecFrame::NextChunk() {
+  // Everything in the buffer has been handed out.
+  SumInputHandedOut(in_end_);
+  uint8_t* buf = in_buf_.get();
+  in_cur_ = in_end_ = buf;
+  if (remaining_input_ == 0) return {buf, buf, true};
+  if (chunk_size_ > remaining_input_) chunk_size_ = remaining_input_;
+  const auto got = static_cast<int32_t>(source_.Read(buf, chunk_size_));
+  remaining_input_ -= got;
+  if (got <= 0) return {buf, buf, true};
+  in_end_ = buf + got;
+  if (input_mixing_) {
+    MixWithKey(buf, in_end_, key_bytes_, input_mixed_);
+    input_mixed_ += got;
+  }
+  if (on_progress_) {
+    bytes_read_ += got;
+    int32_t percent = ProgressPercent(bytes_read_, bytes_read_ + remaining_input_);
+    on_progress_(percent);
+    if (percent == -1) return {buf, in_end_, true};  // the application asked to stop
+  }
+  os::YieldTimeSlice();
+  return {buf, in_end_, false};
+}
+
+void CodecFrame::FlushOutput(uint8_t* upto) {
+  uint8_t* buf = out_buf_.get();
+  if (upto == buf) return;
+  if (output_mixing_) MixWithKey(buf, upto, key_bytes_, bytes_flushed_);
+  if (mode_ == pmExpand) output_sum_ += ByteSum(buf, upto);
+  dest_.WriteBuffer(buf, upto - buf);
+  bytes_flushed_ += upto - buf;
+}
+
+CodecFrame::OutSpan CodecFrame::MakeRoom(uint8_t* cur) {
+  uint8_t* buf = out_buf_.get();
+  if (cur - buf >= budget_left_) throw EUnableToCompress(msg::kCouldNotCompress);
+  // The buffer is full: write it now that the next byte has arrived.
+  os::YieldTimeSlice();
+  FlushOutput(cur);
+  budget_left_ -= CodecBufferSize;
+  out_cur_ = buf;
+  out_end_ = OutEnd();
+  return {out_cur_, out_end_};
+}
+
+void CodecFrame::Finish() {
+  SumInputHandedOut(in_cur_);
+  FlushOutput(out_cur_);
+  out_cur_ = out_buf_.get();
+}
+
+uint32_t CodecFrame::Checksum() const { return mode_ == pmCompress ? input_sum_ : output_sum_; }
+
+int32_t CodecFrame::BytesWritten() const {
+  return static_cast<int32_t>(bytes_flushed_ + (out_cur_ - out_buf_.get()));
+}

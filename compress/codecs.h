@@ -1,0 +1,15 @@
+// The codecs the frame runs, by method: each reads and writes only through the
+// ByteIO of the frame it is given, allocates its own tables for one file and
+// frees them on every way out.
+#pragma once
+
+#include <cstdint>
+
+class CodecFrame;
+
+void CompressRLE(CodecFrame& frame);
+void ExpandRLE(CodecFrame& frame);
+void CompressLZH(CodecFrame& frame);
+void ExpandLZH(CodecFrame& frame, int32_t expanded_size);
+void CompressLH5(CodecFrame& frame);
+void ExpandLH5(CodecFrame& frame, int32_t expanded_size);

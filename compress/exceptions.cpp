@@ -1,0 +1,28 @@
+#include "compress/exceptions.h"
+
+EInOutError::EInOutError(int error_code)
+    : Exception(MessageFor(error_code)), error_code_(error_code) {}
+
+std::string EInOutError::MessageFor(int error_code) {
+  switch (error_code) {
+    case 2: return "File not found";
+    case 3: return "Invalid filename";
+    case 4: return "Too many open files";
+    case 5: return "File access denied";
+    case kDiskFullErrorCode: return "Disk full";
+    default: return "I/O error " + std::to_string(error_code);
+  }
+}
+
+namespace msg {
+std::string UnrecognizedMethod(const std::string& id) {
+  return "Unrecognized compression method: \"" + id + "\" in header";
+}
+std::string UnsafeFileName(const std::string& stored_name) {
+  return "Unsafe file name in archive: \"" + stored_name + "\" would be written outside the target directory";
+}
+std::string CannotCreateFile(const std::string& path) { return "Cannot create file " + path; }
+std::string CannotOpenFile(const std::string& path) { return "Cannot open file " + path; }
+std::string ResourceNotFound(const std::string& name) { return "Resource " + name + " not found"; }
+std::string CouldNotLoadModule(const std::string& module) { return "Could not load " + module + " DLL"; }
+}  // namespace msg

@@ -1,0 +1,79 @@
+// The exception classes of the archive engine and of the platform errors it
+// raises. Every failure is a class of its own that carries only its message, so
+// callers can catch one kind and show what() to the user unchanged.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// The platform's base exception class: every error of the program derives from it.
+class Exception : public std::runtime_error {
+ public:
+  explicit Exception(const std::string& message) : std::runtime_error(message) {}
+};
+
+#define TARN_EXCEPTION_CLASS(Name, Base)                                   \
+  class Name : public Base {                                               \
+   public:                                                                 \
+    explicit Name(const std::string& message) : Base(message) {}           \
+  }
+
+// The engine's own eight, in their order of declaration.
+TARN_EXCEPTION_CLASS(ELZHBadDecodeTable, Exception);
+TARN_EXCEPTION_CLASS(EUnableToCompress, Exception);
+TARN_EXCEPTION_CLASS(EInsufficientDiskSpace, Exception);
+TARN_EXCEPTION_CLASS(EUnrecognizedCompressionMethod, Exception);
+TARN_EXCEPTION_CLASS(EInvalidHeaderArchiveType, Exception);
+TARN_EXCEPTION_CLASS(EInvalidHeader, Exception);
+TARN_EXCEPTION_CLASS(EBadChecksum, Exception);
+TARN_EXCEPTION_CLASS(EInvalidKey, Exception);
+// An archive whose records end before the header's total size is reached.
+TARN_EXCEPTION_CLASS(EArchiveTruncated, Exception);
+// A stored name that would place a file outside the target directory.
+TARN_EXCEPTION_CLASS(EUnsafeFileName, Exception);
+
+// Platform errors the engine raises: streams and the file system.
+TARN_EXCEPTION_CLASS(EStreamError, Exception);
+TARN_EXCEPTION_CLASS(EReadError, EStreamError);
+TARN_EXCEPTION_CLASS(EWriteError, EStreamError);
+TARN_EXCEPTION_CLASS(EFCreateError, EStreamError);
+TARN_EXCEPTION_CLASS(EFOpenError, EStreamError);
+TARN_EXCEPTION_CLASS(EResNotFound, Exception);
+
+#undef TARN_EXCEPTION_CLASS
+
+// Input/output error with the system's error code: 2 "File not found",
+// 3 "Invalid filename", 4 "Too many open files", 5 "File access denied",
+// 101 "Disk full" (a write that did not complete), any other "I/O error %d".
+class EInOutError : public Exception {
+ public:
+  explicit EInOutError(int error_code);
+  int ErrorCode() const { return error_code_; }
+  static std::string MessageFor(int error_code);
+
+ private:
+  int error_code_;
+};
+
+// The code EInOutError carries for a write that did not complete.
+inline constexpr int kDiskFullErrorCode = 101;
+
+// Messages, exactly as the user sees them.
+namespace msg {
+inline constexpr const char* kBadDecodeTable = "Bad decode table in archive!";
+inline constexpr const char* kCouldNotCompress = "Could not compress data";
+inline constexpr const char* kNotEnoughSpace = "Not enough disk space to expand ";
+inline constexpr const char* kArchiveTypeMulti = "Archive type must be caMulti";
+inline constexpr const char* kBadHeader = "Can't recognize compressed file header";
+inline constexpr const char* kBadChecksum = "Bad checksum during expansion -- data may be invalid";
+inline constexpr const char* kInvalidKey = "File locked -- valid key required";
+inline constexpr const char* kTruncated = "Archive is truncated -- files are missing";
+inline constexpr const char* kStreamRead = "Stream read error";
+inline constexpr const char* kStreamWrite = "Stream write error";
+std::string UnrecognizedMethod(const std::string& id);
+std::string UnsafeFileName(const std::string& stored_name);
+std::string CannotCreateFile(const std::string& path);
+std::string CannotOpenFile(const std::string& path);
+std::string ResourceNotFound(const std::string& name);
+std::string CouldNotLoadModule(const std::string& module);
+}  // namespace msg

@@ -1,0 +1,272 @@
+// POSIX side of the OS seam. Windows codes are reported for errors, so that the
+// engine's messages are the same on both systems.
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+#include "compress/os_seam.h"
+
+namespace os {
+namespace {
+
+int MapErrno(int e) {
+  switch (e) {
+    case ENOENT: return 2;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case EINVAL: return 3;
+    case EMFILE:
+    case ENFILE: return 4;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY: return 5;
+    case EEXIST: return 183;  // ERROR_ALREADY_EXISTS
+    case ENOSPC: return 112;  // ERROR_DISK_FULL
+    default: return 1000 + e;
+  }
+}
+
+int last_error = 0;
+void NoteError() { last_error = MapErrno(errno); }
+
+}  // namespace
+
+File::File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+File::~File() { Close(); }
+
+File File::Create(const std::string& path) {
+  File f;
+  f.fd_ = ::open(NativePath(path).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (f.fd_ < 0) NoteError();
+  return f;
+}
+
+File File::OpenRead(const std::string& path) {
+  File f;
+  f.fd_ = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (f.fd_ >= 0) {
+    struct stat st;
+    if (::fstat(f.fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+      ::close(f.fd_);
+      f.fd_ = -1;
+      last_error = 5;
+    }
+  } else {
+    NoteError();
+  }
+  return f;
+}
+
+bool File::IsOpen() const { return fd_ >= 0; }
+
+int64_t File::Read(void* buffer, int64_t count) {
+  auto* p = static_cast<char*>(buffer);
+  int64_t done = 0;
+  while (done < count) {
+    ssize_t n = ::read(fd_, p + done, static_cast<size_t>(count - done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      NoteError();
+      return done > 0 ? done : -1;
+    }
+    if (n == 0) break;
+    done += n;
+  }
+  return done;
+}
+
+int64_t File::Write(const void* buffer, int64_t count) {
+  const auto* p = static_cast<const char*>(buffer);
+  int64_t done = 0;
+  while (done < count) {
+    ssize_t n = ::write(fd_, p + done, static_cast<size_t>(count - done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      NoteError();
+      return done > 0 ? done : -1;
+    }
+    if (n == 0) break;
+    done += n;
+  }
+  return done;
+}
+
+int64_t File::Seek(int64_t offset, int whence) {
+  off_t r = ::lseek(fd_, offset, whence == 0 ? SEEK_SET : whence == 1 ? SEEK_CUR : SEEK_END);
+  if (r < 0) NoteError();
+  return r;
+}
+
+bool File::SetDosDateTime(int32_t dos) {
+  const auto d = static_cast<uint32_t>(dos);
+  struct tm tm {};
+  tm.tm_year = static_cast<int>((d >> 25) & 0x7F) + 80;
+  tm.tm_mon = static_cast<int>((d >> 21) & 0x0F) - 1;
+  tm.tm_mday = static_cast<int>((d >> 16) & 0x1F);
+  tm.tm_hour = static_cast<int>((d >> 11) & 0x1F);
+  tm.tm_min = static_cast<int>((d >> 5) & 0x3F);
+  tm.tm_sec = static_cast<int>(d & 0x1F) * 2;
+  tm.tm_isdst = -1;
+  time_t t = mktime(&tm);
+  if (t == static_cast<time_t>(-1)) {
+    last_error = 87;  // ERROR_INVALID_PARAMETER
+    return false;
+  }
+  struct timespec times[2];
+  times[0].tv_sec = t;
+  times[0].tv_nsec = 0;
+  times[1] = times[0];
+  if (::futimens(fd_, times) != 0) {
+    NoteError();
+    return false;
+  }
+  return true;
+}
+
+bool File::Close() {
+  if (fd_ < 0) return true;
+  int r = ::close(fd_);
+  fd_ = -1;
+  if (r != 0) {
+    NoteError();
+    return false;
+  }
+  return true;
+}
+
+int LastErrorCode() { return last_error; }
+
+std::string NativePath(const std::string& path) {
+  std::string p = path;
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  return p;
+}
+
+bool DirectoryExists(const std::string& path) {
+  struct stat st;
+  return ::stat(NativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return ::stat(NativePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool MakeDirectory(const std::string& path) {
+  if (::mkdir(NativePath(path).c_str(), 0777) != 0) {
+    NoteError();
+    return false;
+  }
+  return true;
+}
+
+bool RemoveFile(const std::string& path) {
+  if (::unlink(NativePath(path).c_str()) != 0) {
+    NoteError();
+    return false;
+  }
+  return true;
+}
+
+bool SetAttributes(const std::string& path, int attributes) {
+  const std::string p = NativePath(path);
+  struct stat st;
+  if (::stat(p.c_str(), &st) != 0) {
+    NoteError();
+    return false;
+  }
+  mode_t mode = st.st_mode & 07777;
+  if (attributes & 0x01)
+    mode &= static_cast<mode_t>(~0222);
+  else
+    mode |= S_IWUSR;
+  if (::chmod(p.c_str(), mode) != 0) {
+    NoteError();
+    return false;
+  }
+  return true;
+}
+
+int64_t FreeBytes(int /*drive*/, const std::string& path) {
+  // No drive letters here: ask about the nearest existing directory of the path.
+  std::string dir = NativePath(path);
+  for (;;) {
+    auto slash = dir.find_last_of('/');
+    dir = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : dir.substr(0, slash);
+    if (DirectoryExists(dir)) break;
+    if (dir == "." || dir == "/") break;
+  }
+  struct statvfs vs;
+  if (::statvfs(dir.c_str(), &vs) != 0) {
+    NoteError();
+    return -1;
+  }
+  return static_cast<int64_t>(vs.f_bavail) * static_cast<int64_t>(vs.f_frsize);
+}
+
+FileStamp ReadFileStamp(const std::string& path) {
+  FileStamp stamp;
+  struct stat st;
+  if (::stat(NativePath(path).c_str(), &st) != 0) {
+    NoteError();
+    return stamp;
+  }
+  struct tm tm {};
+  time_t t = st.st_mtime;
+  localtime_r(&t, &tm);
+  int year = tm.tm_year - 80;
+  if (year < 0) {  // before 1980: the format cannot hold it
+    year = 0;
+    tm.tm_mon = 0;
+    tm.tm_mday = 1;
+    tm.tm_hour = tm.tm_min = tm.tm_sec = 0;
+  }
+  if (year > 127) year = 127;
+  const uint32_t date = (static_cast<uint32_t>(year) << 9) | (static_cast<uint32_t>(tm.tm_mon + 1) << 5) |
+                        static_cast<uint32_t>(tm.tm_mday);
+  const uint32_t time = (static_cast<uint32_t>(tm.tm_hour) << 11) | (static_cast<uint32_t>(tm.tm_min) << 5) |
+                        static_cast<uint32_t>(tm.tm_sec / 2);
+  stamp.dos_date_time = static_cast<int32_t>((date << 16) | time);
+  stamp.attributes = 0x20 | ((st.st_mode & S_IWUSR) ? 0 : 0x01);
+  stamp.ok = true;
+  return stamp;
+}
+
+void YieldTimeSlice() { sched_yield(); }
+
+}  // namespace os
+
+// Linux has no resources in its modules: a library can be loaded, but no resource is found in it.
+#include <dlfcn.h>
+
+namespace os {
+Module Module::Self() {
+  static int self_marker;
+  return Module(&self_marker, false);
+}
+Module Module::Load(const std::string& name) { return Module(::dlopen(name.c_str(), RTLD_LAZY), true); }
+Module::Module(Module&& other) noexcept : handle_(other.handle_), owned_(other.owned_) { other.handle_ = nullptr; }
+Module::~Module() {
+  if (handle_ && owned_) ::dlclose(handle_);
+}
+const void* Module::FindResourceBytes(const std::string&, const std::string&, int64_t& size) const {
+  size = 0;
+  return nullptr;
+}
+}  // namespace os

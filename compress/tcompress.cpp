@@ -1,0 +1,305 @@
+#include "compress/tcompress.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+#include "compress/codec_frame.h"
+#include "compress/exceptions.h"
+#include "compress/os_seam.h"
+
+namespace {
+
+bool IsDelimiter(char c) { return c == '\\' || c == '/' || c == ':'; }
+
+bool SameTextAZ(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// A resource stream that keeps its module loaded while it is read.
+class TResourceStream : public TReadOnlyMemoryStream {
+ public:
+  TResourceStream(os::Module module, const void* data, int64_t size)
+      : TReadOnlyMemoryStream(data, size), module_(std::move(module)) {}
+
+ private:
+  os::Module module_;
+};
+
+// Moves the stream forward by count bytes from where it is.
+void Skip(TStream& s, int32_t count) { s.Seek(count, SeekOrigin::Current); }
+
+}  // namespace
+
+std::string DirectoryPart(const std::string& path) {
+  for (size_t i = path.size(); i > 0; --i)
+    if (IsDelimiter(path[i - 1])) return path.substr(0, i);
+  return std::string();
+}
+
+bool IsAbsoluteStoredName(const std::string& name) {
+  if (!name.empty() && (name[0] == '\\' || name[0] == '/')) return true;
+  return name.size() >= 2 && name[1] == ':';
+}
+
+bool HasParentReference(const std::string& name) {
+  size_t start = 0;
+  for (size_t i = 0; i <= name.size(); ++i) {
+    if (i == name.size() || name[i] == '\\' || name[i] == '/') {
+      if (name.compare(start, i - start, "..") == 0 && i - start == 2) return true;
+      start = i + 1;
+    }
+  }
+  return false;
+}
+
+void TCompress::SetTargetPath(const std::string& value) {
+  target_path_ = value;
+  if (!target_path_.empty() && target_path_.back() != '\\') target_path_ += '\\';
+}
+
+std::unique_ptr<TStream> TCompress::OpenArchiveResource(const std::string& resource_name,
+                                                        const std::string& module_name) {
+  os::Module module = module_name.empty() ? os::Module::Self() : os::Module::Load(module_name);
+  if (!module.IsLoaded()) throw Exception(msg::CouldNotLoadModule(module_name));
+  int64_t size = 0;
+  const void* data = module.FindResourceBytes(resource_name, "TCOMPRESS", size);
+  if (!data) throw EResNotFound(msg::ResourceNotFound(resource_name));
+  return std::make_unique<TResourceStream>(std::move(module), data, size);
+}
+
+void TCompress::InitArchiveHeader(TArchiveHeader& header, const std::string& method_id, uint8_t archive_type,
+                                  int32_t total_size) const {
+  header = TArchiveHeader{};
+  header.Magic = kArchiveMagic;
+  for (size_t i = 0; i < 3; ++i) header.MethodID[i] = i < method_id.size() ? method_id[i] : '\0';
+  header.TotalSize = total_size;
+  header.ArchiveType = archive_type;
+  header.Reserved = 0;
+  header.KeyMark = Key > 0 ? 2 : 0;
+}
+
+void TCompress::ReadArchiveHeader(TStream& archive, TArchiveHeader& header, std::string& method_id) {
+  method_id.assign(3, '\0');
+  if (archive.Size() - archive.Position() < kArchiveHeaderSize) {
+    InitArchiveHeader(header, std::string(), caMulti, 0);
+    return;
+  }
+  uint8_t bytes[kArchiveHeaderSize];
+  archive.ReadBuffer(bytes, kArchiveHeaderSize);
+  header = DecodeHeader(bytes);
+  if (header.Magic != kArchiveMagic) throw EInvalidHeader(msg::kBadHeader);
+  if (header.ArchiveType != caMulti) throw EInvalidHeaderArchiveType(msg::kArchiveTypeMulti);
+  method_id.assign(header.MethodID.data(), 3);
+  RecognizeMethod(method_id);
+}
+
+TCompressMethod TCompress::RecognizeMethod(const std::string& method_id) {
+  for (size_t i = 0; i < kMethodIDs.size(); ++i)
+    if (method_id == kMethodIDs[i]) return static_cast<TCompressMethod>(i);
+  if (OnRecognize) {
+    bool recognized = false;
+    OnRecognize(method_id, recognized);
+    if (recognized) return cmCustom;
+  }
+  throw EUnrecognizedCompressionMethod(msg::UnrecognizedMethod(method_id));
+}
+
+bool TCompress::ReadFileRecord(TStream& archive, TArchiveFileRecord& record, std::string& name) {
+  uint8_t bytes[kFileRecordSize];
+  if (archive.Read(bytes, kFileRecordSize) != kFileRecordSize) return false;
+  record = DecodeRecord(bytes);
+  if (record.NameLength < 0) return false;
+  name.assign(static_cast<size_t>(record.NameLength), '\0');
+  if (record.NameLength == 0) return true;
+  return archive.Read(name.data(), record.NameLength) == record.NameLength;
+}
+
+namespace {
+// A record whose sizes are negative is damaged: the walk ends there.
+bool SizesAreSound(const TArchiveFileRecord& r) { return r.CompressedSize >= 0 && r.ExpandedSize >= 0; }
+}  // namespace
+
+void TCompress::ReadFileList(TStream& archive, TStringList& list) {
+  if (archive.Size() - archive.Position() < kArchiveHeaderSize + kFileRecordSize) return;
+  TArchiveHeader header;
+  std::string method_id;
+  ReadArchiveHeader(archive, header, method_id);
+  TArchiveFileRecord record;
+  std::string name;
+  while (ReadFileRecord(archive, record, name) && SizesAreSound(record)) {
+    auto info = std::make_unique<TCompressedFileInfo>();
+    info->FileDate = record.FileDate;
+    info->Attributes = record.Attributes;
+    info->ExpandedSize = record.ExpandedSize;
+    info->CompressedSize = record.CompressedSize;
+    info->Method = static_cast<TCompressMethod>(record.Method);
+    info->Checksum = record.Checksum;
+    info->Position = static_cast<int32_t>(archive.Position() - kFileRecordSize - record.NameLength);
+    info->Locked = record.Lock > 0;
+    list.Add(name, std::move(info));
+    Skip(archive, record.CompressedSize);
+  }
+}
+
+void TCompress::ExpandFileList(TStream& archive, TStringList* list) {
+  std::vector<std::string> written;
+  TArchiveHeader header;
+  std::string method_id;
+  ReadArchiveHeader(archive, header, method_id);
+  int64_t running_total = 0;  // what stops the walk at the header's total
+  int64_t met_total = 0;      // every record met, to tell a truncated archive
+  TArchiveFileRecord record;
+  std::string name;
+  for (;;) {
+    if (!ReadFileRecord(archive, record, name) || !SizesAreSound(record)) {
+      if (met_total < header.TotalSize) throw EArchiveTruncated(msg::kTruncated);
+      break;
+    }
+    if (running_total >= header.TotalSize) break;
+    met_total += record.ExpandedSize;
+
+    if (list && !NameInList(*list, name)) {
+      Skip(archive, record.CompressedSize);
+      running_total += record.ExpandedSize;
+      continue;
+    }
+    if (HasParentReference(name) || (IsAbsoluteStoredName(name) && !AllowAbsolutePaths))
+      throw EUnsafeFileName(msg::UnsafeFileName(name));
+
+    std::string path = (!name.empty() && name[0] == '\\') ? name : target_path_ + name;
+    if (OnCheckFile) {
+      OnCheckFile(path, pmExpand);
+      if (path.empty()) {
+        Skip(archive, record.CompressedSize);
+        continue;
+      }
+      if (path == "*") break;
+    }
+    if (FreeSpaceFor(path) < record.ExpandedSize)
+      throw EInsufficientDiskSpace(std::string(msg::kNotEnoughSpace) + path);
+    if (MakeDirectories) MakeDirectoryPath(DirectoryPart(path));
+
+    std::unique_ptr<TFileStream> file;
+    try {
+      file = std::make_unique<TFileStream>(path, TFileStream::Mode::Create);
+    } catch (const EFCreateError&) {
+      if (ExceptionOnFileError) throw;
+      Skip(archive, record.CompressedSize);
+      continue;
+    }
+    const int64_t data_pos = archive.Position();
+    try {
+      ExpandEntry(*file, archive, record.CompressedSize, record.ExpandedSize, record.Checksum, record.Method,
+                  method_id, record.Lock);
+    } catch (const EInvalidKey&) {
+      file->Close();
+      os::RemoveFile(path);
+      throw;
+    } catch (...) {
+      file->Close();
+      os::SetAttributes(path, static_cast<uint16_t>(record.Attributes));
+      throw;
+    }
+    archive.SetPosition(data_pos + record.CompressedSize);
+    file->SetDosDateTime(record.FileDate);
+    written.push_back(path);
+    file->Close();
+    os::SetAttributes(path, static_cast<uint16_t>(record.Attributes));
+    running_total += record.ExpandedSize;
+  }
+  if (list) {
+    list->Clear();
+    for (auto& p : written) list->Add(std::move(p));
+  }
+}
+
+void TCompress::TestArchive(
+    TStream& archive, const std::function<void(const std::string& name, const TArchiveFileRecord& record)>& on_file) {
+  TArchiveHeader header;
+  std::string method_id;
+  ReadArchiveHeader(archive, header, method_id);
+  int64_t met_total = 0;
+  TArchiveFileRecord record;
+  std::string name;
+  while (ReadFileRecord(archive, record, name) && SizesAreSound(record)) {
+    met_total += record.ExpandedSize;
+    if (on_file) on_file(name, record);
+    const int64_t data_pos = archive.Position();
+    TNullStream nowhere;
+    ExpandEntry(nowhere, archive, record.CompressedSize, record.ExpandedSize, record.Checksum, record.Method,
+                method_id, record.Lock);
+    archive.SetPosition(data_pos + record.CompressedSize);
+  }
+  if (met_total < header.TotalSize) throw EArchiveTruncated(msg::kTruncated);
+}
+
+void TCompress::ExpandEntry(TStream& out, TStream& archive, int32_t compressed_size, int32_t expanded_size,
+                            int32_t stored_checksum, uint8_t method, const std::string& method_id, int32_t lock) {
+  if (method != cmStored && lock > 0 && Key == 0) throw EInvalidKey(msg::kInvalidKey);
+  int32_t checksum = 0;
+  switch (method) {
+    case cmStored:
+      if (compressed_size > 0) out.CopyFrom(archive, compressed_size);
+      return;  // stored files are not checksum-tested
+    case cmRLE:
+    case cmLZH:
+    case cmLH5:
+      try {
+        RunCodec(*this, out, archive, compressed_size, expanded_size, method, checksum, pmExpand, lock == 2);
+      } catch (const ELZHBadDecodeTable&) {
+        if (lock > 0) throw EInvalidKey(msg::kInvalidKey);
+        throw;
+      }
+      break;
+    case cmCustom:
+      if (OnExpand) OnExpand(out, archive, compressed_size, expanded_size, method_id, checksum);
+      break;
+    default:
+      break;
+  }
+  if (checksum == stored_checksum) return;
+  if (lock <= 0) throw EBadChecksum(msg::kBadChecksum);
+  if (static_cast<int32_t>(static_cast<uint32_t>(Key) + static_cast<uint32_t>(checksum)) == stored_checksum) return;
+  throw EInvalidKey(msg::kInvalidKey);
+}
+
+void TCompress::MakeDirectoryPath(const std::string& dir_in) {
+  if (dir_in.empty()) return;
+  std::string dir = dir_in;
+  if (dir.back() == '\\' || dir.back() == '/') dir.pop_back();
+  if (dir.size() < 3 || os::DirectoryExists(dir)) return;
+  const std::string parent = DirectoryPart(dir);
+  if (!parent.empty() && parent.size() < dir.size()) MakeDirectoryPath(parent);
+  if (!os::MakeDirectory(dir)) throw EInOutError(os::LastErrorCode());
+}
+
+int32_t TCompress::FreeSpaceFor(const std::string& path) const {
+  if (!CheckSpaceBeforeExpand) return kMaxInt32;
+  std::string upper = path;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const int drive = (upper.size() >= 2 && upper[1] == ':') ? upper[0] - 'A' + 1 : 0;
+  int64_t free_bytes = os::FreeBytes(drive, path);
+  if (free_bytes < 0) return kMaxInt32;
+  free_bytes = std::min<int64_t>(free_bytes, kMaxInt32);
+  os::File existing = os::File::OpenRead(path);
+  if (existing.IsOpen()) {
+    const int64_t size = existing.Seek(0, 2);
+    if (size > 0) free_bytes += size;
+  }
+  return static_cast<int32_t>(std::min<int64_t>(free_bytes, kMaxInt32));
+}
+
+bool TCompress::NameInList(const TStringList& list, const std::string& name) {
+  for (int i = 0; i < list.Count(); ++i)
+    if (SameTextAZ(list[i], name)) return true;
+  return false;
+}

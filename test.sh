@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Runs every test: the native tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the Windows tests under Wine (a fresh prefix in
+# the build tree, Xvfb started when there is no display), the end-to-end tests,
+# and a short run of each fuzz target. Builds first (./setup.sh).
+set -euo pipefail
+cd "$(dirname "$0")"
+root=$(pwd)
+
+./setup.sh
+
+# The benchmark corpus, which the round-trip tests also read.
+if [ ! -f build/corpus/SHA256SUMS ] && [ -f ../shared/make_corpus.sh ]; then
+  bash ../shared/make_corpus.sh build/corpus >/dev/null
+fi
+
+# A display for Wine: the caller's, or our own Xvfb.
+if [ -z "${DISPLAY:-}" ]; then
+  export DISPLAY=:97
+  Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
+  for _ in $(seq 50); do xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && break; sleep 0.1; done
+fi
+
+# A fresh Wine prefix for this run.
+export WINEPREFIX=$root/build/windows/wineprefix
+cmake/wine-prefix.sh "$WINEPREFIX"
+
+status=0
+echo "== native tests (ASan, UBSan)"
+ctest --preset native-sanitize -j "$(nproc)" || status=1
+echo "== Windows tests under Wine"
+ctest --preset windows -j 4 || status=1
+if [ -x tests/e2e/run.sh ]; then
+  echo "== end to end"
+  tests/e2e/run.sh || status=1
+fi
+echo "== fuzz targets, briefly"
+for f in build/fuzz/fuzz/*_fuzz; do
+  [ -x "$f" ] || continue
+  name=$(basename "$f")
+  mkdir -p "build/fuzz/corpus/$name"
+  seeds=fuzz/corpus/$name
+  [ -d "$seeds" ] || seeds=
+  if "$f" -max_total_time="${FUZZ_SECONDS:-20}" -print_final_stats=0 "build/fuzz/corpus/$name" $seeds >"build/fuzz/$name.log" 2>&1; then
+    echo "$name: ok ($(grep -c . "build/fuzz/$name.log") log lines)"
+  else
+    echo "$name: FAILED"; tail -40 "build/fuzz/$name.log"; status=1
+  fi
+done
+wineserver -k 2>/dev/null || true
+exit $status
