@@ -9,6 +9,7 @@ std::string EInOutError::MessageFor(int error_code) {
     case 3: return "Invalid filename";
     case 4: return "Too many open files";
     case 5: return "File access denied";
+    case 103: return "File not open";
     case kDiskFullErrorCode: return "Disk full";
     default: return "I/O error " + std::to_string(error_code);
   }

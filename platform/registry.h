@@ -1,0 +1,59 @@
+// The registry accessor: a root key, at most one open key, string (and binary)
+// values by name. Opening reports success as a Boolean; a failed write raises
+// ERegistryException "Failed to set data for '%s'". With no key open, reads give
+// an empty text and writes fail, as the program's guarded steps expect.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "compress/exceptions.h"
+
+class ERegistryException : public Exception {
+ public:
+  explicit ERegistryException(const std::string& message) : Exception(message) {}
+};
+
+class TRegistry {
+ public:
+  explicit TRegistry(HKEY root = HKEY_CURRENT_USER) : root_(root) {}
+  TRegistry(const TRegistry&) = delete;
+  TRegistry& operator=(const TRegistry&) = delete;
+  ~TRegistry() { CloseKey(); }
+
+  HKEY RootKey() const { return root_; }
+  void SetRootKey(HKEY root);
+  // Access asked for when a key is opened (KEY_ALL_ACCESS by default).
+  void SetAccess(REGSAM access) { access_ = access; }
+
+  // Opens a key: a path with a leading backslash is taken from the root, any
+  // other from the open key (or the root when none is open). Any open key is
+  // closed first. can_create makes missing keys.
+  bool OpenKey(const std::string& key, bool can_create);
+  bool KeyExists(const std::string& key) const;
+  void CloseKey();
+  bool HasOpenKey() const { return current_ != nullptr; }
+  HKEY CurrentKey() const { return current_; }
+
+  // An empty name is the key's unnamed default value.
+  void WriteString(const std::string& name, const std::string& value);
+  void WriteBinaryData(const std::string& name, const std::vector<uint8_t>& data);
+  void WriteInteger(const std::string& name, uint32_t value);
+  // The string value, or an empty text when it (or the open key) is missing;
+  // a value of another type raises ERegistryException "Invalid data type for '%s'".
+  std::string ReadString(const std::string& name) const;
+  std::vector<uint8_t> ReadBinaryData(const std::string& name) const;
+  bool ValueExists(const std::string& name) const;
+  bool DeleteValue(const std::string& name);
+  // Deletes a key below the root with all its subkeys.
+  bool DeleteKey(const std::string& key);
+
+ private:
+  std::string RelativePath(const std::string& key) const;
+  HKEY root_;
+  HKEY current_ = nullptr;
+  REGSAM access_ = KEY_ALL_ACCESS;
+};
