@@ -2,12 +2,10 @@
 // keys, and the refusals that keep a hostile archive inside the target.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <ctime>
 #include <filesystem>
 
 #include "compress/exceptions.h"
+#include "compress/os_seam.h"
 #include "compress/tcompress.h"
 #include "tests/support/test_support.h"
 
@@ -81,20 +79,13 @@ TEST_F(ExpandFileList, WritesEveryFileWithDirectoriesDatesAndAttributes) {
   EXPECT_EQ(ReadFileBytes(At("sub/deep/b.bin")), Bytes(5000, 'b'));
   EXPECT_EQ(reports, std::vector<int32_t>{100});  // stored files report nothing
 
-  struct stat st;
-  ASSERT_EQ(stat(At("a.txt").c_str(), &st), 0);
-  struct tm tm;
-  const time_t t = st.st_mtime;
-  localtime_r(&t, &tm);
-  EXPECT_EQ(tm.tm_year + 1900, 1998);
-  EXPECT_EQ(tm.tm_mon + 1, 6);
-  EXPECT_EQ(tm.tm_mday, 19);
-  EXPECT_EQ(tm.tm_hour, 12);
-  EXPECT_EQ(tm.tm_min, 51);
-  EXPECT_EQ(tm.tm_sec, 32);
-  EXPECT_NE(st.st_mode & S_IWUSR, 0u);
-  ASSERT_EQ(stat(At("sub/deep/b.bin").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0222, 0u);
+  // Read back through the platform: the DOS local time and the read-only bit.
+  const os::FileStamp a = os::ReadFileStamp(At("a.txt").string());
+  ASSERT_TRUE(a.ok);
+  EXPECT_EQ(static_cast<uint32_t>(a.dos_date_time), 0x24D36670u);
+  EXPECT_EQ(a.attributes & 0x01, 0);
+  const os::FileStamp b = os::ReadFileStamp(At("sub/deep/b.bin").string());
+  EXPECT_EQ(b.attributes & 0x01, 0x01);
 }
 
 TEST_F(ExpandFileList, ListChoosesFilesWithoutRegardToCaseAndGetsTheirPaths) {
