@@ -142,8 +142,10 @@ TEST_F(ExpandFileList, RefusesNamesThatLeaveTheTarget) {
   }
   // Trusting the archive restores the leading backslash as a path on the current drive.
   comp.AllowAbsolutePaths = true;
-  const std::string abs = dir.str() + "/trusted.txt";
-  RawFile f = Stored("\\" + abs.substr(1), "t");
+  const std::string abs = (dir.path() / "trusted.txt").string();
+  // The same path from the root of the current drive: without "C:" on Windows.
+  const std::string rooted = abs[1] == ':' ? abs.substr(2) : "\\" + abs.substr(1);
+  RawFile f = Stored(rooted, "t");
   EXPECT_NO_THROW(Expand(Archive({f})));
   EXPECT_TRUE(fs::exists(abs));
   EXPECT_THROW(Expand(Archive({Stored("..\\evil.txt", "x")})), EUnsafeFileName);
