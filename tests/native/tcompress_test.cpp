@@ -146,7 +146,10 @@ TEST_F(ExpandFileList, RefusesNamesThatLeaveTheTarget) {
   // The same path from the root of the current drive: without "C:" on Windows.
   const std::string rooted = abs[1] == ':' ? abs.substr(2) : "\\" + abs.substr(1);
   RawFile f = Stored(rooted, "t");
+  const fs::path cwd = fs::current_path();
+  fs::current_path(dir.path());  // "the current drive" is the temporary directory's
   EXPECT_NO_THROW(Expand(Archive({f})));
+  fs::current_path(cwd);
   EXPECT_TRUE(fs::exists(abs));
   EXPECT_THROW(Expand(Archive({Stored("..\\evil.txt", "x")})), EUnsafeFileName);
 }
