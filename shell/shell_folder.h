@@ -1,0 +1,15 @@
+// Finds a shell folder of the current user (Desktop, SendTo, Start Menu, ...)
+// in the registry, where the shell keeps each folder's real directory.
+#pragma once
+
+#include <string>
+
+// The key below HKEY_CURRENT_USER, as the not-found message names it.
+inline constexpr char kShellFoldersKey[] =
+    "\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+// The directory (normally without a trailing backslash) of the named folder.
+// Raises ERegistryException "Folder key "<key>" not found" when the key is
+// missing and ""<name>" item not found in registry" when the value is missing
+// or empty; a value that is not a string raises the accessor's type error.
+std::string GetShellFolder(const std::string& name);
