@@ -3,7 +3,6 @@
 // two errors of the shell folder lookup.
 #include "shell/shortcut.h"
 
-#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -230,7 +229,7 @@ TEST(WriteShellLink, WritesArgumentsHotKeyAndShowCommandWhenAsked) {
   data.Options = {ldoUseArgs, ldoUseShowCmd, ldoUseHotKey, ldoUseIcon};
   data.Args = "ftp://example.org";
   data.ShowCmd = SW_SHOWMAXIMIZED;
-  data.HotKey = MAKEWORD('T', HOTKEYF_CONTROL | HOTKEYF_ALT);
+  data.HotKey = MAKEWORD('T', 0x02 | 0x04);  // Ctrl+Alt+T
   data.IconPath = data.Path;
   data.IconIndex = 2;
   const std::string lnk = dir.str() + "\\all.lnk";
