@@ -1,0 +1,370 @@
+#include "tests/e2e/robot/commands.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+#include "tests/e2e/robot/text.h"
+#include "tests/e2e/robot/windows.h"
+
+namespace robot {
+namespace {
+
+using Words = std::vector<std::string>;
+constexpr DWORD kPollMs = 20;
+
+// Polls `done` until it holds or the session's timeout has passed.
+bool WaitUntil(const Session& s, const std::function<bool()>& done) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    if (done()) return true;
+    if (GetTickCount() - start >= s.timeout_ms) return false;
+    Sleep(kPollMs);
+  }
+}
+
+std::string Seconds(const Session& s) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f s", s.timeout_ms / 1000.0);
+  return buf;
+}
+
+HWND CurrentWindow(const Session& s) {
+  if (!s.window) throw UsageError("no window chosen yet: use \"window CAPTION\" first");
+  if (!IsWindow(s.window)) throw StepFailed("window " + Quoted(s.window_caption) + " is gone");
+  return s.window;
+}
+
+// A control spec is "id=N", "Class#N" (the N-th control of that class, from 1,
+// hidden ones counted) or the control's exact text. Among several controls
+// with the text, a visible one wins.
+HWND FindControl(HWND top, const std::string& spec) {
+  auto controls = Descendants(top);
+  if (spec.rfind("id=", 0) == 0) {
+    int id = std::atoi(spec.c_str() + 3);
+    for (HWND h : controls)
+      if (GetDlgCtrlID(h) == id) return h;
+    return nullptr;
+  }
+  size_t hash = spec.rfind('#');
+  if (hash != std::string::npos && hash > 0 && hash + 1 < spec.size() &&
+      spec.find(' ') == std::string::npos &&
+      spec.find_first_not_of("0123456789", hash + 1) == std::string::npos) {
+    std::string cls = spec.substr(0, hash);
+    int wanted = std::atoi(spec.c_str() + hash + 1);
+    for (HWND h : controls)
+      if (lstrcmpiW(Widen(ClassOf(h)).c_str(), Widen(cls).c_str()) == 0 && --wanted == 0) return h;
+    return nullptr;
+  }
+  HWND hidden_match = nullptr;
+  for (HWND h : controls) {
+    if (TextOf(h) != spec) continue;
+    if (IsWindowVisible(h)) return h;
+    if (!hidden_match) hidden_match = h;
+  }
+  return hidden_match;
+}
+
+HWND WaitControl(Session& s, const std::string& spec) {
+  HWND top = CurrentWindow(s);
+  HWND found = nullptr;
+  if (!WaitUntil(s, [&] { return (found = FindControl(top, spec)) != nullptr; }))
+    throw StepFailed("no control " + Quoted(spec) + " in window " + Quoted(s.window_caption) +
+                     " after " + Seconds(s) + "; it holds:\n" + DescribeTree(top));
+  return found;
+}
+
+bool IsButton(HWND h) {
+  return lstrcmpiW(Widen(ClassOf(h)).c_str(), L"Button") == 0;
+}
+
+int CheckState(HWND h) {
+  DWORD_PTR state = 0;
+  SendMessageTimeoutW(h, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 3000, &state);
+  return int(state);
+}
+
+// Presses a button the way a click does, but posted, so that a modal dialog
+// the click opens does not block the robot.
+void Press(Session& s, const std::string& spec) {
+  HWND h = WaitControl(s, spec);
+  if (!WaitUntil(s, [&] { return IsWindowVisible(h) && IsWindowEnabled(h); }))
+    throw StepFailed("control " + Quoted(spec) + " cannot be pressed: " + DescribeWindow(h));
+  if (IsButton(h))
+    PostMessageW(h, BM_CLICK, 0, 0);
+  else
+    PostMessageW(GetParent(h), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(h));
+}
+
+bool HasState(HWND h, const std::string& state) {
+  LONG_PTR style = GetWindowLongPtrW(h, GWL_STYLE);
+  LONG_PTR ex_style = GetWindowLongPtrW(h, GWL_EXSTYLE);
+  if (state == "visible") return IsWindowVisible(h);
+  if (state == "hidden") return !IsWindowVisible(h);
+  if (state == "enabled") return IsWindowEnabled(h);
+  if (state == "disabled") return !IsWindowEnabled(h);
+  if (state == "checked") return CheckState(h) == BST_CHECKED;
+  if (state == "unchecked") return CheckState(h) == BST_UNCHECKED;
+  if (state == "default") return IsButton(h) && (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+  if (state == "maximized") return IsZoomed(h);
+  if (state == "topmost") return (ex_style & WS_EX_TOPMOST) != 0;
+  if (state == "password") return (style & ES_PASSWORD) != 0;
+  throw UsageError("unknown state " + Quoted(state) +
+                   " (visible hidden enabled disabled checked unchecked default maximized "
+                   "topmost password)");
+}
+
+void ExpectStates(Session& s, HWND h, const Words& states, const std::string& what) {
+  for (const auto& state : states)
+    if (!WaitUntil(s, [&] { return HasState(h, state); }))
+      throw StepFailed(what + " is not " + state + " after " + Seconds(s) + ": " +
+                       DescribeWindow(h));
+}
+
+HWND WaitTopLevel(Session& s, const std::string& caption, const std::string& cls) {
+  HWND found = nullptr;
+  if (!WaitUntil(s, [&] { return (found = FindVisibleTopLevel(caption, cls)) != nullptr; })) {
+    std::string seen;
+    for (HWND h : TopLevelWindows())
+      if (IsWindowVisible(h)) seen += "  " + DescribeWindow(h) + "\n";
+    throw StepFailed("no visible window " + Quoted(caption) +
+                     (cls.empty() ? "" : " of class " + cls) + " after " + Seconds(s) +
+                     "; visible windows:\n" + seen);
+  }
+  return found;
+}
+
+// The message of a dialog: the texts of its controls that are not buttons.
+std::vector<std::string> DialogTexts(HWND dialog) {
+  std::vector<std::string> texts;
+  for (HWND h : Descendants(dialog))
+    if (!IsButton(h) && IsWindowVisible(h)) {
+      std::string t = TextOf(h);
+      if (!t.empty()) texts.push_back(t);
+    }
+  return texts;
+}
+
+void Window(Session& s, const Words& w) {
+  s.window = WaitTopLevel(s, w[1], w.size() > 2 ? w[2] : "");
+  s.window_caption = w[1];
+}
+
+void WaitGone(Session& s, const Words& w) {
+  std::string cls = w.size() > 2 ? w[2] : "";
+  if (!WaitUntil(s, [&] { return FindVisibleTopLevel(w[1], cls) == nullptr; }))
+    throw StepFailed("window " + Quoted(w[1]) + " is still there after " + Seconds(s));
+}
+
+void WaitExit(Session& s, const Words& w) {
+  if (!WaitUntil(s, [&] { return !ProcessRunning(w[1]); }))
+    throw StepFailed("process " + w[1] + " still runs after " + Seconds(s));
+}
+
+void List(Session& s, const Words& w) {
+  if (w.size() > 1) {
+    std::fputs(DescribeTree(WaitTopLevel(s, w[1], "")).c_str(), stdout);
+    return;
+  }
+  for (HWND h : TopLevelWindows())
+    if (IsWindowVisible(h)) std::printf("%s\n", DescribeWindow(h).c_str());
+}
+
+void Click(Session& s, const Words& w) {
+  Press(s, w[1]);
+}
+
+void Close(Session& s, const Words&) {
+  PostMessageW(CurrentWindow(s), WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void Confirm(Session& s, const Words& w) {
+  const std::string& answer = w[1];
+  if (answer != "yes" && answer != "no") throw UsageError("answer yes or no, not " + answer);
+  Session dialog = s;
+  dialog.window = WaitTopLevel(s, "Confirm", "");
+  dialog.window_caption = "Confirm";
+  if (w.size() > 2) {
+    auto texts = DialogTexts(dialog.window);
+    bool found = false;
+    for (const auto& t : texts) found = found || t == w[2];
+    if (!found) {
+      std::string seen;
+      for (const auto& t : texts) seen += "  " + Quoted(t) + "\n";
+      throw StepFailed("the question is not " + Quoted(w[2]) + "; the dialog says:\n" + seen +
+                       DescribeTree(dialog.window));
+    }
+  }
+  Press(dialog, answer == "yes" ? "&Yes" : "&No");
+  HWND asked = dialog.window;
+  if (!WaitUntil(s, [&] { return !IsWindow(asked) || !IsWindowVisible(asked); }))
+    throw StepFailed("the \"Confirm\" dialog is still open after " + Seconds(s));
+}
+
+void Type(Session& s, const Words& w) {
+  HWND h = WaitControl(s, w[1]);
+  std::wstring text = Widen(w[2]);
+  DWORD_PTR ok = 0;
+  if (!SendMessageTimeoutW(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                           SMTO_ABORTIFHUNG, 3000, &ok) ||
+      !ok)
+    throw StepFailed("could not set the text of " + DescribeWindow(h));
+}
+
+void Text(Session& s, const Words& w) {
+  std::printf("%s\n", Quoted(TextOf(WaitControl(s, w[1]))).c_str());
+}
+
+void ExpectText(Session& s, const Words& w) {
+  HWND h = WaitControl(s, w[1]);
+  if (!WaitUntil(s, [&] { return TextOf(h) == w[2]; }))
+    throw StepFailed("control " + Quoted(w[1]) + " holds " + Quoted(TextOf(h)) + ", expected " +
+                     Quoted(w[2]));
+}
+
+void Expect(Session& s, const Words& w) {
+  ExpectStates(s, WaitControl(s, w[1]), Words(w.begin() + 2, w.end()), "control " + Quoted(w[1]));
+}
+
+void ExpectWindow(Session& s, const Words& w) {
+  ExpectStates(s, CurrentWindow(s), Words(w.begin() + 1, w.end()),
+               "window " + Quoted(s.window_caption));
+}
+
+void Check(Session& s, const Words& w) {
+  if (w[2] != "on" && w[2] != "off") throw UsageError("check on or off, not " + w[2]);
+  int wanted = w[2] == "on" ? BST_CHECKED : BST_UNCHECKED;
+  HWND h = WaitControl(s, w[1]);
+  if (CheckState(h) != wanted) Press(s, w[1]);
+  if (!WaitUntil(s, [&] { return CheckState(h) == wanted; }))
+    throw StepFailed("check box " + Quoted(w[1]) + " did not turn " + w[2]);
+}
+
+// Posts a key press to the control that has the keyboard focus in the
+// current window's thread, as typing it would.
+void Key(Session& s, const Words& w) {
+  static const std::map<std::string, UINT> keys = {
+      {"enter", VK_RETURN}, {"escape", VK_ESCAPE}, {"tab", VK_TAB}, {"space", VK_SPACE}};
+  auto key = keys.find(w[1]);
+  if (key == keys.end()) throw UsageError("unknown key " + w[1] + " (enter escape tab space)");
+  HWND top = CurrentWindow(s);
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info);
+  HWND target = info.hwndFocus ? info.hwndFocus : top;
+  UINT scan = MapVirtualKeyW(key->second, MAPVK_VK_TO_VSC);
+  PostMessageW(target, WM_KEYDOWN, key->second, 1 | (scan << 16));
+  PostMessageW(target, WM_KEYUP, key->second, 1 | (scan << 16) | (3u << 30));
+}
+
+void ExpectFile(Session& s, const Words& w) {
+  const std::string& want = w[2];
+  if (want != "dir" && want != "file" && want != "missing")
+    throw UsageError("expect-file wants dir, file or missing, not " + want);
+  auto is = [&] {
+    DWORD a = GetFileAttributesW(Widen(w[1]).c_str());
+    if (want == "missing") return a == INVALID_FILE_ATTRIBUTES;
+    if (a == INVALID_FILE_ATTRIBUTES) return false;
+    return ((a & FILE_ATTRIBUTE_DIRECTORY) != 0) == (want == "dir");
+  };
+  if (!WaitUntil(s, is)) throw StepFailed(Quoted(w[1]) + " is not " + want);
+}
+
+void SleepFor(Session&, const Words& w) {
+  Sleep(DWORD(std::atoi(w[1].c_str())));
+}
+
+void SetTimeout(Session& s, const Words& w) {
+  s.timeout_ms = DWORD(std::atof(w[1].c_str()) * 1000);
+}
+
+void Fails(Session& s, const Words& w) {
+  Words inner(w.begin() + 1, w.end());
+  Session trial = s;
+  try {
+    RunStep(trial, inner);
+  } catch (const StepFailed&) {
+    return;
+  }
+  throw StepFailed("the step succeeded, but it should have failed");
+}
+
+struct Command {
+  size_t min_words, max_words;  // the command's name counted
+  void (*run)(Session&, const Words&);
+  const char* usage;
+};
+
+const std::map<std::string, Command>& Commands() {
+  static const std::map<std::string, Command> commands = {
+      {"window",
+       {2, 3, Window,
+        "window CAPTION [CLASS]   wait for a visible top-level window; "
+        "later steps address its controls"}},
+      {"wait-gone",
+       {2, 3, WaitGone,
+        "wait-gone CAPTION [CLASS]   wait until no such window is "
+        "visible"}},
+      {"wait-exit",
+       {2, 2, WaitExit,
+        "wait-exit IMAGE   wait until no process IMAGE (e.g. "
+        "SetupProg.exe) runs"}},
+      {"list",
+       {1, 2, List,
+        "list [CAPTION]   print the visible windows, or one window's "
+        "controls"}},
+      {"click", {2, 2, Click, "click CTRL   press a visible, enabled button"}},
+      {"close", {1, 1, Close, "close   the current window's close box"}},
+      {"confirm",
+       {2, 3, Confirm,
+        "confirm yes|no [QUESTION]   answer the \"Confirm\" dialog, "
+        "checking its question"}},
+      {"type", {3, 3, Type, "type CTRL TEXT   set an edit's text"}},
+      {"text", {2, 2, Text, "text CTRL   print a control's text"}},
+      {"expect-text",
+       {3, 3, ExpectText,
+        "expect-text CTRL TEXT   wait until a control holds "
+        "exactly TEXT"}},
+      {"expect",
+       {3, 99, Expect,
+        "expect CTRL STATE...   visible hidden enabled disabled "
+        "checked unchecked default password"}},
+      {"expect-window",
+       {2, 99, ExpectWindow,
+        "expect-window STATE...   of the current window: "
+        "visible hidden maximized topmost enabled"}},
+      {"check", {3, 3, Check, "check CTRL on|off   tick or clear a check box"}},
+      {"key",
+       {2, 2, Key,
+        "key enter|escape|tab|space   to the focused control of the current "
+        "window"}},
+      {"expect-file", {3, 3, ExpectFile, "expect-file PATH dir|file|missing"}},
+      {"sleep", {2, 2, SleepFor, "sleep MILLISECONDS"}},
+      {"fails", {2, 99, Fails, "fails COMMAND WORDS...   succeed only when that step fails"}},
+      {"timeout", {2, 2, SetTimeout, "timeout SECONDS   for the waits of the steps that follow"}},
+  };
+  return commands;
+}
+
+}  // namespace
+
+void RunStep(Session& session, const std::vector<std::string>& words) {
+  auto found = Commands().find(words.at(0));
+  if (found == Commands().end()) throw UsageError("unknown command " + Quoted(words[0]));
+  const Command& command = found->second;
+  if (words.size() < command.min_words || words.size() > command.max_words)
+    throw UsageError(std::string("usage: ") + command.usage);
+  command.run(session, words);
+}
+
+std::string CommandUsage() {
+  std::string out =
+      "CTRL is a control's exact text, Class#N (the N-th control of a class, from 1) or "
+      "id=N.\n";
+  for (const auto& [name, command] : Commands()) out += std::string("  ") + command.usage + "\n";
+  return out;
+}
+
+}  // namespace robot

@@ -1,0 +1,35 @@
+// The robot's commands. Each step names a command and its words; a step that
+// cannot do what it says within the session's timeout throws StepFailed with a
+// message that says what was expected and what was found; a step that is
+// wrongly written throws UsageError.
+#pragma once
+
+#include <windows.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace robot {
+
+struct StepFailed : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// A step that is wrongly written: an unknown command, word or state.
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct Session {
+  HWND window = nullptr;  // the window whose controls the steps address
+  std::string window_caption;
+  DWORD timeout_ms = 10000;
+};
+
+void RunStep(Session& session, const std::vector<std::string>& words);
+
+// The command summary that the robot prints for --help and for a bad command.
+std::string CommandUsage();
+
+}  // namespace robot

@@ -1,0 +1,110 @@
+#include "tests/e2e/robot/windows.h"
+
+#include <tlhelp32.h>
+
+#include <cstdio>
+
+#include "tests/e2e/robot/text.h"
+
+namespace robot {
+namespace {
+
+constexpr UINT kQueryTimeoutMs = 3000;
+
+BOOL CALLBACK Collect(HWND hwnd, LPARAM list) {
+  reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+  return TRUE;
+}
+
+int Depth(HWND hwnd, HWND top) {
+  int depth = 0;
+  for (HWND h = hwnd; h && h != top; h = GetParent(h)) ++depth;
+  return depth;
+}
+
+}  // namespace
+
+std::string ClassOf(HWND hwnd) {
+  wchar_t name[256];
+  int n = GetClassNameW(hwnd, name, 256);
+  return Narrow(std::wstring(name, n > 0 ? n : 0));
+}
+
+std::string TextOf(HWND hwnd) {
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kQueryTimeoutMs,
+                           &length))
+    return {};
+  std::wstring text(length + 1, L'\0');
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                           SMTO_ABORTIFHUNG, kQueryTimeoutMs, &copied))
+    return {};
+  text.resize(copied < text.size() ? copied : text.size() - 1);
+  return Narrow(text);
+}
+
+std::vector<HWND> TopLevelWindows() {
+  std::vector<HWND> list;
+  EnumWindows(Collect, reinterpret_cast<LPARAM>(&list));
+  return list;
+}
+
+std::vector<HWND> Descendants(HWND parent) {
+  std::vector<HWND> list;
+  EnumChildWindows(parent, Collect, reinterpret_cast<LPARAM>(&list));
+  return list;
+}
+
+HWND FindVisibleTopLevel(const std::string& caption, const std::string& cls) {
+  for (HWND hwnd : TopLevelWindows()) {
+    if (!IsWindowVisible(hwnd)) continue;
+    if (!cls.empty() && ClassOf(hwnd) != cls) continue;
+    if (TextOf(hwnd) == caption) return hwnd;
+  }
+  return nullptr;
+}
+
+std::string DescribeWindow(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  HWND parent = GetParent(hwnd);
+  if (parent && (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD))
+    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
+  char place[96];
+  std::snprintf(place, sizeof place, " %s %s %ld,%ld %ldx%ld",
+                IsWindowVisible(hwnd) ? "visible" : "hidden",
+                IsWindowEnabled(hwnd) ? "enabled" : "disabled", r.left, r.top, r.right - r.left,
+                r.bottom - r.top);
+  std::string line = ClassOf(hwnd);
+  line += ' ';
+  line += Quoted(TextOf(hwnd));
+  if (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD) {
+    line += " id=";
+    line += std::to_string(GetDlgCtrlID(hwnd));
+  }
+  return line + place;
+}
+
+std::string DescribeTree(HWND top) {
+  std::string out = DescribeWindow(top) + "\n";
+  for (HWND child : Descendants(top))
+    out += std::string(2 * Depth(child, top), ' ') + DescribeWindow(child) + "\n";
+  return out;
+}
+
+bool ProcessRunning(const std::string& image_name) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return false;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  bool found = false;
+  std::wstring wanted = Widen(image_name);
+  for (BOOL more = Process32FirstW(snapshot, &entry); more && !found;
+       more = Process32NextW(snapshot, &entry))
+    found = lstrcmpiW(entry.szExeFile, wanted.c_str()) == 0;
+  CloseHandle(snapshot);
+  return found;
+}
+
+}  // namespace robot

@@ -1,0 +1,33 @@
+// What the robot sees of the desktop: top-level windows, their child controls,
+// each control's class, text and state, and the running processes. Every query
+// of another process's window goes through SendMessageTimeout, so a program
+// that hangs makes a step fail instead of the robot.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace robot {
+
+std::string ClassOf(HWND hwnd);
+std::string TextOf(HWND hwnd);  // WM_GETTEXT, also for edits of other processes
+
+// Top-level windows in Z order, hidden ones included.
+std::vector<HWND> TopLevelWindows();
+// Every descendant of `parent`, depth first in Z order, hidden ones included.
+std::vector<HWND> Descendants(HWND parent);
+
+// A visible top-level window with exactly this caption (and class, unless
+// empty); nullptr when there is none.
+HWND FindVisibleTopLevel(const std::string& caption, const std::string& cls);
+
+// One line for a window: class, text, id, state, place and size in its parent.
+std::string DescribeWindow(HWND hwnd);
+// The window and all its descendants, one line each, indented by depth.
+std::string DescribeTree(HWND top);
+
+bool ProcessRunning(const std::string& image_name);
+
+}  // namespace robot

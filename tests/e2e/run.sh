@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# End-to-end tests: the real programs started under Wine, each scenario in a
+# fresh prefix, driven from outside by the robot (tests/e2e/robot) with the
+# steps of scenarios/NAME.robot. Uses the build in build/windows (or
+# $TARN_WINDOWS_BUILD) and the caller's display, or a private Xvfb.
+#   tests/e2e/run.sh [NAME...]     all scenarios, or the named ones
+# Logs, and a screenshot of the screen when a scenario fails, go to
+# build/windows/e2e/.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+build=${TARN_WINDOWS_BUILD:-$e2e_root/build/windows}
+work=$build/e2e
+robot=$build/tests/e2e/robot.exe
+scenario_dir=$e2e_root/tests/e2e/scenarios
+
+# Scenario, then the program it drives.
+all_scenarios=(
+  "robot-selftest $build/tests/e2e/robot_fixture.exe"
+  "wizard-walk $build/setup/SetupProg.exe"
+  "cancel-and-close $build/setup/SetupProg.exe"
+  "existing-destination $build/setup/SetupProg.exe"
+)
+
+# Set-up before the program starts: prepare_NAME PREFIX, where one is needed.
+prepare_existing_destination() { mkdir -p "$1/drive_c/Program Files/Tarnlink"; }
+
+[ -f "$robot" ] || e2e_fail "e2e: $robot is missing: build the windows preset first"
+selected=()
+for entry in "${all_scenarios[@]}"; do
+  read -r name program <<<"$entry"
+  if [ $# -gt 0 ] && ! printf '%s\n' "$@" | grep -qx "$name"; then continue; fi
+  if [ ! -f "$program" ]; then
+    # The setup program joins the build once its sources are in the tree.
+    if [[ $program == */setup/* ]] && [ ! -f "$e2e_root/setup/CMakeLists.txt" ]; then
+      echo "e2e: $name skipped: the setup program is not in this tree yet"
+      continue
+    fi
+    e2e_fail "e2e: $program is missing: build the windows preset first"
+  fi
+  selected+=("$entry")
+done
+[ ${#selected[@]} -gt 0 ] || exit 0
+
+mkdir -p "$work"
+e2e_display
+
+# Every scenario gets a fresh prefix; making them side by side saves most of
+# the ten seconds that each takes.
+pids=()
+for entry in "${selected[@]}"; do
+  read -r name _ <<<"$entry"
+  e2e_at_exit "e2e_drop_prefix '$work/$name.prefix'"
+  e2e_make_prefix "$work/$name.prefix" &
+  pids+=($!)
+done
+for pid in "${pids[@]}"; do wait "$pid" || e2e_fail "e2e: could not make a Wine prefix"; done
+
+# Runs one scenario; prints its verdict and returns non-zero when it failed.
+run_scenario() {
+  local name=$1 program=$2 prefix=$work/$1.prefix start=$SECONDS problem=""
+  local robot_log=$work/$name.robot.log program_log=$work/$name.program.log
+  if declare -F "prepare_${name//-/_}" >/dev/null; then "prepare_${name//-/_}" "$prefix"; fi
+  e2e_start "$prefix" "$program_log" "$program"
+  if ! timeout 300 "$e2e_root/cmake/wine-run.sh" "$robot" -f \
+    "$(e2e_winpath "$scenario_dir/$name.robot")" >"$robot_log" 2>&1 </dev/null; then
+    problem="the robot failed"
+    e2e_screenshot "$work/$name.failure.png" || true
+  fi
+  if ! e2e_wait_pid "$e2e_pid" 15; then
+    problem=${problem:-"the program did not end"}
+  elif [ -z "$problem" ] && [ "$e2e_status" -ne 0 ]; then
+    problem="the program ended with status $e2e_status"
+  fi
+  WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+  e2e_drop_prefix "$prefix"
+  if [ -z "$problem" ]; then
+    echo "e2e: $name: ok ($((SECONDS - start)) s)"
+    return 0
+  fi
+  echo "e2e: $name: FAILED: $problem ($((SECONDS - start)) s)"
+  echo "--- robot ($robot_log):"
+  tail -n 60 "$robot_log"
+  echo "--- program ($program_log):"
+  tail -n 20 "$program_log"
+  [ -f "$work/$name.failure.png" ] && echo "--- screen: $work/$name.failure.png"
+  return 1
+}
+
+status=0
+for entry in "${selected[@]}"; do
+  read -r name program <<<"$entry"
+  WINEPREFIX=$work/$name.prefix run_scenario "$name" "$program" || status=1
+done
+exit $status
