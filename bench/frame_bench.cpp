@@ -17,9 +17,12 @@ void BM_CopyThroughPrimitives(benchmark::State& state) {
   std::vector<uint8_t> data(kCopyBytes);
   for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 131 + (i >> 9));
   const CodecFrame::Settings settings;
+  // Streams made once, so that page faults of fresh memory are not measured.
+  TMemoryStream src(data), dst;
+  dst.Data().reserve(data.size());
   for (auto _ : state) {
-    TMemoryStream src(data), dst;
-    dst.Data().reserve(data.size());
+    src.SetPosition(0);
+    dst.Clear();
     int32_t sum = 0;
     RunInFrame(settings, dst, src, static_cast<int32_t>(data.size()), pmExpand, false, sum, [](CodecFrame& frame) {
       ByteIO io(frame);
@@ -41,9 +44,11 @@ void BM_CopyMemcpy(benchmark::State& state) {
   std::vector<uint8_t> data(kCopyBytes);
   for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 131 + (i >> 9));
   std::vector<uint8_t> buf(CodecBufferSize);
+  TMemoryStream src(data), dst;
+  dst.Data().reserve(data.size());
   for (auto _ : state) {
-    TMemoryStream src(data), dst;
-    dst.Data().reserve(data.size());
+    src.SetPosition(0);
+    dst.Clear();
     for (;;) {
       const int64_t n = src.Read(buf.data(), CodecBufferSize);
       if (n <= 0) break;

@@ -41,7 +41,7 @@ CodecFrame::CodecFrame(const Settings& settings, TStream& dest, TStream& source,
   for (int i = 0; i < 4; ++i) key_bytes_[i] = static_cast<uint8_t>(key >> (8 * i));
   output_mixing_ = mode == pmCompress && settings.key != 0;
   input_mixing_ = mode == pmExpand && settings.key != 0 && key_mixed;
-  in_cur_ = in_end_ = in_buf_.get();
+  in_cur_ = in_end_ = filled_ = in_buf_.get();
   out_cur_ = out_buf_.get();
   out_end_ = OutEnd();
 }
@@ -50,33 +50,47 @@ uint8_t* CodecFrame::OutEnd() const {
   return out_buf_.get() + std::clamp(budget_left_, 0, CodecBufferSize);
 }
 
+const uint8_t CodecFrame::kNoInput[1] = {0};
+
 void CodecFrame::SumInputHandedOut(const uint8_t* upto) {
   if (mode_ == pmCompress) input_sum_ += ByteSum(in_buf_.get(), upto);
 }
 
+CodecFrame::InChunk CodecFrame::NoInput() {
+  in_cur_ = kNoInput;
+  in_end_ = kNoInputEnd;
+  return {in_cur_, in_end_};
+}
+
 CodecFrame::InChunk CodecFrame::NextChunk() {
-  // Everything in the buffer has been handed out.
-  SumInputHandedOut(in_end_);
   uint8_t* buf = in_buf_.get();
-  in_cur_ = in_end_ = buf;
-  if (remaining_input_ == 0) return {buf, buf, true};
+  // Everything read so far has been handed out.
+  SumInputHandedOut(filled_);
+  filled_ = buf;
+  if (remaining_input_ == 0) return NoInput();
   if (chunk_size_ > remaining_input_) chunk_size_ = remaining_input_;
   const auto got = static_cast<int32_t>(source_.Read(buf, chunk_size_));
+  if (got <= 0) return NoInput();
   remaining_input_ -= got;
-  if (got <= 0) return {buf, buf, true};
-  in_end_ = buf + got;
-  if (input_mixing_) {
-    MixWithKey(buf, in_end_, key_bytes_, input_mixed_);
-    input_mixed_ += got;
-  }
   if (on_progress_) {
     bytes_read_ += got;
     int32_t percent = ProgressPercent(bytes_read_, bytes_read_ + remaining_input_);
     on_progress_(percent);
-    if (percent == -1) return {buf, in_end_, true};  // the application asked to stop
+    if (percent == -1) {
+      // The application asked to stop: the input ends here, for good.
+      remaining_input_ = 0;
+      return NoInput();
+    }
+  }
+  filled_ = buf + got;
+  if (input_mixing_) {
+    MixWithKey(buf, buf + got, key_bytes_, input_mixed_);
+    input_mixed_ += got;
   }
   os::YieldTimeSlice();
-  return {buf, in_end_, false};
+  in_cur_ = buf;
+  in_end_ = filled_;
+  return {buf, filled_};
 }
 
 void CodecFrame::FlushOutput(uint8_t* upto) {
@@ -101,7 +115,8 @@ CodecFrame::OutSpan CodecFrame::MakeRoom(uint8_t* cur) {
 }
 
 void CodecFrame::Finish() {
-  SumInputHandedOut(in_cur_);
+  // Input handed out: all that was read, less what is still ahead of the cursor.
+  SumInputHandedOut(in_end_ == kNoInputEnd ? filled_ : in_cur_);
   FlushOutput(out_cur_);
   out_cur_ = out_buf_.get();
 }

@@ -43,12 +43,15 @@ class CodecFrame {
   CodecFrame(const CodecFrame&) = delete;
   CodecFrame& operator=(const CodecFrame&) = delete;
 
-  // The state of a chunk handed to ByteIO: bytes [begin, end) and EndOfInput.
+  // A chunk handed to ByteIO: bytes [begin, end). There is always at least one
+  // byte to take: when the input has ended, the chunk is the single zero byte
+  // kNoInput, and a cursor whose end is kNoInputEnd means EndOfInput.
   struct InChunk {
     const uint8_t* begin;
     const uint8_t* end;
-    bool end_of_input;
   };
+  static const uint8_t kNoInput[1];
+  static constexpr const uint8_t* kNoInputEnd = kNoInput + 1;
   struct OutSpan {
     uint8_t* cur;
     uint8_t* end;
@@ -73,10 +76,10 @@ class CodecFrame {
   const uint8_t* in_end_;
   uint8_t* out_cur_;
   uint8_t* out_end_;
-  bool end_of_input_ = false;
 
  private:
   void SumInputHandedOut(const uint8_t* upto);
+  InChunk NoInput();
   void FlushOutput(uint8_t* upto);
   uint8_t* OutEnd() const;
 
@@ -97,6 +100,7 @@ class CodecFrame {
   bool input_mixing_;
   bool output_mixing_;
   int64_t input_mixed_ = 0;  // bytes mixed so far, for the key position
+  const uint8_t* filled_;  // bytes [in_buf_, filled_) were read and not yet summed
 };
 
 // The two primitives, over a frame, held by value in a codec's locals.
@@ -107,16 +111,18 @@ class ByteIO {
         in_cur_(frame.in_cur_),
         in_end_(frame.in_end_),
         out_cur_(frame.out_cur_),
-        out_end_(frame.out_end_),
-        end_of_input_(frame.end_of_input_) {}
+        out_end_(frame.out_end_) {}
 
   // The next input byte; 0 with EndOfInput set when there is none.
   [[gnu::always_inline]] uint8_t ReadInputByte() {
-    if (in_cur_ != in_end_) [[likely]]
-      return *in_cur_++;
-    return Refill();
+    if (in_cur_ == in_end_) [[unlikely]] {
+      const CodecFrame::InChunk c = frame_->NextChunk();
+      in_cur_ = c.begin;
+      in_end_ = c.end;
+    }
+    return *in_cur_++;
   }
-  [[gnu::always_inline]] bool EndOfInput() const { return end_of_input_; }
+  [[gnu::always_inline]] bool EndOfInput() const { return in_end_ == CodecFrame::kNoInputEnd; }
 
   [[gnu::always_inline]] void WriteOutputByte(uint8_t b) {
     if (out_cur_ == out_end_) [[unlikely]] {
@@ -133,25 +139,14 @@ class ByteIO {
     frame_->in_end_ = in_end_;
     frame_->out_cur_ = out_cur_;
     frame_->out_end_ = out_end_;
-    frame_->end_of_input_ = end_of_input_;
   }
 
  private:
-  uint8_t Refill() {
-    const CodecFrame::InChunk c = frame_->NextChunk();
-    in_cur_ = c.begin;
-    in_end_ = c.end;
-    end_of_input_ = c.end_of_input;
-    if (end_of_input_) return 0;
-    return *in_cur_++;
-  }
-
   CodecFrame* frame_;
   const uint8_t* in_cur_;
   const uint8_t* in_end_;
   uint8_t* out_cur_;
   uint8_t* out_end_;
-  bool end_of_input_;
 };
 
 // Runs body(frame) as a codec: sets up the frame, calls the body, flushes.
