@@ -1,0 +1,41 @@
+// The install log: install.log in the destination directory, the record from
+// which the product's uninstaller later learns what this installation put on
+// the machine. Its line kinds, prefixes, order and CR LF line ends are what
+// the uninstaller reads, so nothing else is ever written to it. Lines are ANSI
+// text as held in memory, no header or byte-order mark.
+//
+// A run writes, in this order: the start line, the "AppName: " line, a "Copy: "
+// line per file expanded into the destination, one "RegKey: " line, a
+// "CreateFile: " line per shortcut, three "CreateFile: " lines for the files
+// the product makes itself, and the completion line.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "compress/exceptions.h"
+#include "platform/text_file.h"
+
+inline constexpr char kInstallLogName[] = "install.log";
+
+// The local date and time cannot be put in the user's format.
+class EDateTimeFormatError : public Exception {
+ public:
+  explicit EDateTimeFormatError(unsigned long error_code);
+};
+
+// The user's short date, then one blank and the long time unless the time of
+// day is exactly 00:00:00 (then the date alone).
+std::string LogTimestamp(const SYSTEMTIME& local_time);
+
+// Creates install_dir + "install.log" anew (install_dir ends in a backslash),
+// emptying an earlier log. Every writer below adds one line; all raise
+// EInOutError when the file cannot be created or written.
+void CreateInstallLog(TTextFile& log, const std::string& install_dir);
+void LogInstallStarted(TTextFile& log);  // "*** Install started: " + now
+void LogAppName(TTextFile& log, const std::string& program_name);
+void LogCopy(TTextFile& log, const std::string& target_path);
+void LogRegKey(TTextFile& log, const std::string& key_path);  // relative to its root
+void LogCreateFile(TTextFile& log, const std::string& path);
+void LogInstallCompleted(TTextFile& log);  // "*** Install Completed: " + now
