@@ -1,4 +1,52 @@
-// Placeholder until the LH5 codec lands.
+// LH5 compression: the match finder chooses, with a one-step look-ahead,
+// between a literal and the match found at the previous position, and the
+// block coder writes the codes in blocks of their own Huffman codes.
+#include <memory>
+
 #include "compress/codecs.h"
-#include "compress/exceptions.h"
-void CompressLH5(CodecFrame&) { throw Exception("LH5 compression is not built yet"); }
+#include "compress/lh5_block_coder.h"
+#include "compress/lh5_dictionary.h"
+
+namespace lh5 {
+namespace {
+
+// The working storage of one run.
+struct CompressStorage {
+  Dictionary dict;
+  BlockCoder coder;
+};
+
+}  // namespace
+}  // namespace lh5
+
+void CompressLH5(CodecFrame& frame) {
+  using namespace lh5;
+  ByteIO io(frame);
+  const auto st = std::make_unique<CompressStorage>();
+  Dictionary& dict = st->dict;
+  BlockCoder& coder = st->coder;
+  dict.Start(io);
+  if (dict.BytesAhead() == 0) {
+    io.Commit();
+    return;
+  }
+  dict.InsertPosition();
+  while (dict.BytesAhead() > 0) {
+    const int last_len = dict.FoundLen();
+    const int last_pos = dict.FoundPos();
+    dict.AdvanceWindow(io);
+    dict.CapFoundLen();
+    if (last_len < dict.FoundLen() || last_len < kMinMatch) {
+      // A literal: nothing to match, or the next position matches longer.
+      coder.BufferCode(dict.ByteAt(dict.CurrentPos() - 1), 0, io);
+      continue;
+    }
+    const uint32_t position = static_cast<uint32_t>(dict.CurrentPos() - last_pos - 2) & kRingMask;
+    coder.BufferCode(last_len + kMatchSymbolOffset, position, io);
+    for (int k = last_len - 1; k > 0; --k) dict.AdvanceWindow(io);
+    dict.CapFoundLen();
+  }
+  coder.FlushBlock(io);
+  coder.Finish(io);
+  io.Commit();
+}

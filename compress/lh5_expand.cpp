@@ -1,4 +1,225 @@
-// Placeholder until the LH5 codec lands.
+// LH5 expansion: blocks of static canonical Huffman codes over an 8192-byte
+// ring of spaces. Each block header carries the three codes' lengths; the
+// literal/length code is decoded with a 12-bit table, the position and
+// length codes with 8-bit tables, longer codes continue in a small tree.
+//
+// The hot loop keeps the bit window, the ring position and the byte cursors
+// in registers: it refills the window once per code (a code with its
+// position needs at most 16 + 16 + 12 bits), and reads block headers out of
+// line, taking and handing back the bit state by value so that its address
+// never escapes.
+#include <cstring>
+#include <memory>
+
 #include "compress/codecs.h"
 #include "compress/exceptions.h"
-void ExpandLH5(CodecFrame&, int32_t) { throw Exception("LH5 expansion is not built yet"); }
+#include "compress/lh5_bit_reader.h"
+#include "compress/lh5_decode_table.h"
+
+namespace lh5 {
+namespace {
+
+// The working storage of one run.
+struct ExpandStorage {
+  uint8_t ring[kRingSize];
+  uint8_t literal_lengths[kLiteralSymbols];
+  // Lengths of the length code while the literal/length lengths are read,
+  // then of the position code.
+  uint8_t small_lengths[kLengthCodeSymbols];
+  uint16_t literal_table[1 << kLiteralTableBits];
+  // The length code's table, then the position code's.
+  uint16_t small_table[1 << kSmallTableBits];
+  DecodeTree tree;
+};
+
+// Bits a code with its position may take at most.
+constexpr int kMaxCodeBits = kMaxCodeLength + kMaxCodeLength + (kPositionClasses - 2);
+static_assert(kMaxCodeBits <= 57, "one refill covers a code");
+
+[[noreturn]] void RejectTable() {
+  throw ELZHBadDecodeTable(msg::kBadDecodeTable);
+}
+
+// Continues a lookup whose entry is a tree root with the bits below the first
+// tablebits; returns the leaf's entry with its full length.
+[[gnu::noinline]] uint16_t WalkTree(uint64_t window, uint16_t entry, int n, int tablebits,
+                                    const DecodeTree& tree, const uint8_t* lengths) {
+  int node = entry & kEntryValueMask;
+  uint64_t bit = uint64_t{1} << (63 - tablebits);
+  while (node >= n) {
+    node = window & bit ? tree.right[node] : tree.left[node];
+    bit >>= 1;
+  }
+  return LeafEntry(node, lengths[node]);
+}
+
+// Decodes one symbol of an alphabet of n with its table and drops its bits;
+// the window holds at least 16 bits.
+template <int n, int kTableBits>
+[[gnu::always_inline]] inline int DecodeSymbol(BitReader& br, const uint16_t* table,
+                                               const DecodeTree& tree, const uint8_t* lengths) {
+  uint16_t e = table[br.window >> (64 - kTableBits)];
+  if (e & kTreeRootFlag) [[unlikely]]
+    e = WalkTree(br.window, e, n, kTableBits, tree, lengths);
+  br.FillBits(e >> kEntryLengthShift);
+  return e & kEntryValueMask;
+}
+
+[[gnu::always_inline]] inline int DecodeLiteral(BitReader& br, const ExpandStorage& st) {
+  return DecodeSymbol<kLiteralSymbols, kLiteralTableBits>(br, st.literal_table, st.tree,
+                                                          st.literal_lengths);
+}
+
+// The position (0 to 8191) of a match: its class j, then j - 1 extra bits.
+[[gnu::always_inline]] inline uint32_t DecodeOffset(BitReader& br, const ExpandStorage& st) {
+  const int j = DecodeSymbol<kPositionClasses, kSmallTableBits>(br, st.small_table, st.tree,
+                                                                st.small_lengths);
+  if (j <= 1) return static_cast<uint32_t>(j);
+  const uint32_t extra = br.Peek(j - 1);
+  br.FillBits(j - 1);
+  return (uint32_t{1} << (j - 1)) + extra;
+}
+
+// One code length of a small table: 0 to 6 in three bits, or 111 followed by
+// one 1 bit per length above 7 and a closing 0 bit.
+int ReadSmallLength(BitReader& br) {
+  br.Ensure(3 + kMaxCodeLength);
+  int len = static_cast<int>(br.Peek(3));
+  br.FillBits(3);
+  if (len < 7) return len;
+  while (br.Peek(1)) {
+    if (++len > kMaxCodeLength) RejectTable();
+    br.FillBits(1);
+  }
+  br.FillBits(1);
+  return len;
+}
+
+// A small table: a count of count_bits, then the lengths (with a 2-bit
+// zero run after the third when zero_run_after is 3), or count 0 and the one
+// symbol of the code.
+void ReadSmallTable(BitReader& br, ExpandStorage& st, int n, int count_bits, int zero_run_after) {
+  uint8_t* lengths = st.small_lengths;
+  const int c = static_cast<int>(br.ReadBits(count_bits));
+  if (c == 0) {
+    const int s = static_cast<int>(br.ReadBits(count_bits));
+    if (s >= n) RejectTable();
+    std::memset(lengths, 0, n);
+    FillSingleSymbolTable(s, kSmallTableBits, st.small_table);
+    return;
+  }
+  if (c > n) RejectTable();
+  int i = 0;
+  while (i < c) {
+    lengths[i++] = static_cast<uint8_t>(ReadSmallLength(br));
+    if (i == zero_run_after) {
+      const int z = static_cast<int>(br.ReadBits(2));
+      static_assert(kLengthCodeZeroRunAfter + 3 <= kLengthCodeSymbols,
+                    "a zero run stays in the alphabet");
+      std::memset(lengths + i, 0, z);
+      i += z;
+    }
+  }
+  std::memset(lengths + i, 0, n - i);
+  BuildDecodeTable(n, lengths, kSmallTableBits, st.small_table, st.tree);
+}
+
+// The literal/length lengths, coded with the length code: 0 one zero length,
+// 1 and 4 bits 3 to 18 zero lengths, 2 and 9 bits 20 to 531 zero lengths,
+// 3 to 18 one length of 1 to 16.
+void ReadLiteralLengths(BitReader& br, ExpandStorage& st) {
+  uint8_t* lengths = st.literal_lengths;
+  const int c = static_cast<int>(br.ReadBits(kLiteralCountBits));
+  if (c == 0) {
+    const int s = static_cast<int>(br.ReadBits(kLiteralCountBits));
+    if (s >= kLiteralSymbols) RejectTable();
+    std::memset(lengths, 0, kLiteralSymbols);
+    FillSingleSymbolTable(s, kLiteralTableBits, st.literal_table);
+    return;
+  }
+  if (c > kLiteralSymbols) RejectTable();
+  int i = 0;
+  while (i < c) {
+    br.Ensure(kMaxCodeLength + 9);
+    const int t = DecodeSymbol<kLengthCodeSymbols, kSmallTableBits>(br, st.small_table, st.tree,
+                                                                    st.small_lengths);
+    if (t > 2) {
+      lengths[i++] = static_cast<uint8_t>(t - 2);
+      continue;
+    }
+    const int run = t == 0   ? 1
+                    : t == 1 ? static_cast<int>(br.ReadBits(4)) + 3
+                             : static_cast<int>(br.ReadBits(9)) + 20;
+    if (run > kLiteralSymbols - i) RejectTable();
+    std::memset(lengths + i, 0, run);
+    i += run;
+  }
+  std::memset(lengths + i, 0, kLiteralSymbols - i);
+  BuildDecodeTable(kLiteralSymbols, lengths, kLiteralTableBits, st.literal_table, st.tree);
+}
+
+// The three codes of a block, after its code count.
+[[gnu::noinline]] BitReader ReadCodeTables(BitReader br, ExpandStorage& st) {
+  ReadSmallTable(br, st, kLengthCodeSymbols, kLengthCodeCountBits, kLengthCodeZeroRunAfter);
+  ReadLiteralLengths(br, st);
+  ReadSmallTable(br, st, kPositionClasses, kPositionCountBits, -1);
+  return br;
+}
+
+}  // namespace
+}  // namespace lh5
+
+void ExpandLH5(CodecFrame& frame, int32_t expanded_size) {
+  using namespace lh5;
+  if (expanded_size <= 0) return;
+  const auto st = std::make_unique<ExpandStorage>();
+  uint8_t* const ring = st->ring;
+  std::memset(ring, ' ', kRingSize);
+
+  BitReader br(frame);
+  br.Refill();
+  uint32_t codes_left = 0;  // codes still to come in the current block
+  uint32_t w = 0;           // ring position of the next byte
+  int64_t written = 0;
+  while (written < expanded_size) {
+    if (codes_left == 0) [[unlikely]] {
+      codes_left = br.ReadBits(kCodeCountBits);
+      if (codes_left == 0) codes_left = 1 << kCodeCountBits;
+      br = ReadCodeTables(br, *st);
+    }
+    --codes_left;
+    br.Ensure(kMaxCodeBits);
+    const int c = DecodeLiteral(br, *st);
+    if (c < 256) {
+      ring[w] = static_cast<uint8_t>(c);
+      br.io.WriteOutputByte(static_cast<uint8_t>(c));
+      w = (w + 1) & kRingMask;
+      ++written;
+      continue;
+    }
+    const uint32_t len = static_cast<uint32_t>(c - kMatchSymbolOffset);
+    uint32_t src = (w - DecodeOffset(br, *st) - 1) & kRingMask;
+    written += len;
+    if (src + len <= kRingSize && w + len <= kRingSize) [[likely]] {
+      // Neither end wraps; a copy that overlaps its own output repeats bytes
+      // it has just written, as the byte order requires.
+      const uint8_t* from = ring + src;
+      uint8_t* to = ring + w;
+      for (uint32_t k = 0; k < len; ++k) {
+        const uint8_t b = from[k];
+        to[k] = b;
+        br.io.WriteOutputByte(b);
+      }
+      w = (w + len) & kRingMask;
+    } else {
+      for (uint32_t k = 0; k < len; ++k) {
+        const uint8_t b = ring[src];
+        ring[w] = b;
+        br.io.WriteOutputByte(b);
+        src = (src + 1) & kRingMask;
+        w = (w + 1) & kRingMask;
+      }
+    }
+  }
+  br.io.Commit();
+}

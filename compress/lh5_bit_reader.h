@@ -1,0 +1,64 @@
+// The LH5 expander's bit input: the stream's next bits in a 64-bit register,
+// first bit on top, refilled a byte at a time through ReadInputByte. Once the
+// input has ended every further bit is 0 and ReadInputByte is not called again.
+#pragma once
+
+#include <cstdint>
+
+#include "compress/codec_frame.h"
+
+namespace lh5 {
+
+struct BitReader {
+  explicit BitReader(CodecFrame& frame) : io(frame) {}
+
+  ByteIO io;
+  // The next `count` bits of the stream, first bit in bit 63; the bits below
+  // them are 0. After the end of the input those zero bits are the stream's
+  // own, so count is simply set to 64 again at each refill.
+  uint64_t window = 0;
+  int count = 0;
+  bool ended = false;
+
+  // Tops the window up to at least 57 bits.
+  [[gnu::always_inline]] void Refill() {
+    if (ended) {
+      count = 64;
+      return;
+    }
+    while (count <= 56) {
+      const uint8_t b = io.ReadInputByte();
+      if (io.EndOfInput()) [[unlikely]] {
+        ended = true;
+        count = 64;
+        return;
+      }
+      window |= static_cast<uint64_t>(b) << (56 - count);
+      count += 8;
+    }
+  }
+  // Refills when fewer than `need` bits (at most 57) are left.
+  [[gnu::always_inline]] void Ensure(int need) {
+    if (count < need) Refill();
+  }
+
+  // The first n bits (1 to 32) as a number, without dropping them.
+  [[gnu::always_inline]] uint32_t Peek(int n) const {
+    return static_cast<uint32_t>(window >> (64 - n));
+  }
+  // Drops the first n bits (0 to 32); the caller has ensured them.
+  [[gnu::always_inline]] void FillBits(int n) {
+    window <<= n;
+    count -= n;
+  }
+  // The first n bits (0 to 16) as a number, dropped; refills first.
+  [[gnu::always_inline]] uint32_t ReadBits(int n) {
+    if (n == 0) return 0;
+    Ensure(n);
+    const uint32_t x = Peek(n);
+    FillBits(n);
+    return x;
+  }
+};
+
+}  // namespace lh5

@@ -1,0 +1,50 @@
+// Decoding tables of the LH5 expander: one lookup by the next tablebits bits
+// of the stream gives a symbol and its code length; codes longer than
+// tablebits continue in a binary tree whose root the lookup gives instead.
+//
+// Entry layout of a table (16 bits):
+//   bit 15 clear: a symbol (bits 0..9) and its code length (bits 10..14),
+//                 the length being at most tablebits; length 0 is the code of
+//                 a one-symbol alphabet, which takes no bits.
+//   bit 15 set:   the root of a tree (bits 0..9, a node number >= n).
+// Tree slots (TreeLeft for a 0 bit, TreeRight for a 1 bit) hold a symbol
+// (below n) or a further node (n or above).
+#pragma once
+
+#include <cstdint>
+
+#include "compress/lh5_format.h"
+
+namespace lh5 {
+
+inline constexpr uint16_t kTreeRootFlag = 0x8000;
+inline constexpr int kEntryLengthShift = 10;
+inline constexpr uint16_t kEntryValueMask = (1 << kEntryLengthShift) - 1;
+static_assert(kTreeSize <= kEntryValueMask + 1, "node numbers fit an entry");
+static_assert(kLiteralTableBits < (kTreeRootFlag >> kEntryLengthShift), "lengths fit an entry");
+
+[[gnu::always_inline]] inline uint16_t LeafEntry(int symbol, int length) {
+  return static_cast<uint16_t>(symbol | (length << kEntryLengthShift));
+}
+
+// The tree nodes shared by the three codes of a block. Node numbers of each
+// tree start at its alphabet size, and at most n - 1 nodes are made for an
+// alphabet of n, so the position tree (14 to 26) and the literal/length tree
+// (510 to 1018) never meet; the length-code tree (19 to 36) is done with
+// before the position tree is built.
+struct DecodeTree {
+  uint16_t left[kTreeSize];
+  uint16_t right[kTreeSize];
+};
+
+// Builds the table of 2^tablebits entries (and the tree nodes for longer
+// codes) of the canonical code with the given lengths for symbols 0..n-1.
+// Raises ELZHBadDecodeTable unless the lengths (each 0 to 16) form a complete
+// code, so that every entry and every tree slot reached is filled.
+void BuildDecodeTable(int n, const uint8_t* lengths, int tablebits, uint16_t* table,
+                      DecodeTree& tree);
+
+// The table of a one-symbol code: every entry is the symbol, taking no bits.
+void FillSingleSymbolTable(int symbol, int tablebits, uint16_t* table);
+
+}  // namespace lh5
