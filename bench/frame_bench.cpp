@@ -13,6 +13,17 @@ namespace {
 
 constexpr size_t kCopyBytes = 32 << 20;
 
+// A codec that copies its input, a function of its own as every codec is.
+[[gnu::noinline]] void CopyCodec(CodecFrame& frame) {
+  ByteIO io(frame);
+  for (;;) {
+    const uint8_t b = io.ReadInputByte();
+    if (io.EndOfInput()) break;
+    io.WriteOutputByte(b);
+  }
+  io.Commit();
+}
+
 void BM_CopyThroughPrimitives(benchmark::State& state) {
   std::vector<uint8_t> data(kCopyBytes);
   for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 131 + (i >> 9));
@@ -24,15 +35,7 @@ void BM_CopyThroughPrimitives(benchmark::State& state) {
     src.SetPosition(0);
     dst.Clear();
     int32_t sum = 0;
-    RunInFrame(settings, dst, src, static_cast<int32_t>(data.size()), pmExpand, false, sum, [](CodecFrame& frame) {
-      ByteIO io(frame);
-      for (;;) {
-        const uint8_t b = io.ReadInputByte();
-        if (io.EndOfInput()) break;
-        io.WriteOutputByte(b);
-      }
-      io.Commit();
-    });
+    RunInFrame(settings, dst, src, static_cast<int32_t>(data.size()), pmExpand, false, sum, CopyCodec);
     benchmark::DoNotOptimize(sum);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kCopyBytes));
