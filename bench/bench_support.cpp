@@ -94,12 +94,12 @@ void RegisterGzipBenchmarks() {
   for (const CorpusFile& file : Corpus()) {
     const CorpusFile* f = &file;
     benchmark::RegisterBenchmark(("gzip-6/compress/" + f->name).c_str(), [f](benchmark::State& state) {
-      for (auto _ : state) state.SetIterationTime(TimeCommand("gzip -6 -c '" + f->path + "' >/dev/null"));
+      for (auto _ : state) state.SetIterationTime(TimeCommand("gzip -6 -n -c '" + f->path + "' >/dev/null"));
       state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f->data.size()));
     })->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark(("gzip-d/expand/" + f->name).c_str(), [f](benchmark::State& state) {
       const std::string gz = (fs::temp_directory_path() / ("tarn-bench-" + f->name + ".gz")).string();
-      if (std::system(("gzip -6 -c '" + f->path + "' >'" + gz + "'").c_str()) != 0) {
+      if (std::system(("gzip -6 -n -c '" + f->path + "' >'" + gz + "'").c_str()) != 0) {
         state.SkipWithError("gzip failed");
         return;
       }

@@ -1,4 +1,134 @@
-// Placeholder until the LZH codec lands.
+// LZH compression, method 2: greedy parsing over the match trees (the longest
+// match at the current position, the nearest of equally long ones), symbols
+// coded with the adaptive model, positions with the fixed position code.
+//
+// The bit output is a 64-bit accumulator in a register: the bits not yet
+// written are at its top, bit_count of them. Whole bytes leave it four at a
+// time and the rest at the end, which gives the same bytes in the same order as
+// writing each byte as soon as it is complete.
+#include <memory>
+
+#include "compress/codec_frame.h"
 #include "compress/codecs.h"
-#include "compress/exceptions.h"
-void CompressLZH(CodecFrame&) { throw Exception("LZH compression is not built yet"); }
+#include "compress/lzh_match_tree.h"
+#include "compress/lzh_model.h"
+
+namespace {
+
+using namespace lzh;
+
+// Everything one compression owns: the model and the trees with their ring.
+struct CompressStorage {
+  LzhModel model;
+  LzhMatchTree tree;
+};
+
+}  // namespace
+
+void CompressLZH(CodecFrame& frame) {
+  // Value-initialised: ring bytes not yet read are zero bytes.
+  const auto storage = std::make_unique<CompressStorage>();
+  ByteIO io(frame);
+  LzhModel& model = storage->model;
+  LzhMatchTree& tree = storage->tree;
+  model.InitModel();
+  tree.InitMatchTree();
+  for (int i = 0; i < kRingStart; ++i) tree.text[i] = kRingFill;
+
+  int len = 0;  // bytes ahead of the current position
+  while (len < kMaxMatch) {
+    const uint8_t b = io.ReadInputByte();
+    if (io.EndOfInput()) break;
+    tree.text[kRingStart + len] = b;
+    ++len;
+  }
+  if (len == 0) {
+    io.Commit();
+    return;
+  }
+
+  uint64_t bits = 0;  // bit_count bits not yet written, the oldest at the top
+  int bit_count = 0;
+  // EmitBits for up to 32 bits, right-aligned in value.
+  const auto emit = [&](uint64_t value, int n) __attribute__((always_inline)) {
+    bits |= value << (64 - bit_count - n);
+    bit_count += n;
+    if (bit_count >= 32) {
+      for (int k = 0; k < 4; ++k) {
+        io.WriteOutputByte(static_cast<uint8_t>(bits >> 56));
+        bits <<= 8;
+      }
+      bit_count -= 32;
+    }
+  };
+  const uint16_t* const parent = model.parent;
+  // EncodeSymbol: the code is the path from the root to the symbol's leaf, 1
+  // for each second child. Collected from the leaf up, it comes out
+  // right-aligned with the root's branch as its top bit. The tree is a Huffman
+  // tree of weights of at least 1 under a root below 0x8001, so no code is
+  // longer than 23 bits; codes over 16 bits are written whole.
+  const auto encode_symbol = [&](int symbol) __attribute__((always_inline)) {
+    uint64_t code = 0;
+    int length = 0;
+    for (unsigned k = parent[symbol + kNodeCount]; k != kRootNode; k = parent[k]) {
+      code |= static_cast<uint64_t>(k & 1) << length;
+      ++length;
+    }
+    if (length > 32) [[unlikely]] {
+      emit(code >> 32, length - 32);
+      emit(code & 0xFFFFFFFFu, 32);
+    } else {
+      emit(code, length);
+    }
+    model.UpdateModel(symbol);
+  };
+  // WriteMatchPosition: the upper six bits' prefix code, then the lower six.
+  const auto write_match_position = [&](int position) __attribute__((always_inline)) {
+    const int u = position >> 6;
+    const int length = kPositionCode.length[u];
+    emit((static_cast<uint64_t>(kPositionCode.code[u] >> (8 - length)) << 6) | (position & 63),
+         length + 6);
+  };
+
+  // The 60 strings before the start (spaces and the first bytes read), then
+  // the first one.
+  for (int i = 1; i <= kMaxMatch; ++i) tree.InsertString(kRingStart - i);
+  tree.InsertString(kRingStart);
+  int s = 0;           // the oldest position, overwritten next
+  int r = kRingStart;  // the current position
+  do {
+    int match_length = tree.match_length;
+    if (match_length > len) match_length = len;
+    if (match_length <= kThreshold) {
+      match_length = 1;
+      encode_symbol(tree.text[r]);
+    } else {
+      encode_symbol(MatchSymbol(match_length));
+      write_match_position(tree.match_position);
+    }
+    int i = 0;
+    for (; i < match_length; ++i) {
+      const uint8_t b = io.ReadInputByte();
+      if (io.EndOfInput()) break;
+      tree.RemoveString(s);
+      tree.Store(s, b);
+      s = (s + 1) & kRingMask;
+      r = (r + 1) & kRingMask;
+      tree.InsertString(r);
+    }
+    for (; i < match_length; ++i) {
+      tree.RemoveString(s);
+      s = (s + 1) & kRingMask;
+      r = (r + 1) & kRingMask;
+      if (--len > 0) tree.InsertString(r);
+    }
+  } while (len > 0);
+
+  // FlushCode: the held bits, the last byte padded with zero bits.
+  while (bit_count > 0) {
+    io.WriteOutputByte(static_cast<uint8_t>(bits >> 56));
+    bits <<= 8;
+    bit_count -= 8;
+  }
+  io.Commit();
+}

@@ -1,4 +1,99 @@
-// Placeholder until the LZH codec lands.
+// LZH expansion, method 2: decodes symbols with the adaptive code, copies
+// literals and matches into a 4096-byte ring and out through the frame.
+//
+// The bit input is a 64-bit accumulator in a register: the next bits of the
+// stream are at its top, bit_count of them valid. It is refilled a byte at a
+// time through ReadInputByte up to at least 57 bits, so one refill per symbol
+// covers the symbol's code and its position in nearly every case; the tree walk
+// refills again only if it runs dry. Bytes are taken a little ahead of the bits
+// used, which changes nothing in the bits decoded: after the input's end
+// ReadInputByte gives 0, and every missing byte reads as eight zero bits for
+// ever. (The frame never reads past the file's input size.)
+#include <memory>
+
+#include "compress/codec_frame.h"
 #include "compress/codecs.h"
-#include "compress/exceptions.h"
-void ExpandLZH(CodecFrame&, int32_t) { throw Exception("LZH expansion is not built yet"); }
+#include "compress/lzh_model.h"
+
+namespace {
+
+using namespace lzh;
+
+// Everything one expansion owns: 8,488 bytes.
+struct ExpandStorage {
+  LzhModel model;
+  uint8_t ring[kRingSize];
+};
+
+}  // namespace
+
+void ExpandLZH(CodecFrame& frame, int32_t expanded_size) {
+  if (expanded_size <= 0) return;
+  // Value-initialised: ring positions 4036 to 4095, which a well-formed stream
+  // writes before it reads them, start as zero bytes.
+  const auto storage = std::make_unique<ExpandStorage>();
+  ByteIO io(frame);
+  LzhModel& model = storage->model;
+  uint8_t* const ring = storage->ring;
+  const uint16_t* const child = model.child;
+  model.InitModel();
+  for (int i = 0; i < kRingStart; ++i) ring[i] = kRingFill;
+
+  uint64_t bits = 0;  // the next bit_count bits of the stream, first bit at the top
+  int bit_count = 0;
+  const auto refill = [&]() __attribute__((always_inline)) {
+    while (bit_count <= 56) {
+      // ReadInputByte gives 0 when the input has ended: zero bits.
+      bits |= static_cast<uint64_t>(io.ReadInputByte()) << (56 - bit_count);
+      bit_count += 8;
+    }
+  };
+
+  unsigned r = kRingStart;
+  int64_t written = 0;  // may pass expanded_size by the rest of a last match
+  while (written < expanded_size) {
+    refill();
+    // DecodeSymbol: walk from the root, bit 0 to the first child, 1 to the second.
+    unsigned node = child[kRootNode];
+    while (node < kNodeCount) {
+      if (bit_count == 0) [[unlikely]]
+        refill();
+      node = child[node + static_cast<unsigned>(bits >> 63)];
+      bits <<= 1;
+      --bit_count;
+    }
+    const int symbol = static_cast<int>(node) - kNodeCount;
+    model.UpdateModel(symbol);
+
+    if (symbol < 256) {
+      const auto b = static_cast<uint8_t>(symbol);
+      io.WriteOutputByte(b);
+      ring[r] = b;
+      r = (r + 1) & kRingMask;
+      ++written;
+      continue;
+    }
+    // ReadMatchPosition: the upper six bits by their prefix code (found from
+    // the next eight bits), then the lower six bits as they are.
+    if (bit_count < 14) refill();
+    const unsigned top8 = static_cast<unsigned>(bits >> 56);
+    const unsigned len = kPositionCode.upper_length[top8];
+    const unsigned position =
+        (kPositionCode.upper[top8] << 6) | static_cast<unsigned>((bits << len) >> 58);
+    bits <<= len + 6;
+    bit_count -= static_cast<int>(len + 6);
+
+    // Byte by byte: the source may overlap the bytes being written.
+    unsigned from = (r - position - 1) & kRingMask;
+    const int n = MatchLengthOf(symbol);
+    for (int k = 0; k < n; ++k) {
+      const uint8_t b = ring[from];
+      from = (from + 1) & kRingMask;
+      io.WriteOutputByte(b);
+      ring[r] = b;
+      r = (r + 1) & kRingMask;
+    }
+    written += n;
+  }
+  io.Commit();
+}

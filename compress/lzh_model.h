@@ -1,0 +1,157 @@
+// The LZH codec's shared pieces: its constants, the adaptive Huffman model over
+// the 314 symbols (256 literals and 58 match lengths), and the fixed prefix code
+// of a match position's upper six bits.
+//
+// The model is a code tree kept in sibling order: node weights never decrease
+// with the index, so a node whose weight grows past its right neighbour's is
+// swapped with the last node of its old weight, and the tree stays a Huffman
+// tree of the weights after every symbol. Both directions run the same
+// UpdateModel after every symbol, so they always agree on the code.
+//
+// Working storage: the model is 2,196 16-bit entries (4,392 bytes); the
+// position code is two constant 256-entry tables.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace lzh {
+
+inline constexpr int kRingSize = 4096;  // bytes of history
+inline constexpr int kRingMask = kRingSize - 1;
+inline constexpr int kMaxMatch = 60;  // longest match
+inline constexpr int kThreshold = 2;  // a match is never shorter than kThreshold + 1
+inline constexpr int kRingStart = kRingSize - kMaxMatch;  // 4036: first ring position written
+inline constexpr uint8_t kRingFill = 0x20;                // the ring starts as spaces
+inline constexpr int kSymbolCount = 256 + kMaxMatch - kThreshold;  // 314
+inline constexpr int kNodeCount = 2 * kSymbolCount - 1;            // 627
+inline constexpr int kRootNode = kNodeCount - 1;                   // 626
+inline constexpr uint16_t kWeightLimit = 0x8000;  // root weight at which the model is rebuilt
+
+// Symbol of a match of length n (3 to 60), and back.
+constexpr int MatchSymbol(int length) {
+  return length + 253;
+}
+constexpr int MatchLengthOf(int symbol) {
+  return symbol - 253;
+}
+
+// The adaptive code. Node i's weight is weight[i]; weight[627] is a sentinel
+// larger than any weight, so the swap search always stops. child[i] of an inner
+// node is its first child (the second is child[i] + 1, and the first is always
+// at an even index); a leaf has child[i] = 627 + its symbol, so any value of 627
+// or more marks a leaf. parent[0..626] are the nodes' parents (the root's is 0,
+// and node 0 is always a leaf, so 0 never names a real parent); parent[627 + s]
+// is the node that is the leaf of symbol s.
+struct LzhModel {
+  uint16_t weight[kNodeCount + 1];
+  uint16_t child[kNodeCount];
+  uint16_t parent[kNodeCount + kSymbolCount];
+
+  // Every symbol weighs 1; leaves 0 to 313 hold the symbols in order.
+  void InitModel();
+
+  // Halves every leaf weight (rounding up, so none becomes 0) and builds the
+  // inner nodes again, in sibling order, from the leaves in their old order.
+  [[gnu::noinline]] void RebuildModel();
+
+  // Counts one occurrence of symbol: climbs from its leaf to the root, adding 1
+  // to each node on the way and swapping a node that outgrows its right
+  // neighbour with the last node of its old weight. Rebuilds first when the
+  // root has reached the weight limit.
+  [[gnu::always_inline]] inline void UpdateModel(int symbol);
+};
+
+inline void LzhModel::UpdateModel(int symbol) {
+  uint16_t* const w = weight;
+  uint16_t* const ch = child;
+  uint16_t* const par = parent;
+  if (w[kRootNode] == kWeightLimit) [[unlikely]]
+    RebuildModel();
+  unsigned c = par[symbol + kNodeCount];
+  do {
+    const unsigned k = ++w[c];
+    if (k > w[c + 1]) [[unlikely]] {
+      // The nodes from c + 1 up to l weigh k - 1 (the weights are sorted and
+      // c's old weight was k - 1); l is the last of them. Most runs of equal
+      // weight are short, so look at the next node before searching further.
+      unsigned l = c + 1;
+      if (w[l + 1] < k) {
+        // Gallop to a node that is no longer light, then halve the gap: the
+        // same l as a step-by-step scan, since the weights above c are sorted
+        // and the sentinel stops every search.
+        ++l;
+        unsigned step = 1;
+        unsigned hi = l + 1;
+        while (w[hi] < k) {
+          l = hi;
+          step <<= 1;
+          hi = l + step < kNodeCount ? l + step : kNodeCount;
+        }
+        // Now w[l] < k <= w[hi]: narrow down to hi = l + 1.
+        while (hi - l > 1) {
+          const unsigned mid = l + (hi - l) / 2;
+          if (w[mid] < k)
+            l = mid;
+          else
+            hi = mid;
+        }
+      }
+      w[c] = w[l];
+      w[l] = static_cast<uint16_t>(k);
+      const unsigned i = ch[c];
+      par[i] = static_cast<uint16_t>(l);
+      if (i < kNodeCount) par[i + 1] = static_cast<uint16_t>(l);
+      const unsigned j = ch[l];
+      ch[l] = static_cast<uint16_t>(i);
+      par[j] = static_cast<uint16_t>(c);
+      if (j < kNodeCount) par[j + 1] = static_cast<uint16_t>(c);
+      ch[c] = static_cast<uint16_t>(j);
+      c = l;
+    }
+    c = par[c];
+  } while (c != 0);
+}
+
+// The position code: a position (0 to 4095) is its upper six bits u with the
+// prefix code below, then its lower six bits as they are. Code lengths grow
+// with u (3 bits for u = 0 up to 8 bits for u = 48..63), and the codes are
+// assigned in increasing order of u.
+constexpr int PositionCodeLength(int u) {
+  return u < 1 ? 3 : u < 4 ? 4 : u < 12 ? 5 : u < 24 ? 6 : u < 48 ? 7 : 8;
+}
+
+struct PositionCode {
+  // Encoding, by u: the code in the top bits of an 8-bit value, and its length.
+  std::array<uint8_t, 64> code{};
+  std::array<uint8_t, 64> length{};
+  // Decoding, by the next eight bits b of the stream: the u whose code is a
+  // prefix of b, and that code's length.
+  std::array<uint8_t, 256> upper{};
+  std::array<uint8_t, 256> upper_length{};
+};
+
+constexpr PositionCode MakePositionCode() {
+  PositionCode t;
+  int next = 0;
+  for (int u = 0; u < 64; ++u) {
+    const int len = PositionCodeLength(u);
+    t.code[u] = static_cast<uint8_t>(next);
+    t.length[u] = static_cast<uint8_t>(len);
+    for (int b = next; b < next + (1 << (8 - len)); ++b) {
+      t.upper[b] = static_cast<uint8_t>(u);
+      t.upper_length[b] = static_cast<uint8_t>(len);
+    }
+    next += 1 << (8 - len);
+  }
+  return t;
+}
+
+inline constexpr PositionCode kPositionCode = MakePositionCode();
+static_assert(kPositionCode.code[63] == 0xFF && kPositionCode.upper[255] == 63,
+              "the position code fills all 256 eight-bit prefixes");
+static_assert(kPositionCode.code[1] == 0x20 && kPositionCode.code[4] == 0x50 &&
+              kPositionCode.code[12] == 0x90 && kPositionCode.code[24] == 0xC0 &&
+              kPositionCode.code[48] == 0xF0);
+
+}  // namespace lzh

@@ -1,0 +1,127 @@
+// LZH expansion over hand-built streams: literals and matches at the ends of
+// the position code's groups, the nearest and farthest positions, the initial
+// ring, a stream that ends early, and the expanded size of 0.
+#include <gtest/gtest.h>
+
+#include "compress/lzh_model.h"
+#include "tests/native/lzh_reference.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using lzh_reference::StreamBuilder;
+
+Bytes operator+(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+Bytes ExpandLzh(const Bytes& stream, int32_t size) {
+  return Expand(2, stream, size).out;
+}
+
+TEST(LzhExpand, SizeZeroReadsAndWritesNothing) {
+  int reports = 0;
+  const CodecResult r = Expand(2, Hex("FF FF FF"), 0, 0, false, [&](int32_t&) { ++reports; });
+  EXPECT_TRUE(r.out.empty());
+  EXPECT_EQ(reports, 0);  // no chunk was read from the source
+}
+
+TEST(LzhExpand, LiteralsInTheInitialCode) {
+  // 'A' (65) has a 9-bit code, 'z' (122) an 8-bit one in the initial model.
+  const Bytes stream = StreamBuilder().Literal('A').Literal('z').Literal('A').Finish();
+  EXPECT_EQ(ExpandLzh(stream, 3), BytesOf("AzA"));
+}
+
+// A match of upper position value u (lower bits 37), then one of position 0,
+// which repeats the last byte.
+class LzhPositionGroups : public ::testing::TestWithParam<int> {};
+
+TEST_P(LzhPositionGroups, DecodeWithTheirCodeLengths) {
+  const int u = GetParam();
+  const int position = u * 64 + 37;
+  const Bytes stream =
+      StreamBuilder().Literal('x').Literal('y').Match(5, position).Match(4, 0).Finish();
+  const Bytes out = ExpandLzh(stream, 11);
+  EXPECT_EQ(out, lzh_reference::Expand(stream, 11));
+  EXPECT_EQ(lzh_reference::Tokens(stream, 11)[2],
+            (lzh_reference::Token{lzh::MatchSymbol(5), position}));
+  // Up to 4001 back from the third byte lie the initial spaces; further back,
+  // ring positions not yet written, which start as zero bytes.
+  EXPECT_EQ(out, position <= 4001 ? BytesOf("xy         ") : BytesOf("xy") + Bytes(9, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, LzhPositionGroups,
+                         ::testing::Values(0, 3, 4, 11, 12, 23, 24, 47, 48, 63));
+
+TEST(LzhExpand, PositionZeroRepeatsAndPosition4094ReachesBack4095Bytes) {
+  StreamBuilder b;
+  Bytes expect;
+  for (int i = 0; i < 4095; ++i) {
+    const auto v = static_cast<uint8_t>((i * 7 + i / 251) & 0xFF);
+    b.Literal(v);
+    expect.push_back(v);
+  }
+  b.Match(3, 4094);  // the bytes 4095 back: the first three written
+  for (int i = 0; i < 3; ++i) expect.push_back(expect[i]);
+  b.Match(60, 0);  // distance 1: the last byte 60 times
+  for (int i = 0; i < 60; ++i) expect.push_back(expect.back());
+  const Bytes stream = b.Finish();
+  EXPECT_EQ(ExpandLzh(stream, static_cast<int32_t>(expect.size())), expect);
+}
+
+TEST(LzhExpand, LastMatchIsCopiedWhole) {
+  const Bytes stream = StreamBuilder().Literal('q').Match(10, 0).Finish();
+  EXPECT_EQ(ExpandLzh(stream, 5), Bytes(11, 'q'));
+}
+
+TEST(LzhExpand, StreamThatEndsEarlyReadsZeroBits) {
+  // A stream of three literals and a match, and nothing after it: the rest of
+  // the 20 bytes asked for decode from zero bits (whose code changes as the
+  // model learns), as if zero bytes followed.
+  const Bytes stream = StreamBuilder().Literal('a').Literal('b').Literal('c').Match(3, 2).Finish();
+  const Bytes out = ExpandLzh(stream, 20);
+  ASSERT_GE(out.size(), 20u);
+  ASSERT_LT(out.size(), 20u + 60);  // but a last match is copied whole
+  EXPECT_EQ(Bytes(out.begin(), out.begin() + 6), BytesOf("abcabc"));
+  EXPECT_EQ(out, ExpandLzh(stream + Bytes(40, 0), 20));
+  EXPECT_EQ(out, lzh_reference::Expand(stream, 20));
+
+  // The first half of a real stream: the text up to the cut comes out right.
+  const Bytes text = TextLike(3000, 7);
+  const Bytes full = lzh_reference::Compress(text);
+  const Bytes cut(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(full.size() / 2));
+  const Bytes half = ExpandLzh(cut, 3000);
+  ASSERT_GE(half.size(), 3000u);
+  EXPECT_EQ(half, ExpandLzh(cut + Bytes(4000, 0), 3000));
+  EXPECT_EQ(Bytes(half.begin(), half.begin() + 100), Bytes(text.begin(), text.begin() + 100));
+}
+
+TEST(LzhExpand, EmptyInputGivesTheCodeOfZeroBits) {
+  for (int32_t size : {1, 100, 8193}) {
+    const Bytes out = ExpandLzh({}, size);
+    ASSERT_EQ(out, lzh_reference::Expand({}, size)) << size;
+  }
+  EXPECT_EQ(ExpandLzh({}, 1), BytesOf("t"));  // eight zero bits: 116, the first 8-bit code
+}
+
+// Every bit sequence decodes; a damaged stream gives output of the right length.
+TEST(LzhExpand, AnyBytesExpandLikeTheReference) {
+  for (uint32_t seed = 1; seed <= 6; ++seed) {
+    const Bytes noise = RandomBytes(700 * seed, seed);
+    const int32_t size = static_cast<int32_t>(900 * seed);
+    const Bytes out = ExpandLzh(noise, size);
+    ASSERT_GE(out.size(), static_cast<size_t>(size));
+    ASSERT_LT(out.size(), static_cast<size_t>(size) + 60);
+    ASSERT_EQ(out, lzh_reference::Expand(noise, size)) << "seed " << seed;
+  }
+}
+
+TEST(LzhExpand, ChecksumIsTheSumOfTheBytesWritten) {
+  const Bytes text = TextLike(20000, 3);
+  const CodecResult r = Expand(2, lzh_reference::Compress(text), 20000);
+  EXPECT_EQ(r.out, text);
+  EXPECT_EQ(r.checksum, static_cast<int32_t>(ByteSum(text)));
+}
+
+}  // namespace
