@@ -5,11 +5,13 @@
 // input reads as zero bits.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace lzh_reference {
 
+using std::size_t;
 using Bytes = std::vector<uint8_t>;
 
 constexpr int N = 4096, F = 60, T = 627, R = 626, NIL = 4096;
