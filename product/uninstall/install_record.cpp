@@ -1,0 +1,75 @@
+#include "product/uninstall/install_record.h"
+
+#include <windows.h>
+
+namespace {
+
+bool TakePrefix(const std::string& line, const char* prefix, std::string& rest) {
+  const std::string p(prefix);
+  if (line.compare(0, p.size(), p) != 0) return false;
+  rest = line.substr(p.size());
+  return true;
+}
+
+}  // namespace
+
+InstallRecord ParseInstallLog(const std::string& text) {
+  InstallRecord record;
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));  // a last line without its CR LF: cut short
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  std::string rest;
+  if (lines.empty() || !TakePrefix(lines[0], "*** Install started: ", rest))
+    throw EDamagedInstallLog("The install log does not begin with its start line.");
+  if (lines.size() < 2 || !TakePrefix(lines[1], "AppName: ", rest) || rest.empty() ||
+      rest.find_first_of("\\/") != std::string::npos)
+    throw EDamagedInstallLog("The install log does not name the product on its second line.");
+  record.app_name = rest;
+  for (size_t i = 2; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (record.completed) throw EDamagedInstallLog("The install log goes on after its completion line.");
+    if (TakePrefix(line, "Copy: ", rest) && !rest.empty()) {
+      record.copied.push_back(rest);
+    } else if (TakePrefix(line, "CreateFile: ", rest) && !rest.empty()) {
+      record.created.push_back(rest);
+    } else if (TakePrefix(line, "RegKey: ", rest)) {
+      record.reg_key = rest;
+    } else if (TakePrefix(line, "*** Install Completed: ", rest)) {
+      record.completed = true;
+    } else {
+      throw EDamagedInstallLog("Line " + std::to_string(i + 1) + " of the install log is not one it can hold: " +
+                               line.substr(0, 80));
+    }
+  }
+  return record;
+}
+
+InstallRecord ReadInstallLog(const std::string& path) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE)
+    throw EDamagedInstallLog("The install log " + path + " cannot be opened: " + EInOutError::MessageFor(
+                                 static_cast<int>(GetLastError())) + ".");
+  std::string text;
+  char buf[4096];
+  DWORD got = 0;
+  bool ok = true;
+  while ((ok = ReadFile(h, buf, sizeof buf, &got, nullptr) != 0) && got > 0) {
+    text.append(buf, got);
+    if (text.size() > (16u << 20)) {
+      ok = false;
+      break;
+    }
+  }
+  CloseHandle(h);
+  if (!ok) throw EDamagedInstallLog("The install log " + path + " cannot be read.");
+  return ParseInstallLog(text);
+}

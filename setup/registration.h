@@ -1,0 +1,42 @@
+// Makes the installed product known to the system: the uninstall entry, the
+// application path, the ftp protocol's icon and open command, the stored FTP
+// credentials and the shortcuts, each step logged into the open install log.
+#pragma once
+
+#include <string>
+
+#include "compress/exceptions.h"
+#include "platform/text_file.h"
+#include "setup/install_settings.h"
+#include "shell/shortcut.h"
+
+// The credentials key below HKEY_CURRENT_USER, read back by the product.
+inline constexpr char kCredentialsKey[] = "Software\\Halyard";
+
+// The options the shortcut component is set up with.
+inline constexpr TLinkDataOptions kShortcutOptions{ldoUseDesc, ldoUseIcon, ldoUseWorkDir};
+
+// The password cannot be protected for the current user.
+class EProtectPasswordError : public Exception {
+ public:
+  explicit EProtectPasswordError(unsigned long error_code);
+};
+
+// Writes the registry entries and then the "RegKey: " line naming the last key
+// it tried to open. install_dir and win_dir end in a backslash. A key under
+// HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER that cannot be opened or created
+// raises ERegistryException "Failed to set data for '<value>'" at its first
+// value, and nothing after it is written; the two ftp keys are only written
+// where they exist and can be written, silently skipped otherwise. With
+// Custom, "User" is stored as typed and "Pass" protected for the current user
+// (DPAPI, REG_BINARY), never in the clear.
+void CreateRegistryEntries(const InstallSettings& settings, const std::string& install_dir,
+                           const std::string& win_dir, const std::string& user,
+                           const std::string& password, TTextFile& log);
+
+// Makes the product's shortcuts in the Start menu's Programs folder, SendTo
+// and on the desktop, each when its setting asks for it, in that order, and
+// logs a "CreateFile: " line for each. The shortcut component keeps its
+// Options; its Description, FileName and LinkFolder are set here.
+void CreateShortcuts(const InstallSettings& settings, const std::string& install_dir,
+                     TShortcut& shortcut, TTextFile& log);

@@ -1,0 +1,257 @@
+// The registration against Wine's registry and shell: the values written and
+// read back, the ftp keys where they exist and where they do not, keys that
+// cannot be written, the protected password, the shortcuts and their log lines.
+#include "setup/registration.h"
+
+#include <gtest/gtest.h>
+// wincrypt.h needs windows.h before it.
+// clang-format off
+#include <windows.h>
+#include <wincrypt.h>
+// clang-format on
+
+#include <filesystem>
+
+#include "platform/registry.h"
+#include "product/tarnlink/stored_credentials.h"
+#include "tests/support/test_support.h"
+#include "tests/windows/install/link_reader.h"
+#include "tests/windows/install/registry_sandbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kUninstall[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnlink";
+const char kAppPaths[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Tarnlink.exe";
+const char kShellFolders[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+InstallSettings ThisBuild() {
+  InstallSettings s;
+  s.ProgramName = "Tarnlink";
+  s.ExeName = "Tarnlink.exe";
+  s.RegisterExt = true;
+  s.ShortcutStartMenu = s.ShortcutSendTo = s.ShortcutDesktop = true;
+  return s;
+}
+
+std::string ReadText(const std::string& path) {
+  const Bytes b = ReadFileBytes(path);
+  return std::string(b.begin(), b.end());
+}
+
+std::string Value(HKEY root, const std::string& key, const std::string& name) {
+  const RegValue v = ReadRegValue(root, key, name);
+  EXPECT_TRUE(v.found) << key << " " << name;
+  return v.data;
+}
+
+// A destination with its open log, and HKEY_CLASSES_ROOT replaced by a
+// sandbox in which each test sets up the ftp keys it needs. The entries made
+// under HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER are removed afterwards.
+class Registration : public testing::Test {
+ protected:
+  void SetUp() override { log_.Rewrite(install_dir_ + "install.log"); }
+  void TearDown() override {
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kUninstall);
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
+    RegDeleteTreeA(HKEY_CURRENT_USER, kCredentialsKey);
+  }
+  std::string Log() {
+    if (log_.IsOpen()) log_.Close();
+    return ReadText(install_dir_ + "install.log");
+  }
+  void Run(const InstallSettings& s, const std::string& user = "", const std::string& pass = "") {
+    CreateRegistryEntries(s, install_dir_, "C:\\WINDOWS\\", user, pass, log_);
+  }
+
+  TempDir dir_;
+  std::string install_dir_ = dir_.str() + "\\";
+  TTextFile log_;
+  RegistryRootSandbox classes_{HKEY_CLASSES_ROOT};
+};
+
+TEST_F(Registration, WritesUninstallAppPathsAndBothFtpKeys) {
+  classes_.CreateKey("ftp\\DefaultIcon");
+  classes_.SetString("ftp\\shell\\open\\command", "", "winebrowser \"%1\"");
+  Run(ThisBuild());
+  EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, kUninstall, "DisplayName"), "Tarnlink");
+  EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, kUninstall, "UninstallString"),
+            "C:\\WINDOWS\\untarn.exe " + install_dir_ + "install.log");
+  EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, kAppPaths, ""), install_dir_ + "Tarnlink.exe");
+  EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, kAppPaths, "Path"), dir_.str());
+  EXPECT_EQ(Value(HKEY_CLASSES_ROOT, "ftp\\DefaultIcon", ""), install_dir_ + "Tarnlink.exe,0");
+  EXPECT_EQ(Value(HKEY_CLASSES_ROOT, "ftp\\shell\\open\\command", ""),
+            "\"" + install_dir_ + "Tarnlink.exe\" %1");
+  EXPECT_EQ(ReadRegValue(HKEY_LOCAL_MACHINE, kUninstall, "DisplayName").type, REG_SZ);
+  EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, kCredentialsKey));
+  EXPECT_EQ(Log(), "RegKey: ftp\\shell\\open\\command\r\n");
+}
+
+TEST_F(Registration, MissingFtpKeysAreNeitherCreatedNorReported) {
+  Run(ThisBuild());
+  EXPECT_FALSE(RegKeyExists(HKEY_CLASSES_ROOT, "ftp"));
+  EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, kAppPaths, ""), install_dir_ + "Tarnlink.exe");
+  EXPECT_EQ(Log(), "RegKey: ftp\\shell\\open\\command\r\n");
+}
+
+TEST_F(Registration, OnlyTheOpenCommandAsInAFreshPrefix) {
+  classes_.SetString("ftp\\shell\\open\\command", "", "winebrowser \"%1\"");
+  Run(ThisBuild());
+  EXPECT_FALSE(RegKeyExists(HKEY_CLASSES_ROOT, "ftp\\DefaultIcon"));
+  EXPECT_EQ(Value(HKEY_CLASSES_ROOT, "ftp\\shell\\open\\command", ""),
+            "\"" + install_dir_ + "Tarnlink.exe\" %1");
+}
+
+TEST_F(Registration, WithoutRegisterExtTheFtpKeysStayAsTheyWere) {
+  classes_.SetString("ftp\\DefaultIcon", "", "old icon");
+  classes_.SetString("ftp\\shell\\open\\command", "", "old command");
+  InstallSettings s = ThisBuild();
+  s.RegisterExt = false;
+  Run(s);
+  EXPECT_EQ(Value(HKEY_CLASSES_ROOT, "ftp\\DefaultIcon", ""), "old icon");
+  EXPECT_EQ(Value(HKEY_CLASSES_ROOT, "ftp\\shell\\open\\command", ""), "old command");
+  EXPECT_EQ(Log(), std::string("RegKey: ") + kAppPaths + "\r\n");
+}
+
+TEST_F(Registration, ASecondInstallationNamesTheNewLog) {
+  Run(ThisBuild());
+  TempDir other;
+  CreateRegistryEntries(ThisBuild(), other.str() + "\\", "C:\\WINDOWS\\", "", "", log_);
+  EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, kUninstall, "UninstallString"),
+            "C:\\WINDOWS\\untarn.exe " + other.str() + "\\install.log");
+  EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, kAppPaths, "Path"), other.str());
+}
+
+TEST_F(Registration, UnwritableMachineKeysStopAtDisplayName) {
+  classes_.SetString("ftp\\shell\\open\\command", "", "old command");
+  {
+    RegistryRootSandbox machine(HKEY_LOCAL_MACHINE, /*is_volatile=*/true);
+    try {
+      Run(ThisBuild());
+      FAIL() << "no exception";
+    } catch (const ERegistryException& e) {
+      EXPECT_STREQ(e.what(), "Failed to set data for 'DisplayName'");
+    }
+  }
+  EXPECT_EQ(Value(HKEY_CLASSES_ROOT, "ftp\\shell\\open\\command", ""), "old command");
+  EXPECT_EQ(Log(), "");
+}
+
+TEST_F(Registration, CustomStoresTheUserAndThePasswordProtectedForTheUser) {
+  InstallSettings s = ThisBuild();
+  s.Custom = true;
+  const std::string password = "s3cr\xe9t pass";  // an ANSI character, as typed
+  Run(s, "anne", password);
+  EXPECT_EQ(Value(HKEY_CURRENT_USER, kCredentialsKey, "User"), "anne");
+  const RegValue pass = ReadRegValue(HKEY_CURRENT_USER, kCredentialsKey, "Pass");
+  ASSERT_TRUE(pass.found);
+  EXPECT_EQ(pass.type, REG_BINARY);
+  EXPECT_EQ(pass.data.find(password), std::string::npos) << "the password is stored in the clear";
+
+  DATA_BLOB in{static_cast<DWORD>(pass.data.size()),
+               reinterpret_cast<BYTE*>(const_cast<char*>(pass.data.data()))};
+  DATA_BLOB out{};
+  ASSERT_TRUE(CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, 0, &out));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(out.pbData), out.cbData), password);
+  LocalFree(out.pbData);
+  EXPECT_EQ(Log(), "RegKey: Software\\Halyard\r\n");
+
+  // The product reads them back and tells only whether they are there.
+  const tarnlink::StoredCredentials c = tarnlink::ReadStoredCredentials();
+  EXPECT_TRUE(c.user_present);
+  EXPECT_TRUE(c.password_readable);
+  EXPECT_EQ(tarnlink::DescribeCredentials(c).find(password), std::string::npos);
+}
+
+TEST_F(Registration, ProductSeesAPasswordThatDoesNotUnprotect) {
+  TRegistry reg(HKEY_CURRENT_USER);
+  reg.OpenKey(kCredentialsKey, true);
+  reg.WriteBinaryData("Pass", {1, 2, 3, 4});
+  reg.CloseKey();
+  const tarnlink::StoredCredentials c = tarnlink::ReadStoredCredentials();
+  EXPECT_FALSE(c.user_present);
+  EXPECT_TRUE(c.password_present);
+  EXPECT_FALSE(c.password_readable);
+}
+
+TEST_F(Registration, UnwritableUserKeyStopsAtUser) {
+  InstallSettings s = ThisBuild();
+  s.Custom = true;
+  RegistryRootSandbox user(HKEY_CURRENT_USER, /*is_volatile=*/true);
+  try {
+    Run(s, "anne", "pw");
+    FAIL() << "no exception";
+  } catch (const ERegistryException& e) {
+    EXPECT_STREQ(e.what(), "Failed to set data for 'User'");
+  }
+}
+
+// Shell folders of a HKEY_CURRENT_USER of the test's own, in a temporary
+// directory.
+class Shortcuts : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* folder : {"Start Menu", "SendTo", "Desktop"})
+      folders_.SetString(kShellFolders, folder, (dir_.path() / folder).string());
+    fs::create_directories(dir_.path() / "Tarnlink");
+    WriteFileBytes(dir_.path() / "Tarnlink" / "Tarnlink.exe", BytesOf("MZ"));
+    log_.Rewrite(dir_.str() + "\\install.log");
+    shortcut_.Options = kShortcutOptions;
+  }
+  std::string Log() {
+    log_.Close();
+    return ReadText(dir_.str() + "\\install.log");
+  }
+  std::string Link(const char* folder) {
+    return (dir_.path() / folder).string() + "\\Tarnlink.lnk";
+  }
+
+  TempDir dir_;
+  std::string install_dir_ = dir_.str() + "\\Tarnlink\\";
+  RegistryRootSandbox folders_{HKEY_CURRENT_USER};
+  TTextFile log_;
+  TShortcut shortcut_;
+};
+
+TEST_F(Shortcuts, ThreeLinksInOrderEachLogged) {
+  CreateShortcuts(ThisBuild(), install_dir_, shortcut_, log_);
+  EXPECT_EQ(Log(), "CreateFile: " + Link("Start Menu\\Programs") + "\r\nCreateFile: " +
+                       Link("SendTo") + "\r\nCreateFile: " + Link("Desktop") + "\r\n");
+  for (const char* folder : {"Start Menu\\Programs", "SendTo", "Desktop"}) {
+    const LinkFields f = ReadLink(Link(folder));
+    EXPECT_EQ(f.target, install_dir_ + "Tarnlink.exe");
+    EXPECT_EQ(f.description, "Tarnlink");
+    EXPECT_EQ(f.work_dir, install_dir_);
+    EXPECT_EQ(f.icon_path, "");
+    EXPECT_EQ(f.icon_index, 0);
+  }
+}
+
+TEST_F(Shortcuts, OnlyTheFoldersAskedFor) {
+  InstallSettings s = ThisBuild();
+  s.ShortcutStartMenu = s.ShortcutDesktop = false;
+  CreateShortcuts(s, install_dir_, shortcut_, log_);
+  EXPECT_EQ(Log(), "CreateFile: " + Link("SendTo") + "\r\n");
+  s.ShortcutSendTo = false;
+  TTextFile none;
+  none.Rewrite(dir_.str() + "\\none.log");
+  CreateShortcuts(s, install_dir_, shortcut_, none);
+  none.Close();
+  EXPECT_EQ(ReadText(dir_.str() + "\\none.log"), "");
+}
+
+TEST_F(Shortcuts, AMissingShellFolderStopsAfterTheLinksMadeSoFar) {
+  folders_.SetString(kShellFolders, "SendTo", "");
+  try {
+    CreateShortcuts(ThisBuild(), install_dir_, shortcut_, log_);
+    FAIL() << "no exception";
+  } catch (const ERegistryException& e) {
+    EXPECT_STREQ(e.what(), "\"SendTo\" item not found in registry");
+  }
+  EXPECT_EQ(Log(), "CreateFile: " + Link("Start Menu\\Programs") + "\r\n");
+  EXPECT_FALSE(fs::exists(Link("Desktop")));
+}
+
+}  // namespace
