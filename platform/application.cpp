@@ -1,0 +1,91 @@
+#include "platform/application.h"
+
+#include <commctrl.h>
+
+#include <stdexcept>
+
+#include "platform/forms.h"
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication() {
+  Application = this;
+}
+
+TApplication::~TApplication() {
+  // Forms go in the reverse order of their creation.
+  while (!forms_.empty()) forms_.pop_back();
+  if (Application == this) Application = nullptr;
+}
+
+void TApplication::Initialize() {
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&icc);
+}
+
+void TApplication::Run() {
+  if (main_form_) main_form_->Show();
+  while (!terminated_) HandleMessage();
+}
+
+void TApplication::Dispatch(MSG& msg) {
+  // Keyboard navigation of our forms: Tab, Enter for the default button, Esc.
+  HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+  if (root && dynamic_cast<TForm*>(TWinControl::FromHandle(root)) && IsDialogMessageA(root, &msg))
+    return;
+  TranslateMessage(&msg);
+  DispatchMessageA(&msg);
+}
+
+bool TApplication::HandleMessage() {
+  MSG msg;
+  if (GetMessageA(&msg, nullptr, 0, 0) <= 0) {
+    terminated_ = true;
+    return false;
+  }
+  Dispatch(msg);
+  return true;
+}
+
+void TApplication::ProcessMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      terminated_ = true;
+      return;
+    }
+    Dispatch(msg);
+  }
+}
+
+void TApplication::Terminate() {
+  PostQuitMessage(0);
+}
+
+void TApplication::HandleException(const std::exception& e) {
+  if (OnException)
+    OnException(e);
+  else
+    ShowException(e);
+}
+
+void TApplication::ShowException(const std::exception& e) {
+  MessageBoxA(GetActiveWindow(), e.what(), Title.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}
+
+void HandleCallbackException() noexcept {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    try {
+      if (Application) Application->HandleException(e);
+    } catch (...) {
+      // The handler itself failed: nothing more can be reported from here.
+    }
+  } catch (...) {
+    try {
+      if (Application) Application->HandleException(std::runtime_error("Unknown exception"));
+    } catch (...) {
+    }
+  }
+}

@@ -1,0 +1,177 @@
+// The control classes everything visible is built from.
+//
+// TControl is a rectangle on a parent with alignment, visibility and a font.
+// TWinControl owns a window: either one of our own window classes (forms,
+// panels), whose one static window procedure finds the object through the
+// pointer stored in GWLP_USERDATA at WM_NCCREATE, or a standard control
+// (BUTTON, EDIT, STATIC, ...) subclassed with the object as its reference data
+// (and as a window property, by which a parent finds it).
+// Either way messages reach the virtual WndProc, and the notifications a child
+// sends its parent (WM_COMMAND, WM_CTLCOLOR..., WM_DRAWITEM) are handed on to
+// the child's own object. No exception leaves a window procedure: it goes to
+// the application object's handler.
+// TGraphicControl has no window: its parent paints it, in creation order,
+// through a canvas clipped to the control's rectangle.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/gui_types.h"
+
+class TWinControl;
+
+class TControl {
+ public:
+  explicit TControl(TWinControl* parent);
+  virtual ~TControl();
+  TControl(const TControl&) = delete;
+  TControl& operator=(const TControl&) = delete;
+
+  TWinControl* Parent() const { return parent_; }
+  int Left() const { return bounds_.left; }
+  int Top() const { return bounds_.top; }
+  int Width() const { return bounds_.right - bounds_.left; }
+  int Height() const { return bounds_.bottom - bounds_.top; }
+  const RECT& BoundsRect() const { return bounds_; }
+  void SetBounds(int left, int top, int width, int height);
+
+  TAlign Align() const { return align_; }
+  void SetAlign(TAlign align);
+
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+
+  // A control uses its parent's font until it is given one of its own.
+  const TFont& Font() const;
+  void SetFont(const TFont& font);
+
+  // Background colour; by default the parent's.
+  TColor Color() const;
+  void SetColor(TColor color);
+
+  virtual bool IsWindowed() const { return false; }
+  // Asks for a repaint when the message loop next runs.
+  virtual void Invalidate();
+
+ protected:
+  // By default (windowless controls) both repaint the parent's surface.
+  virtual void BoundsChanged() { Invalidate(); }
+  virtual void VisibleChanged() { Invalidate(); }
+  virtual void FontChanged() {}
+  virtual void ColorChanged() { Invalidate(); }
+  // Called by the parent while aligning: sets the rectangle without realigning.
+  void PlaceAt(const RECT& r);
+  // Records the rectangle a top-level window was given by the system.
+  void StoreBounds(const RECT& r) { bounds_ = r; }
+  // A form starts hidden.
+  void StoreVisible(bool visible) { visible_ = visible; }
+
+ private:
+  friend class TWinControl;
+  TWinControl* parent_;
+  RECT bounds_{0, 0, 0, 0};
+  TAlign align_ = TAlign::alNone;
+  bool visible_ = true;
+  bool own_font_ = false;
+  bool own_color_ = false;
+  TFont font_;
+  TColor color_ = clBtnFace;
+};
+
+class TWinControl : public TControl {
+ public:
+  explicit TWinControl(TWinControl* parent);
+  ~TWinControl() override;
+
+  HWND Handle() const { return handle_; }
+  bool IsWindowed() const override { return true; }
+  void Invalidate() override;
+
+  std::string Text() const;
+  void SetText(const std::string& text);
+  bool Enabled() const;
+  void SetEnabled(bool enabled);
+  void SetFocus();
+  bool Focused() const;
+
+  // Children in creation order, windowed or not.
+  const std::vector<TControl*>& Controls() const { return controls_; }
+  // Places the aligned children: top, bottom, left, right, then client.
+  void Realign();
+  // The part of the client area that aligned children share.
+  virtual RECT AlignRect() const;
+
+  // Paints this window's surface under a transparent child: the background
+  // colour, the windowless children and the transparent windowed children
+  // created before `upto`. `area` is in this window's client coordinates; the
+  // DC's origin is the top left corner of `area`.
+  void PaintBackground(HDC dc, const RECT& area, const TControl* upto);
+
+  // The object of one of our windows, or null for a foreign window.
+  static TWinControl* FromHandle(HWND window);
+
+ protected:
+  // Creates the window as a child of the parent (or, with no parent, a top-level
+  // window owned by `owner`). own_class: one of our registered classes.
+  void CreateHandle(const char* class_name, DWORD style, DWORD ex_style, HWND owner = nullptr);
+  // Registers one of our window classes (once).
+  static void RegisterOwnClass(const char* class_name);
+
+  virtual LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT DefaultProc(UINT msg, WPARAM wp, LPARAM lp);
+
+  // Notifications from the parent's side, already routed to this control.
+  virtual bool Notify(WORD code) { return false; }
+  virtual HBRUSH CtlColor(HDC dc) { return nullptr; }
+  virtual void DrawItem(const DRAWITEMSTRUCT& item) {}
+  virtual void MeasureItem(MEASUREITEMSTRUCT& item) {}
+
+  // Paints the client area of our own window classes: background and
+  // windowless children (WM_PAINT, double-buffered).
+  virtual void PaintWindow(HDC dc, const RECT& client);
+  void PaintGraphicControls(HDC dc, const RECT& area, const TControl* upto);
+
+  void BoundsChanged() override;
+  void VisibleChanged() override;
+  void FontChanged() override;
+  // Paints a transparent child's text on its parent's surface (see PaintBackground).
+  virtual bool IsTransparent() const { return false; }
+  virtual void PaintContent(HDC dc) {}
+
+ private:
+  friend class TControl;
+  static LRESULT CALLBACK OwnClassProc(HWND, UINT, WPARAM, LPARAM);
+  static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+  static void Unsubclass(HWND h);
+  LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
+  void Paint();
+
+  HWND handle_ = nullptr;
+  bool own_class_ = false;
+  std::vector<TControl*> controls_;
+};
+
+class TGraphicControl : public TControl {
+ public:
+  using TControl::TControl;
+
+  TCanvas& Canvas() { return canvas_; }
+  // Paints the control on `dc`, whose origin is the control's top left corner.
+  void PaintTo(HDC dc);
+  // Paints at once on the parent's surface (no-op while the parent has no surface).
+  void Repaint();
+  // The window messages a windowless control answers itself.
+  virtual LRESULT Perform(UINT msg, WPARAM wp, LPARAM lp) { return 0; }
+
+ protected:
+  virtual void Paint() = 0;
+
+ private:
+  TCanvas canvas_;
+};

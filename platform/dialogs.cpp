@@ -1,0 +1,136 @@
+#include "platform/dialogs.h"
+
+#include <algorithm>
+
+#include "platform/gdi.h"
+
+namespace {
+constexpr int kMargin = 12, kIconSize = 32, kGap = 12;
+constexpr int kButtonWidth = 75, kButtonHeight = 25, kButtonSpacing = 8;
+constexpr int kMaxTextWidth = 400;
+
+const char* CaptionOf(TMsgDlgType type) {
+  switch (type) {
+    case TMsgDlgType::mtWarning:
+      return "Warning";
+    case TMsgDlgType::mtError:
+      return "Error";
+    case TMsgDlgType::mtInformation:
+      return "Information";
+    case TMsgDlgType::mtConfirmation:
+      break;
+  }
+  return "Confirm";
+}
+
+LPCSTR IconOf(TMsgDlgType type) {
+  switch (type) {
+    case TMsgDlgType::mtWarning:
+      return IDI_WARNING;
+    case TMsgDlgType::mtError:
+      return IDI_ERROR;
+    case TMsgDlgType::mtInformation:
+      return IDI_INFORMATION;
+    case TMsgDlgType::mtConfirmation:
+      break;
+  }
+  return IDI_QUESTION;
+}
+
+struct ButtonKind {
+  const char* caption;
+  TModalResult result;
+};
+
+ButtonKind KindOf(TMsgDlgBtn b) {
+  switch (b) {
+    case TMsgDlgBtn::mbYes:
+      return {"&Yes", mrYes};
+    case TMsgDlgBtn::mbNo:
+      return {"&No", mrNo};
+    case TMsgDlgBtn::mbOK:
+      return {"OK", mrOk};
+    case TMsgDlgBtn::mbCancel:
+      return {"Cancel", mrCancel};
+    case TMsgDlgBtn::mbRetry:
+      break;
+  }
+  return {"&Retry", mrRetry};
+}
+}  // namespace
+
+TMessageForm::TIconImage::TIconImage(TWinControl* parent, LPCSTR icon) : TWinControl(parent) {
+  SetBounds(kMargin, kMargin, kIconSize, kIconSize);
+  CreateHandle("STATIC", SS_ICON, 0);
+  SendMessageA(Handle(), STM_SETICON, reinterpret_cast<WPARAM>(LoadIconA(nullptr, icon)), 0);
+}
+
+TMessageForm::TMessageForm(const std::string& text, TMsgDlgType type,
+                           const std::vector<TMsgDlgBtn>& buttons, TMsgDlgBtn default_button,
+                           TMsgDlgBtn cancel_button)
+    : TForm("TMessageForm"), icon_(this, IconOf(type)), message_(this) {
+  SetCaption(CaptionOf(type));
+  SetBorderStyle(TBorderStyle::bsDialog);
+  SetPosition(TPosition::poScreenCenter);
+
+  // The text to the right of the icon, wrapped at a readable width.
+  const int text_left = kMargin + kIconSize + kGap;
+  message_.SetShowAccelChar(false);
+  message_.SetAutoSize(false);
+  message_.SetWordWrap(true);
+  message_.SetCaption(text);
+  RECT r{0, 0, kMaxTextWidth, 0};
+  {
+    TWindowDC screen(nullptr);
+    TSavedDC saved(screen.dc());
+    SelectObject(screen.dc(), FontHandle(Font()));
+    DrawTextA(screen.dc(), text.c_str(), -1, &r,
+              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+  }
+  message_.SetBounds(text_left, kMargin, r.right, r.bottom);
+
+  const int count = static_cast<int>(buttons.size());
+  const int row_width = count * kButtonWidth + (count - 1) * kButtonSpacing;
+  const int width =
+      std::max(text_left + static_cast<int>(r.right) + kMargin, row_width + 2 * kMargin);
+  const int buttons_top = std::max(kMargin + static_cast<int>(r.bottom), kMargin + kIconSize) + 16;
+  int x = (width - row_width) / 2;
+  for (TMsgDlgBtn b : buttons) {
+    const ButtonKind kind = KindOf(b);
+    auto button = std::make_unique<TButton>(this);
+    button->SetBounds(x, buttons_top, kButtonWidth, kButtonHeight);
+    button->SetCaption(kind.caption);
+    button->SetModalResult(kind.result);
+    if (b == default_button) {
+      button->SetDefault(true);
+      SetActiveControl(button.get());
+    }
+    if (b == cancel_button) button->SetCancel(true);
+    x += kButtonWidth + kButtonSpacing;
+    buttons_.push_back(std::move(button));
+  }
+  SetClientSize(width, buttons_top + kButtonHeight + kMargin);
+}
+
+TButton* TMessageForm::FindButton(const std::string& caption) const {
+  for (const auto& b : buttons_)
+    if (b->Caption() == caption) return b.get();
+  return nullptr;
+}
+
+TModalResult MessageDlg(const std::string& text, TMsgDlgType type,
+                        const std::vector<TMsgDlgBtn>& buttons, TMsgDlgBtn default_button,
+                        TMsgDlgBtn cancel_button) {
+  TMessageForm form(text, type, buttons, default_button, cancel_button);
+  return form.ShowModal();
+}
+
+TModalResult ConfirmDlg(const std::string& question) {
+  return MessageDlg(question, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
+                    TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo);
+}
+
+TModalResult RetryErrorDlg(const std::string& text) {
+  return MessageDlg(text, TMsgDlgType::mtError, {TMsgDlgBtn::mbCancel, TMsgDlgBtn::mbRetry},
+                    TMsgDlgBtn::mbRetry, TMsgDlgBtn::mbCancel);
+}

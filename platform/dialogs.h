@@ -1,0 +1,47 @@
+// The program's message dialogs: our own modal forms, so that a question can
+// have Yes as its default button and still be answered No by Esc, which the
+// system's message box cannot do.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/forms.h"
+#include "platform/std_ctrls.h"
+
+enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
+enum class TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbRetry };
+
+// Window class "TMessageForm"; the caption names the type ("Confirm", "Error",
+// "Warning", "Information"); the system's icon of the type, the text, and the
+// buttons in the order given, centred below.
+class TMessageForm : public TForm {
+ public:
+  TMessageForm(const std::string& text, TMsgDlgType type, const std::vector<TMsgDlgBtn>& buttons,
+               TMsgDlgBtn default_button, TMsgDlgBtn cancel_button);
+
+  std::string Message() const { return message_.Caption(); }
+  // The button with that caption, or null.
+  TButton* FindButton(const std::string& caption) const;
+
+ private:
+  class TIconImage : public TWinControl {
+   public:
+    TIconImage(TWinControl* parent, LPCSTR icon);
+  };
+  TIconImage icon_;
+  TLabel message_;
+  std::vector<std::unique_ptr<TButton>> buttons_;
+};
+
+// Shows the dialog modally and returns the button chosen (mrCancel for the
+// close box).
+TModalResult MessageDlg(const std::string& text, TMsgDlgType type,
+                        const std::vector<TMsgDlgBtn>& buttons, TMsgDlgBtn default_button,
+                        TMsgDlgBtn cancel_button);
+
+// "Confirm", question icon, "&Yes" (the default) and "&No" (also Esc).
+TModalResult ConfirmDlg(const std::string& question);
+// "Error", error icon, "Cancel" (also Esc) then "&Retry" (the default).
+TModalResult RetryErrorDlg(const std::string& text);

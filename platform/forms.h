@@ -1,0 +1,99 @@
+// Forms: top-level windows of one of our window classes (named after the form's
+// class, so that other programs find them by class and caption), with border
+// styles, stay-on-top, position, window state, client size, modeless and modal
+// showing, a default and a cancel button for Enter and Esc, and the create,
+// close-query and destroy events.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/controls.h"
+
+class TButton;
+
+enum class TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+struct TBorderIcons {
+  bool system_menu = true;  // the system menu and the close box
+  bool minimize = true;
+  bool maximize = true;
+};
+enum class TPosition { poDefault, poScreenCenter };
+enum class TWindowState { wsNormal, wsMaximized };
+
+class TForm : public TWinControl {
+ public:
+  // class_name: the window class, registered on first use. owner: the form
+  // this one stays in front of (and goes with), or null.
+  explicit TForm(const char* class_name, TForm* owner = nullptr);
+  ~TForm() override;
+
+  std::string Caption() const { return Text(); }
+  void SetCaption(const std::string& caption) { SetText(caption); }
+
+  void SetBorderStyle(TBorderStyle style);
+  void SetBorderIcons(TBorderIcons icons);
+  void SetStayOnTop(bool on_top);
+  void SetPosition(TPosition position) { position_ = position; }
+  TWindowState WindowState() const { return window_state_; }
+  void SetWindowState(TWindowState state);
+  void SetClientSize(int width, int height);
+  int ClientWidth() const;
+  int ClientHeight() const;
+
+  // Shows the form modelessly (brought to the front) or hides it.
+  void Show();
+  void Hide() { SetVisible(false); }
+  // Shows the form modally: every other window of the program is disabled
+  // until a button with a modal result, Close or the close box ends it.
+  TModalResult ShowModal();
+  bool InModalLoop() const { return modal_; }
+  TModalResult ModalResult() const { return modal_result_; }
+  void SetModalResult(TModalResult result) { modal_result_ = result; }
+  // Asks OnCloseQuery; when it agrees, a modal form ends with mrCancel, the
+  // main form requests termination, and the form is hidden.
+  void Close();
+
+  // The control that has the keyboard focus when the form is (next) shown.
+  void SetActiveControl(TWinControl* control);
+
+  // Enter presses the default button, Esc the cancel button.
+  void SetDefaultButton(TButton* button) { default_button_ = button; }
+  void SetCancelButton(TButton* button) { cancel_button_ = button; }
+
+  std::function<void()> OnCreate;
+  std::function<void(bool& can_close)> OnCloseQuery;
+  std::function<void()> OnDestroy;
+
+  // The form a control lies on.
+  static TForm* Of(TControl* control);
+
+ protected:
+  // Derived forms call these at the end of their constructor and at the start
+  // of their destructor, when their controls exist.
+  void DoCreate();
+  void DoDestroy();
+  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+  void VisibleChanged() override;
+  void BoundsChanged() override;
+
+ private:
+  void ApplyStyle();
+  void ApplyClientSize();
+  void CenterOnScreen();
+  void FocusFirstControl();
+  void NotifyModalShown();
+
+  TBorderStyle border_style_ = TBorderStyle::bsSizeable;
+  TBorderIcons border_icons_;
+  bool stay_on_top_ = false;
+  TPosition position_ = TPosition::poDefault;
+  TWindowState window_state_ = TWindowState::wsNormal;
+  int client_width_ = 320, client_height_ = 240;
+  bool shown_once_ = false;
+  bool modal_ = false;
+  TModalResult modal_result_ = mrNone;
+  TButton* default_button_ = nullptr;
+  TButton* cancel_button_ = nullptr;
+  HWND last_focus_ = nullptr;
+};

@@ -1,0 +1,178 @@
+#include "platform/std_ctrls.h"
+
+#include "platform/forms.h"
+#include "platform/gdi.h"
+
+// ---- TLabel ----
+
+TLabel::TLabel(TWinControl* parent) : TWinControl(parent) {
+  CreateHandle("STATIC", SS_LEFT, 0);
+}
+
+void TLabel::SetCaption(const std::string& caption) {
+  SetText(caption);
+  AdjustSize();
+  Invalidate();
+}
+
+void TLabel::SetAutoSize(bool auto_size) {
+  auto_size_ = auto_size;
+  AdjustSize();
+}
+
+void TLabel::SetWordWrap(bool word_wrap) {
+  word_wrap_ = word_wrap;
+  AdjustSize();
+  Invalidate();
+}
+
+void TLabel::SetTransparent(bool transparent) {
+  transparent_ = transparent;
+  // Painted after (over) the siblings created before it.
+  if (transparent_)
+    SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  Invalidate();
+}
+
+void TLabel::SetShowAccelChar(bool show) {
+  show_accel_char_ = show;
+  AdjustSize();
+  Invalidate();
+}
+
+void TLabel::FontChanged() {
+  TWinControl::FontChanged();
+  AdjustSize();
+}
+
+UINT TLabel::DrawFlags() const {
+  return DT_LEFT | DT_EXPANDTABS | (word_wrap_ ? DT_WORDBREAK : 0) |
+         (show_accel_char_ ? 0 : DT_NOPREFIX);
+}
+
+void TLabel::AdjustSize() {
+  if (!auto_size_ || !Handle()) return;
+  TWindowDC screen(nullptr);
+  TSavedDC saved(screen.dc());
+  SelectObject(screen.dc(), FontHandle(Font()));
+  const std::string shown = DisplayText(screen.dc());
+  const std::string text = shown.empty() ? std::string(1, ' ') : shown;  // empty: one line high
+  RECT r{0, 0, word_wrap_ ? Width() : 0, 0};
+  DrawTextA(screen.dc(), text.c_str(), -1, &r, DrawFlags() | DT_CALCRECT);
+  SetBounds(Left(), Top(), word_wrap_ ? Width() : r.right, r.bottom);
+}
+
+void TLabel::PaintContent(HDC dc) {
+  TSavedDC saved(dc);
+  SelectObject(dc, FontHandle(Font()));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, ColorToRGB(Font().color));
+  RECT r{0, 0, Width(), Height()};
+  const std::string text = DisplayText(dc);
+  DrawTextA(dc, text.c_str(), -1, &r, DrawFlags());
+}
+
+LRESULT TLabel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(Handle(), &ps);
+      const int w = Width(), h = Height();
+      if (w > 0 && h > 0) {
+        TMemoryDC buffer(dc, w, h);
+        if (transparent_ && Parent()) {
+          Parent()->PaintBackground(buffer.dc(), BoundsRect(), this);
+        } else {
+          SetDCBrushColor(buffer.dc(), ColorToRGB(Color()));
+          RECT r{0, 0, w, h};
+          FillRect(buffer.dc(), &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+        }
+        PaintContent(buffer.dc());
+        BitBlt(dc, 0, 0, w, h, buffer.dc(), 0, 0, SRCCOPY);
+      }
+      EndPaint(Handle(), &ps);
+      return 0;
+    }
+  }
+  return TWinControl::WndProc(msg, wp, lp);
+}
+
+// ---- TButton ----
+
+TButton::TButton(TWinControl* parent) : TWinControl(parent) {
+  CreateHandle("BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0);
+}
+
+void TButton::SetDefault(bool is_default) {
+  SendMessageA(Handle(), BM_SETSTYLE, is_default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+  if (TForm* form = TForm::Of(this)) form->SetDefaultButton(is_default ? this : nullptr);
+}
+
+void TButton::SetCancel(bool is_cancel) {
+  if (TForm* form = TForm::Of(this)) form->SetCancelButton(is_cancel ? this : nullptr);
+}
+
+void TButton::Click() {
+  if (OnClick) OnClick();
+  if (modal_result_ != mrNone)
+    if (TForm* form = TForm::Of(this)) form->SetModalResult(modal_result_);
+}
+
+bool TButton::Notify(WORD code) {
+  if (code != BN_CLICKED) return false;
+  Click();
+  return true;
+}
+
+// ---- TEdit ----
+
+TEdit::TEdit(TWinControl* parent) : TWinControl(parent) {
+  CreateHandle("EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
+}
+
+void TEdit::SetPasswordChar(char c) {
+  SendMessageA(Handle(), EM_SETPASSWORDCHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)), 0);
+  Invalidate();
+}
+
+bool TEdit::ReadOnly() const {
+  return (GetWindowLongPtrA(Handle(), GWL_STYLE) & ES_READONLY) != 0;
+}
+
+void TEdit::SetReadOnly(bool read_only) {
+  SendMessageA(Handle(), EM_SETREADONLY, read_only, 0);
+}
+
+bool TEdit::Notify(WORD code) {
+  if (code != EN_CHANGE) return false;
+  if (OnChange) OnChange();
+  return true;
+}
+
+// ---- TCheckBox ----
+
+TCheckBox::TCheckBox(TWinControl* parent) : TWinControl(parent) {
+  CreateHandle("BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0);
+}
+
+bool TCheckBox::Checked() const {
+  return SendMessageA(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void TCheckBox::SetChecked(bool checked) {
+  SendMessageA(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+// ---- TGroupBox ----
+
+TGroupBox::TGroupBox(TWinControl* parent) : TWinControl(parent) {
+  CreateHandle("BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
+}
+
+LRESULT TGroupBox::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  // The system's group box is see-through for the mouse; ours holds controls.
+  if (msg == WM_NCHITTEST) return HTCLIENT;
+  return TWinControl::WndProc(msg, wp, lp);
+}
