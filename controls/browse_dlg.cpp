@@ -1,0 +1,42 @@
+#include "controls/browse_dlg.h"
+
+#include <windows.h>
+
+#include <memory>
+
+#include "controls/browse_form.h"
+#include "platform/files.h"
+
+namespace {
+// The directory of the program's own executable, with its trailing backslash.
+std::string ProgramDirectory() {
+  char path[MAX_PATH];
+  const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+  const std::string full(path, n < sizeof path ? n : 0);
+  return full.substr(0, full.find_last_of("\\:") + 1);
+}
+
+// Clears the form variable when Execute leaves, also on an exception.
+struct CurrentForm {
+  explicit CurrentForm(TfrmBrowse* form) { frmBrowse = form; }
+  ~CurrentForm() { frmBrowse = nullptr; }
+};
+}  // namespace
+
+bool TTarnBrowseDir::Execute() {
+  auto form = std::make_unique<TfrmBrowse>();
+  CurrentForm current(form.get());
+  form->lblText.SetCaption(CaptionText);
+  form->SetTargetFolder(TargetFolder);
+  if (DirectoryExists(InitialDir))
+    form->DirectoryBox.SetDirectory(InitialDir);
+  else
+    form->DirectoryBox.SetDirectory(ProgramDirectory());
+  // When the list was already there it raised no change event: refresh anyway,
+  // so that the edit carries the target folder from the start.
+  form->FormCreate();
+  if (ReadOnly) form->txtPath.SetReadOnly(true);
+  const TModalResult result = form->ShowModal();
+  Directory = form->ResultPath();
+  return result == mrOk;
+}

@@ -1,0 +1,85 @@
+#include "controls/browse_form.h"
+
+#include "platform/dialogs.h"
+#include "platform/files.h"
+
+TfrmBrowse* frmBrowse = nullptr;
+char LastDrive = '\0';
+
+TfrmBrowse::TfrmBrowse() : TForm("TfrmBrowse") {
+  SetCaption("Browse");
+  SetBorderStyle(TBorderStyle::bsDialog);
+  SetPosition(TPosition::poScreenCenter);
+  SetClientSize(271, 268);
+  TFont form_font;
+  form_font.height = 10;
+  SetFont(form_font);
+
+  TFont label_font;
+  label_font.height = 11;
+  label_font.color = clBlack;
+  lblText.SetBounds(20, 10, 0, 0);
+  Label1.SetBounds(20, 33, 25, 13);
+  Label1.SetAutoSize(false);
+  Label1.SetFont(label_font);
+  Label1.SetCaption("&Path:");
+  txtPath.SetBounds(20, 52, 238, 21);
+  Label2.SetBounds(20, 84, 53, 13);
+  Label2.SetAutoSize(false);
+  Label2.SetFont(label_font);
+  Label2.SetCaption("&Directories:");
+  DirectoryBox.SetBounds(20, 102, 147, 108);
+  DirectoryBox.SetItemHeight(16);
+  DirectoryBox.OnChange = [this] { FormCreate(); };
+  Label3.SetBounds(20, 218, 33, 13);
+  Label3.SetAutoSize(false);
+  Label3.SetFont(label_font);
+  Label3.SetCaption("Dri&ves:");
+  DriveBox.SetBounds(20, 236, 147, 19);
+  DriveBox.OnClick = [this] { DriveBoxClick(); };
+  DriveBox.OnChange = [this] { DriveBoxChange(); };
+  btnOK.SetBounds(182, 102, 72, 22);
+  btnOK.SetCaption("&OK");
+  btnOK.SetModalResult(mrOk);
+  btnOK.OnClick = [this] { btnOKClick(); };
+  btnCancel.SetBounds(182, 132, 72, 21);
+  btnCancel.SetCaption("Ca&ncel");
+  btnCancel.SetModalResult(mrCancel);
+
+  OnCreate = [this] { FormCreate(); };
+  DoCreate();
+}
+
+std::string TfrmBrowse::AddBackslash(const std::string& path) {
+  return !path.empty() && path.back() == '\\' ? path : path + "\\";
+}
+
+bool TfrmBrowse::DriveAccessible(char letter) {
+  return DirectoryExists(std::string{letter, ':', '\\'});
+}
+
+void TfrmBrowse::FormCreate() {
+  if (FTargetFolder.empty())
+    txtPath.SetText(DirectoryBox.Directory());
+  else
+    txtPath.SetText(AddBackslash(DirectoryBox.Directory()) + FTargetFolder);
+}
+
+void TfrmBrowse::btnOKClick() {
+  FResultPath = txtPath.Text();
+}
+
+void TfrmBrowse::DriveBoxClick() {
+  LastDrive = DriveBox.Drive();
+}
+
+void TfrmBrowse::DriveBoxChange() {
+  const char drive = DriveBox.Drive();
+  while (!DriveAccessible(drive)) {
+    if (RetryErrorDlg(std::string("Unable to access ") + drive + ":\\") != mrRetry) {
+      DriveBox.SetDrive(LastDrive);
+      return;
+    }
+  }
+  DirectoryBox.SetDrive(drive);
+}
