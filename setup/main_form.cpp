@@ -1,0 +1,103 @@
+#include "setup/main_form.h"
+
+#include "platform/application.h"
+#include "platform/dialogs.h"
+#include "setup/setup_form.h"
+
+TfrmMain* frmMain = nullptr;
+TfrmCopy* frmCopy = nullptr;
+TfrmSetup* frmSetup = nullptr;
+std::unique_ptr<TStringList> FileList;
+std::string WinDir;
+TTextFile LogFile;
+
+TfrmMain::TfrmMain() : TForm("TfrmMain") {
+  frmMain = this;
+  SetBorderStyle(TBorderStyle::bsSingle);
+  SetBorderIcons({.system_menu = true, .minimize = false, .maximize = false});
+  SetPosition(TPosition::poDefault);
+  SetClientSize(536, 348);
+
+  Grad.SetColorStart(clBlue);
+  Grad.SetColorEnd(clBlack);
+  TFont caption_font;
+  caption_font.name = "Times New Roman";
+  caption_font.height = -37;
+  caption_font.bold = true;
+  caption_font.italic = true;
+  caption_font.charset = ANSI_CHARSET;
+  caption_font.color = clBlack;
+  lblBottom.SetBounds(28, 20, 0, 0);
+  lblBottom.SetFont(caption_font);
+  lblBottom.SetTransparent(true);
+  caption_font.color = clWhite;
+  lblTop.SetBounds(24, 16, 0, 0);
+  lblTop.SetFont(caption_font);
+  lblTop.SetTransparent(true);
+
+  OnCreate = [this] { FormCreate(); };
+  OnCloseQuery = [this](bool& can_close) { FormCloseQuery(can_close); };
+  OnDestroy = [this] { FormDestroy(); };
+  DoCreate();
+}
+
+TfrmMain::~TfrmMain() {
+  DoDestroy();
+  setup_.reset();
+  frmSetup = nullptr;
+  if (frmMain == this) frmMain = nullptr;
+}
+
+void TfrmMain::FormCreate() {
+  Page = 0;
+  lblTop.SetCaption(SetupControl.CaptionName);
+  lblBottom.SetCaption(SetupControl.CaptionName);
+  SetCaption(SetupControl.ProgramName + " Setup");
+  FileList = std::make_unique<TStringList>();
+  char buffer[260] = {};
+  GetWindowsDirectoryA(buffer, sizeof buffer);
+  buffer[256] = '\0';  // at most 256 characters
+  WinDir = std::string(buffer) + "\\";
+  SetWindowState(TWindowState::wsMaximized);
+  // Posted, not sent: the wizard comes once the loop has shown this window.
+  PostMessageA(Handle(), WM_STARTSETUP, 0, 0);
+}
+
+void TfrmMain::WMStartSetup() {
+  setup_ = std::make_unique<TfrmSetup>(*this);
+  frmSetup = setup_.get();
+  const std::string& name = SetupControl.ProgramName;
+  frmSetup->SetCaption(name);
+  frmSetup->lblDestPath.SetDirName(SetupControl.TargetPath);
+  frmSetup->lblWelcome.SetCaption("Welcome to the " + name +
+                                  " Setup program.  This program will install " + name +
+                                  " on your computer.");
+  frmSetup->lblFinish.SetCaption(
+      name +
+      " has been successfully installed on your computer.  You can run it by "
+      "double-clicking on its icon.");
+  frmSetup->pnlPath.Hide();
+  frmSetup->pnlCustom.Hide();
+  frmSetup->pnlFinish.Hide();
+  frmSetup->Browser.TargetFolder = name;
+  frmSetup->Show();
+}
+
+void TfrmMain::FormCloseQuery(bool& can_close) {
+  if (ConfirmDlg(kCancelSetupQuestion) == mrYes)
+    Application->Terminate();
+  else
+    can_close = false;
+}
+
+void TfrmMain::FormDestroy() {
+  FileList.reset();
+}
+
+LRESULT TfrmMain::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_STARTSETUP) {
+    WMStartSetup();
+    return 0;
+  }
+  return TForm::WndProc(msg, wp, lp);
+}

@@ -1,0 +1,175 @@
+#include "setup/setup_form.h"
+
+#include "platform/application.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "setup/main_form.h"
+
+namespace {
+// A label at a place, sized to its text, or with a size within which it wraps.
+void PlaceLabel(TLabel& label, int left, int top, const std::string& text, int width = 0,
+                int height = 0) {
+  label.SetBounds(left, top, width, height);
+  if (width > 0) {
+    label.SetAutoSize(false);
+    label.SetWordWrap(true);
+  }
+  label.SetCaption(text);
+}
+
+void MakePage(TPanel& page) {
+  page.SetBevelOuter(TBevelCut::bvNone);
+  page.SetAlign(TAlign::alClient);
+}
+}  // namespace
+
+std::string CreateDirectoryQuestion(const std::string& dir) {
+  return "The directory: \r\r" + dir + "\r\r does not exist.  Do you want to create it ? ";
+}
+
+TfrmSetup::TfrmSetup(TfrmMain& owner) : TForm("TfrmSetup", &owner), main_(owner) {
+  SetCaption("Setup");
+  SetBorderStyle(TBorderStyle::bsSingle);
+  SetBorderIcons({.system_menu = false, .minimize = false, .maximize = false});
+  SetStayOnTop(true);
+  SetPosition(TPosition::poScreenCenter);
+  SetClientSize(471, 330);
+
+  Panel1.SetBevelOuter(TBevelCut::bvNone);
+  Panel1.SetBounds(0, 0, 471, 41);
+  Panel1.SetAlign(TAlign::alBottom);
+  btnNext.SetBounds(304, 8, 73, 25);
+  btnNext.SetCaption("&Next >>");
+  btnNext.SetDefault(true);
+  btnNext.OnClick = [this] { btnNextClick(); };
+  btnCancel.SetBounds(385, 8, 73, 25);
+  btnCancel.SetCaption("&Cancel");
+  btnCancel.OnClick = [this] { btnCancelClick(); };
+  Bevel1.SetShape(TBevelShape::bsBottomLine);
+  Bevel1.SetBounds(0, 0, 471, 2);
+  Bevel1.SetAlign(TAlign::alBottom);
+  Panel2.SetBevelOuter(TBevelCut::bvNone);
+  Panel2.SetBounds(0, 0, 137, 287);
+  Panel2.SetAlign(TAlign::alLeft);
+  Panel3.SetBevelOuter(TBevelCut::bvLowered);
+  Panel3.SetBounds(16, 16, 120, 257);
+
+  MakePage(pnlStart);
+  PlaceLabel(lblWelcome, 16, 16, "", 281, 33);
+  PlaceLabel(Label2, 16, 72,
+             "It is recommended that you close all other Windows programs before proceeding.  "
+             "Select Cancel to exit "
+             "and close any programs that are running.",
+             305, 41);
+  PlaceLabel(Label3, 16, 144, "Click Next to continue");
+
+  MakePage(pnlCustom);
+  PlaceLabel(Label10, 32, 16, "Enter your username and password for the Corvane FTP server", 273,
+             25);
+  PlaceLabel(Label8, 32, 106, "Username:");
+  txtUser.SetBounds(32, 128, 217, 21);
+  txtUser.OnChange = [this] { txtUserChange(); };
+  PlaceLabel(Label9, 32, 164, "Password:");
+  txtPass.SetBounds(32, 184, 217, 21);
+  txtPass.SetPasswordChar('*');
+  txtPass.OnChange = [this] { txtUserChange(); };
+  PlaceLabel(Label11, 32, 256, "Click Next to continue");
+
+  MakePage(pnlPath);
+  PlaceLabel(Label5, 16, 16,
+             "Select a directory for the program to be installed in.  It is recommended that you "
+             "use the default "
+             "path.",
+             313, 33);
+  PlaceLabel(Label6, 15, 64, "To change the directory, click on Browse and select a new directory.",
+             313, 33);
+  PlaceLabel(Label7, 16, 112, "Click Next to continue");
+  grpPathname.SetBounds(16, 224, 297, 49);
+  grpPathname.SetCaption(" Destination Pathname ");
+  lblDestPath.SetBounds(12, 21, 195, 13);
+  lblDestPath.SetDirName("C:\\Program Files\\Tarnlink");
+  Button1.SetBounds(224, 16, 59, 23);
+  Button1.SetCaption("&Browse");
+  Button1.OnClick = [this] { Button1Click(); };
+
+  MakePage(pnlFinish);
+  PlaceLabel(lblFinish, 16, 16, "", 305, 33);
+  chkReadme.SetBounds(16, 160, 153, 13);
+  chkReadme.SetCaption("View the README file now");
+  chkRunProgram.SetBounds(16, 192, 161, 13);
+  chkRunProgram.SetCaption("Run Tarnlink now");
+  PlaceLabel(Label1, 16, 256, "Click Finish to complete Setup.");
+
+  Browser.TargetFolder = "Tarnlink";
+  Browser.CaptionText = "Select Destination Directory";
+  Browser.ReadOnly = true;
+  Browser.InitialDir = "C:\\Program Files\\";
+}
+
+void TfrmSetup::btnNextClick() {
+  switch (main_.Page) {
+    case 0:
+      pnlStart.Hide();
+      if (main_.SetupControl.Custom) {
+        main_.Page = 1;
+        pnlCustom.Show();
+        txtUser.SetFocus();
+        btnNext.SetEnabled(false);
+      } else {
+        main_.Page = 2;
+        pnlPath.Show();
+      }
+      break;
+    case 1:
+      pnlCustom.Hide();
+      pnlPath.Show();
+      main_.Page = 2;
+      break;
+    case 2:
+      NextOnDestinationPage();
+      break;
+    case 3:
+      Finish();
+      break;
+    default:
+      break;
+  }
+}
+
+void TfrmSetup::NextOnDestinationPage() {
+  const std::string dir = lblDestPath.DirName();
+  if (!DirectoryExists(dir)) {
+    if (ConfirmDlg(CreateDirectoryQuestion(dir)) != mrYes) return;
+    ForceDirectories(dir);
+  }
+  Hide();
+  pnlPath.Hide();
+  BackupFiles = ConfirmDlg(kBackupQuestion) == mrYes;
+  if (BackupFiles) ForceDirectories(dir + "\\Backup");
+  InstallFiles();
+}
+
+void TfrmSetup::Finish() {
+  if (chkRunProgram.Checked())
+    WinExec(("\"" + InstallDir + main_.SetupControl.ExeName + "\"").c_str(), SW_SHOWNORMAL);
+  // Notepad from the Windows directory, never one found beside the setup program.
+  if (chkReadme.Checked())
+    WinExec(("\"" + WinDir + "notepad.exe\" " + InstallDir + "readme.txt").c_str(), SW_SHOWNORMAL);
+  Application->Terminate();
+}
+
+void TfrmSetup::btnCancelClick() {
+  main_.Close();
+}
+
+void TfrmSetup::txtUserChange() {
+  btnNext.SetEnabled(!txtUser.Text().empty() && !txtPass.Text().empty());
+}
+
+void TfrmSetup::Button1Click() {
+  if (Browser.Execute()) lblDestPath.SetDirName(Browser.Directory);
+}
+
+// The installation run is not part of this program yet: Next on the destination
+// page ends once the backup question is answered.
+void TfrmSetup::InstallFiles() {}

@@ -1,0 +1,81 @@
+// TfrmSetup: the wizard. Four pages lie on top of each other (welcome,
+// credentials, destination, finish); the main window's Page says which one is
+// in view, and Next (Finish on the last page) is the state machine of the
+// whole setup. Cancel only asks the main window to close.
+#pragma once
+
+#include <string>
+
+#include "controls/browse_dlg.h"
+#include "controls/dir_label.h"
+#include "controls/gradient.h"
+#include "platform/ext_ctrls.h"
+#include "platform/forms.h"
+#include "platform/std_ctrls.h"
+
+class TfrmMain;
+
+class TfrmSetup : public TForm {
+ public:
+  explicit TfrmSetup(TfrmMain& owner);
+
+  // The frame, on every page. The button panel is made before the bevel, so
+  // the bevel lies above it as a separating line.
+  TPanel Panel1{this};
+  TButton btnNext{&Panel1};
+  TButton btnCancel{&Panel1};
+  TBevel Bevel1{this};
+  TPanel Panel2{this};
+  TPanel Panel3{&Panel2};
+  TGradient Gradient1{&Panel3};
+
+  TPanel pnlStart{this};
+  TLabel lblWelcome{&pnlStart};
+  TLabel Label2{&pnlStart};
+  TLabel Label3{&pnlStart};
+
+  TPanel pnlCustom{this};
+  TLabel Label10{&pnlCustom};
+  TLabel Label8{&pnlCustom};
+  TEdit txtUser{&pnlCustom};
+  TLabel Label9{&pnlCustom};
+  TEdit txtPass{&pnlCustom};
+  TLabel Label11{&pnlCustom};
+
+  TPanel pnlPath{this};
+  TLabel Label5{&pnlPath};
+  TLabel Label6{&pnlPath};
+  TLabel Label7{&pnlPath};
+  TGroupBox grpPathname{&pnlPath};
+  TDirLabel lblDestPath{&grpPathname};
+  TButton Button1{&grpPathname};
+
+  TPanel pnlFinish{this};
+  TLabel lblFinish{&pnlFinish};
+  TCheckBox chkReadme{&pnlFinish};
+  TCheckBox chkRunProgram{&pnlFinish};
+  TLabel Label1{&pnlFinish};
+
+  TTarnBrowseDir Browser;
+
+  // The destination with one trailing backslash, set by the installation run.
+  std::string InstallDir;
+  // The answer to the backup question.
+  bool BackupFiles = false;
+
+  void btnNextClick();
+  void btnCancelClick();
+  void txtUserChange();
+  void Button1Click();
+  // The installation run, started by Next on the destination page.
+  void InstallFiles();
+
+ private:
+  void NextOnDestinationPage();
+  void Finish();
+  TfrmMain& main_;
+};
+
+// The two questions of the destination page.
+std::string CreateDirectoryQuestion(const std::string& dir);
+inline constexpr const char* kBackupQuestion = "Do you want to backup replaced files ?";
