@@ -30,13 +30,13 @@ int32_t StoreCopy(TStream& out, TStream& source, int32_t size) {
 }
 }  // namespace
 
-TArchiveFileRecord TArchiveWriter::AddFile(const FileSpec& spec, TStream& source, int32_t size,
+TArchiveFileRecord TArchiveWriter::AddFile(const FileSpec& file, TStream& source, int32_t size,
                                            TCompressMethod method) {
-  if (spec.stored_name.size() > 32767) throw Exception("File name too long for the archive: " + spec.stored_name);
+  if (file.stored_name.size() > 32767) throw Exception("File name too long for the archive: " + file.stored_name);
   TArchiveFileRecord record;
-  record.NameLength = static_cast<int16_t>(spec.stored_name.size());
-  record.FileDate = spec.dos_date_time;
-  record.Attributes = spec.attributes;
+  record.NameLength = static_cast<int16_t>(file.stored_name.size());
+  record.FileDate = file.dos_date_time;
+  record.Attributes = file.attributes;
   record.ExpandedSize = size;
   record.Method = method;
   record.Lock = 0;
@@ -44,7 +44,7 @@ TArchiveFileRecord TArchiveWriter::AddFile(const FileSpec& spec, TStream& source
   const int64_t record_pos = out_.Position();
   auto bytes = EncodeRecord(record);
   out_.WriteBuffer(bytes.data(), bytes.size());
-  out_.WriteBuffer(spec.stored_name.data(), static_cast<int64_t>(spec.stored_name.size()));
+  out_.WriteBuffer(file.stored_name.data(), static_cast<int64_t>(file.stored_name.size()));
   const int64_t data_pos = out_.Position();
   const int64_t source_pos = source.Position();
 
