@@ -252,6 +252,17 @@ TEST_F(InstallationRunTest, AMissingArchiveStopsAfterTheFirstLines) {
   EXPECT_FALSE(fs::exists(dest_ / "Tarnlink.exe"));
 }
 
+TEST(ProductArchive, HoldsTheSixFilesInOrderEachPackedWithLzh) {
+  TCompress comp;
+  TStringList list;
+  comp.ReadFileList(*comp.OpenArchiveResource("DATA", ""), list);
+  ASSERT_EQ(list.Count(), 6);
+  for (int i = 0; i < list.Count(); ++i) {
+    EXPECT_EQ(list[i], kArchiveOrder[i]);
+    EXPECT_EQ(list.Info(i)->Method, cmLZH) << list[i];
+  }
+}
+
 TEST(CompCheckFile, SendsTheUninstallerToTheWindowsDirectoryWithoutALogLine) {
   TempDir dir;
   TTextFile log;
