@@ -17,7 +17,7 @@
 #include "compress/string_list.h"
 #include "compress/tcompress.h"
 #include "platform/text_file.h"
-#include "setup/install_settings.h"
+#include "setup/setup_control.h"
 #include "shell/shortcut.h"
 
 // The windows the run drives: the progress window and the wizard.
@@ -38,7 +38,7 @@ class InstallView {
 // What the run works with, all owned by the wizard and the main window.
 struct InstallationRun {
   InstallView& view;
-  const InstallSettings& settings;
+  const TSetupControl& settings;
   TCompress& comp;  // set up with SetUpArchiveComponent
   TShortcut& shortcut;
   TStringList& file_list;

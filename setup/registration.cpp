@@ -73,7 +73,7 @@ EProtectPasswordError::EProtectPasswordError(unsigned long error_code)
     : Exception("Could not protect the password for the current user (error " +
                 std::to_string(error_code) + ")") {}
 
-void CreateRegistryEntries(const InstallSettings& settings, const std::string& install_dir,
+void CreateRegistryEntries(const TSetupControl& settings, const std::string& install_dir,
                            const std::string& win_dir, const std::string& user,
                            const std::string& password, TTextFile& log) {
   const std::string program = install_dir + settings.ExeName;
@@ -98,7 +98,7 @@ void CreateRegistryEntries(const InstallSettings& settings, const std::string& i
   LogRegKey(log, last_key);
 }
 
-void CreateShortcuts(const InstallSettings& settings, const std::string& install_dir,
+void CreateShortcuts(const TSetupControl& settings, const std::string& install_dir,
                      TShortcut& shortcut, TTextFile& log) {
   shortcut.Description = settings.ProgramName;
   shortcut.FileName = install_dir + settings.ExeName;

@@ -7,7 +7,7 @@
 
 #include "compress/exceptions.h"
 #include "platform/text_file.h"
-#include "setup/install_settings.h"
+#include "setup/setup_control.h"
 #include "shell/shortcut.h"
 
 // The credentials key below HKEY_CURRENT_USER, read back by the product.
@@ -30,7 +30,7 @@ class EProtectPasswordError : public Exception {
 // where they exist and can be written, silently skipped otherwise. With
 // Custom, "User" is stored as typed and "Pass" protected for the current user
 // (DPAPI, REG_BINARY), never in the clear.
-void CreateRegistryEntries(const InstallSettings& settings, const std::string& install_dir,
+void CreateRegistryEntries(const TSetupControl& settings, const std::string& install_dir,
                            const std::string& win_dir, const std::string& user,
                            const std::string& password, TTextFile& log);
 
@@ -38,5 +38,5 @@ void CreateRegistryEntries(const InstallSettings& settings, const std::string& i
 // and on the desktop, each when its setting asks for it, in that order, and
 // logs a "CreateFile: " line for each. The shortcut component keeps its
 // Options; its Description, FileName and LinkFolder are set here.
-void CreateShortcuts(const InstallSettings& settings, const std::string& install_dir,
+void CreateShortcuts(const TSetupControl& settings, const std::string& install_dir,
                      TShortcut& shortcut, TTextFile& log);

@@ -84,10 +84,6 @@ class InstallationRunTest : public testing::Test {
         },
         [this](int32_t& percent) { CompShowProgress(view_, percent); });
     shortcut_.Options = kShortcutOptions;
-    settings_.ProgramName = "Tarnlink";
-    settings_.ExeName = "Tarnlink.exe";
-    settings_.RegisterExt = true;
-    settings_.ShortcutStartMenu = settings_.ShortcutSendTo = settings_.ShortcutDesktop = true;
   }
   void TearDown() override {
     RegDeleteTreeA(HKEY_LOCAL_MACHINE,
@@ -142,7 +138,7 @@ class InstallationRunTest : public testing::Test {
   RegistryRootSandbox user_{HKEY_CURRENT_USER};
   RegistryRootSandbox classes_{HKEY_CLASSES_ROOT};
   RecordingView view_;
-  InstallSettings settings_;
+  TSetupControl settings_ = BuildSetupControl();
   TCompress comp_;
   TShortcut shortcut_;
   TStringList file_list_;

@@ -27,13 +27,9 @@ const char kAppPaths[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Path
 const char kShellFolders[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
-InstallSettings ThisBuild() {
-  InstallSettings s;
-  s.ProgramName = "Tarnlink";
-  s.ExeName = "Tarnlink.exe";
-  s.RegisterExt = true;
-  s.ShortcutStartMenu = s.ShortcutSendTo = s.ShortcutDesktop = true;
-  return s;
+// Tarnlink, Tarnlink.exe, the ftp keys and all three shortcuts; no credentials.
+TSetupControl ThisBuild() {
+  return BuildSetupControl();
 }
 
 std::string ReadText(const std::string& path) {
@@ -62,7 +58,7 @@ class Registration : public testing::Test {
     if (log_.IsOpen()) log_.Close();
     return ReadText(install_dir_ + "install.log");
   }
-  void Run(const InstallSettings& s, const std::string& user = "", const std::string& pass = "") {
+  void Run(const TSetupControl& s, const std::string& user = "", const std::string& pass = "") {
     CreateRegistryEntries(s, install_dir_, "C:\\WINDOWS\\", user, pass, log_);
   }
 
@@ -107,7 +103,7 @@ TEST_F(Registration, OnlyTheOpenCommandAsInAFreshPrefix) {
 TEST_F(Registration, WithoutRegisterExtTheFtpKeysStayAsTheyWere) {
   classes_.SetString("ftp\\DefaultIcon", "", "old icon");
   classes_.SetString("ftp\\shell\\open\\command", "", "old command");
-  InstallSettings s = ThisBuild();
+  TSetupControl s = ThisBuild();
   s.RegisterExt = false;
   Run(s);
   EXPECT_EQ(Value(HKEY_CLASSES_ROOT, "ftp\\DefaultIcon", ""), "old icon");
@@ -140,7 +136,7 @@ TEST_F(Registration, UnwritableMachineKeysStopAtDisplayName) {
 }
 
 TEST_F(Registration, CustomStoresTheUserAndThePasswordProtectedForTheUser) {
-  InstallSettings s = ThisBuild();
+  TSetupControl s = ThisBuild();
   s.Custom = true;
   const std::string password = "s3cr\xe9t pass";  // an ANSI character, as typed
   Run(s, "anne", password);
@@ -177,7 +173,7 @@ TEST_F(Registration, ProductSeesAPasswordThatDoesNotUnprotect) {
 }
 
 TEST_F(Registration, UnwritableUserKeyStopsAtUser) {
-  InstallSettings s = ThisBuild();
+  TSetupControl s = ThisBuild();
   s.Custom = true;
   RegistryRootSandbox user(HKEY_CURRENT_USER, /*is_volatile=*/true);
   try {
@@ -230,7 +226,7 @@ TEST_F(Shortcuts, ThreeLinksInOrderEachLogged) {
 }
 
 TEST_F(Shortcuts, OnlyTheFoldersAskedFor) {
-  InstallSettings s = ThisBuild();
+  TSetupControl s = ThisBuild();
   s.ShortcutStartMenu = s.ShortcutDesktop = false;
   CreateShortcuts(s, install_dir_, shortcut_, log_);
   EXPECT_EQ(Log(), "CreateFile: " + Link("SendTo") + "\r\n");
