@@ -107,6 +107,38 @@ void CompressLZH(CodecFrame& frame) {
       write_match_position(tree.match_position);
     }
     int i = 0;
+    // Two bytes at a time where the two new strings lie in different trees
+    // and the string that the second byte overwrites is not in the first new
+    // string's tree: operations on different trees commute, so the second
+    // removal may go before the first insertion and the two insertions may
+    // run side by side, leaving the trees as one by one would.
+    for (; i + 1 < match_length; i += 2) {
+      const uint8_t b1 = io.ReadInputByte();
+      if (io.EndOfInput()) goto input_ended;
+      tree.RemoveString(s);
+      tree.Store(s, b1);
+      s = (s + 1) & kRingMask;
+      const int r1 = (r + 1) & kRingMask;
+      const int r2 = (r + 2) & kRingMask;
+      const uint8_t b2 = io.ReadInputByte();
+      if (io.EndOfInput()) {
+        r = r1;
+        tree.InsertString(r);
+        ++i;
+        goto input_ended;
+      }
+      const int tree1 = tree.RootOf(r1);
+      const bool together = tree1 != tree.RootOf(r2) && tree1 != tree.TreeOf(s);
+      if (!together) tree.InsertString(r1);
+      tree.RemoveString(s);
+      tree.Store(s, b2);
+      s = (s + 1) & kRingMask;
+      r = r2;
+      if (together)
+        tree.InsertTwoStrings(r1, r2);
+      else
+        tree.InsertString(r2);
+    }
     for (; i < match_length; ++i) {
       const uint8_t b = io.ReadInputByte();
       if (io.EndOfInput()) break;
@@ -116,6 +148,7 @@ void CompressLZH(CodecFrame& frame) {
       r = (r + 1) & kRingMask;
       tree.InsertString(r);
     }
+  input_ended:
     for (; i < match_length; ++i) {
       tree.RemoveString(s);
       s = (s + 1) & kRingMask;

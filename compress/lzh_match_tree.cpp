@@ -33,118 +33,172 @@ static_assert(std::endian::native == std::endian::little);
 
 }  // namespace
 
-int LzhMatchTree::RootOf(int p) const {
-  const unsigned x = text[p + 1] ^ text[p + 2];
-  return kFirstRoot + text[p] + 256 * ((x ^ (x >> 4)) & 15);
-}
-
 void LzhMatchTree::InitMatchTree() {
   for (uint16_t& root : roots_) root = kNoNode;
   for (int i = 0; i < kRingSize; ++i) parent_[i] = kNoNode;
 }
 
-void LzhMatchTree::InsertString(int r) {
-  const uint8_t* const key = text + r;
-  kids_[r][0] = kids_[r][1] = kNoNode;
+// One insertion's descent, advanced a step at a time so that two descents in
+// different trees can be interleaved.
+struct LzhMatchTree::Descent {
+  int r;
+  const uint8_t* key;
+  unsigned node;
+  unsigned i;         // where r's string first differs from node's parent's
+  unsigned go_right;  // the side of node's parent on which r belongs
   // The best match so far as one number: longer wins, then nearer, since the
   // distance - 1 (0 to 4095) enters as 4095 minus it. 0 is no match.
-  unsigned best = 0;
-  int node = RootOf(r);
-  uint16_t* slot = &roots_[node - kFirstRoot];
-  unsigned i = 1;         // where r's string first differs from node's
-  unsigned go_right = 1;  // the side of node on which r belongs
-  for (;;) {
-    const unsigned next = *slot;
-    if (next == kNoNode) {
-      *slot = static_cast<uint16_t>(r);
-      parent_[r] = static_cast<uint16_t>(node);
-      shared_[r] = static_cast<uint8_t>(i);
-      break;
-    }
-    // Going down to the child on side go_right. The child agrees with node
-    // for f bytes and then lies on that side of it:
-    // - f > i: at offset i the child has node's byte, so r and the child
-    //   differ there too, and r belongs on the same side as before;
-    // - f < i: at offset f r still has node's byte, so r and the child
-    //   differ there, and r belongs on the other side;
-    // - f = i: the bytes from i on decide. The first eight are compared in
-    //   any case, so that the common steps take no branch.
-    node = static_cast<int>(next);
-    const uint8_t* const cand = text + node;
-    const unsigned f = shared_[node];
-    const uint64_t a = Load64(key + i);
-    const uint64_t b = Load64(cand + i);
-    const uint64_t x = a ^ b;
-    // The offset of the first differing byte among the eight; 7 when none
-    // differs, which the slow path below takes up again.
-    const unsigned zeros = static_cast<unsigned>(__builtin_ctzll(x | (uint64_t{1} << 63)));
-    const unsigned run = i + zeros / 8;
-    const unsigned shift = zeros & 56;
-    const unsigned run_right = ((a >> shift) & 0xFF) > ((b >> shift) & 0xFF);
-    // Which case applies is unpredictable: select with masks, not branches.
-    const unsigned compare = 0u - static_cast<unsigned>(f == i);
-    const unsigned shorter = 0u - static_cast<unsigned>(f < i);
-    go_right = (run_right & compare) | ((go_right ^ (shorter & 1)) & ~compare);
-    i = (run & compare) | ((i ^ ((f ^ i) & shorter)) & ~compare);
-    if ((compare & static_cast<unsigned>(x == 0)) != 0) [[unlikely]] {
-      i = static_cast<unsigned>(FirstDifference(key, cand, static_cast<int>(i)));
-      go_right = i >= kMaxMatch || key[i] > cand[i];
-    }
-    if (i >= kMaxMatch) [[unlikely]] {
-      // All 60 bytes agree: r replaces the older copy of the same string.
-      best = (kMaxMatch << 12) | (kRingMask - (((r - node) & kRingMask) - 1));
-      shared_[r] = shared_[node];
-      kids_[r][0] = kids_[node][0];
-      kids_[r][1] = kids_[node][1];
-      parent_[kids_[node][0]] = static_cast<uint16_t>(r);
-      parent_[kids_[node][1]] = static_cast<uint16_t>(r);
-      parent_[r] = parent_[node];
-      ReplaceChild(parent_[node], node, r);
-      parent_[node] = kNoNode;
-      break;
-    }
-    const unsigned d = ((r - node) & kRingMask) - 1;
-    const unsigned score =
-        ((i << 12) | (kRingMask - d)) & (0u - static_cast<unsigned>(i > kThreshold));
-    best = score > best ? score : best;
-    slot = &kids_[node][go_right];
+  unsigned best;
+};
+
+// Starts at r's root; true when the tree was empty and r is in it now.
+[[gnu::always_inline]] inline bool LzhMatchTree::BeginDescent(Descent& d, int r) {
+  const int root = RootOf(r);
+  d.r = r;
+  d.key = text + r;
+  d.node = roots_[root - kFirstRoot];
+  d.i = 1;
+  d.go_right = 1;
+  d.best = 0;
+  if (d.node != kNoNode) return false;
+  roots_[root - kFirstRoot] = static_cast<uint16_t>(r);
+  parent_[r] = static_cast<uint16_t>(root);
+  links_[r] = Links(r, kNoNode, kNoNode, 1);
+  return true;
+}
+
+// One step down to d.node; true when r has been attached or has replaced an
+// equal string. d.node is the child on side go_right of its parent. It agrees
+// with its parent for f bytes and then lies on that side of it:
+// - f > i: at offset i node has its parent's byte, so r and node differ there
+//   too, and r belongs on the same side as before;
+// - f < i: at offset f r still has the parent's byte, so r and node differ
+//   there, and r belongs on the other side;
+// - f = i: the bytes from i on decide. The first eight are compared in any
+//   case, so that the common steps take no branch.
+[[gnu::always_inline]] inline bool LzhMatchTree::StepDescent(Descent& d) {
+  const unsigned node = d.node;
+  const uint32_t node_links = links_[node];
+  const uint8_t* const cand = text + node;
+  const unsigned f = node_links >> kSharedShift;
+  unsigned i = d.i;
+  // The first sixteen bytes from i on are compared in any case; only a longer
+  // agreement takes the slow path below.
+  const uint64_t a0 = Load64(d.key + i);
+  const uint64_t b0 = Load64(cand + i);
+  const uint64_t a1 = Load64(d.key + i + 8);
+  const uint64_t b1 = Load64(cand + i + 8);
+  const uint64_t x0 = a0 ^ b0;
+  const uint64_t x1 = a1 ^ b1;
+  const bool low = x0 != 0;
+  const uint64_t a = low ? a0 : a1;
+  const uint64_t b = low ? b0 : b1;
+  // The offset of the first differing byte; 15 when none differs, which the
+  // slow path takes up again.
+  const unsigned zeros =
+      low ? static_cast<unsigned>(__builtin_ctzll(x0))
+          : 64 + static_cast<unsigned>(__builtin_ctzll(x1 | (uint64_t{1} << 63)));
+  const unsigned run = i + zeros / 8;
+  const unsigned shift = zeros & 56;
+  const unsigned run_right = ((a >> shift) & 0xFF) > ((b >> shift) & 0xFF);
+  // Which case applies is unpredictable: select with masks, not branches.
+  const unsigned compare = 0u - static_cast<unsigned>(f == i);
+  const unsigned shorter = 0u - static_cast<unsigned>(f < i);
+  unsigned go_right = (run_right & compare) | ((d.go_right ^ (shorter & 1)) & ~compare);
+  i = (run & compare) | ((i ^ ((f ^ i) & shorter)) & ~compare);
+  if ((compare & static_cast<unsigned>((x0 | x1) == 0)) != 0) [[unlikely]] {
+    i = static_cast<unsigned>(FirstDifference(d.key, cand, static_cast<int>(i)));
+    go_right = i >= kMaxMatch || d.key[i] > cand[i];
   }
-  if (best != 0) {
-    match_length = static_cast<int>(best >> 12);
-    match_position = static_cast<int>(kRingMask - (best & kRingMask));
+  const int r = d.r;
+  const unsigned dist = ((r - node) & kRingMask) - 1;
+  if (i >= kMaxMatch) [[unlikely]] {
+    // All 60 bytes agree: r replaces the older copy of the same string.
+    d.best = (kMaxMatch << 12) | (kRingMask - dist);
+    const int n = static_cast<int>(node);
+    const int left = Child(n, 0);
+    const int right = Child(n, 1);
+    links_[r] = Links(r, left, right, static_cast<int>(f));
+    parent_[left] = static_cast<uint16_t>(r);
+    parent_[right] = static_cast<uint16_t>(r);
+    parent_[r] = parent_[n];
+    ReplaceChild(parent_[n], n, r);
+    parent_[n] = kNoNode;
+    return true;
+  }
+  const unsigned score =
+      ((i << 12) | (kRingMask - dist)) & (0u - static_cast<unsigned>(i > kThreshold));
+  d.best = score > d.best ? score : d.best;
+  d.i = i;
+  d.go_right = go_right;
+  const unsigned side_shift = go_right * kRightShift;
+  const unsigned next = (node_links >> side_shift) & kChildMask;
+  if (next == node) {
+    links_[node] = (node_links & ~(kChildMask << side_shift)) | static_cast<uint32_t>(r)
+                                                                    << side_shift;
+    parent_[r] = static_cast<uint16_t>(node);
+    links_[r] = Links(r, kNoNode, kNoNode, static_cast<int>(i));
+    return true;
+  }
+  d.node = next;
+  return false;
+}
+
+void LzhMatchTree::FinishDescent(const Descent& d) {
+  if (d.best != 0) {
+    match_length = static_cast<int>(d.best >> 12);
+    match_position = static_cast<int>(kRingMask - (d.best & kRingMask));
   } else {
     match_length = 0;
   }
 }
 
+void LzhMatchTree::InsertString(int r) {
+  Descent d;
+  if (!BeginDescent(d, r))
+    while (!StepDescent(d)) {
+    }
+  FinishDescent(d);
+}
+
+void LzhMatchTree::InsertTwoStrings(int r1, int r2) {
+  Descent d1, d2;
+  bool done1 = BeginDescent(d1, r1);
+  bool done2 = BeginDescent(d2, r2);
+  while (!done1 && !done2) {
+    done1 = StepDescent(d1);
+    done2 = StepDescent(d2);
+  }
+  while (!done1) done1 = StepDescent(d1);
+  while (!done2) done2 = StepDescent(d2);
+  FinishDescent(d2);
+}
+
 void LzhMatchTree::ReplaceChild(int a, int b, int x) {
   if (a >= kFirstRoot)
     roots_[a - kFirstRoot] = static_cast<uint16_t>(x);
-  else if (kids_[a][1] == b)
-    kids_[a][1] = static_cast<uint16_t>(x);
   else
-    kids_[a][0] = static_cast<uint16_t>(x);
+    SetChild(a, Child(a, 1) == b ? 1 : 0, x);
 }
 
 void LzhMatchTree::RecountShared(int start, int q, int x) {
-  if (q >= kNoNode)
-    shared_[x] = 1;
-  else
-    shared_[x] = static_cast<uint8_t>(FirstDifference(text + q, text + x, start));
+  SetShared(x, q >= kNoNode ? 1 : FirstDifference(text + q, text + x, start));
 }
 
 void LzhMatchTree::LiftShared(int a, int b, int x) {
-  if (shared_[b] == shared_[x])
-    RecountShared(shared_[b], a, x);
-  else if (shared_[b] < shared_[x])
-    shared_[x] = shared_[b];
+  const int shared_b = SharedLengthOf(b);
+  const int shared_x = SharedLengthOf(x);
+  if (shared_b == shared_x)
+    RecountShared(shared_b, a, x);
+  else if (shared_b < shared_x)
+    SetShared(x, shared_b);
 }
 
 void LzhMatchTree::RemoveString(int p) {
   const int pp = parent_[p];
   if (pp == kNoNode) return;
-  const int pl = kids_[p][0];
-  const int pr = kids_[p][1];
+  const int pl = Child(p, 0);
+  const int pr = Child(p, 1);
   int q;
   if (pr == kNoNode) {
     q = pl;
@@ -154,22 +208,22 @@ void LzhMatchTree::RemoveString(int p) {
     LiftShared(pp, p, q);
   } else {
     q = pl;
-    if (kids_[q][1] != kNoNode) {
+    if (Child(q, 1) != kNoNode) {
       // The rightmost node of p's left subtree moves up into p's place.
-      do q = kids_[q][1];
-      while (kids_[q][1] != kNoNode);
+      do q = Child(q, 1);
+      while (Child(q, 1) != kNoNode);
       const int qp = parent_[q];
-      const int ql = kids_[q][0];
+      const int ql = Child(q, 0);
       if (ql != kNoNode) LiftShared(qp, q, ql);
       RecountShared(1, q, pl);
-      kids_[qp][1] = static_cast<uint16_t>(ql);
+      SetChild(qp, 1, ql);
       parent_[ql] = static_cast<uint16_t>(qp);
-      kids_[q][0] = static_cast<uint16_t>(pl);
+      SetChild(q, 0, pl);
       parent_[pl] = static_cast<uint16_t>(q);
     }
     RecountShared(1, pp, q);
     RecountShared(1, q, pr);
-    kids_[q][1] = static_cast<uint16_t>(pr);
+    SetChild(q, 1, pr);
     parent_[pr] = static_cast<uint16_t>(q);
   }
   parent_[q] = static_cast<uint16_t>(pp);

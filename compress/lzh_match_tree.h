@@ -9,8 +9,9 @@
 // with its parent's (1 under a root), which lets a descent skip comparing bytes
 // that the parent already decides.
 //
-// Working storage: 8,193 + 4,097 + 4,097 16-bit entries, 4,096 shared lengths
-// and the 4,156-byte ring: 40,970 bytes.
+// Working storage: the children and shared lengths of the 4096 positions in
+// one 32-bit word each, 4096 roots and 4097 parents of 16 bits, and the ring:
+// 36,874 bytes.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +29,9 @@ class LzhMatchTree {
 
   // The ring: positions 0 to 4095, then 4096 to 4154 repeating 0 to 58, so that
   // a 60-byte comparison from any position never wraps. Write it with Store.
-  // Seven bytes more than a comparison reads, so that it may load eight bytes
-  // at a time from any offset below 60.
-  uint8_t text[kTextSize + 7];
+  // Fifteen bytes more than a comparison reads, so that it may load sixteen
+  // bytes from any offset below 60.
+  uint8_t text[kTextSize + 15];
 
   // Results of the last InsertString: the longest match (0 when shorter than
   // 3 bytes), and its distance - 1, the nearest of equally long matches.
@@ -41,39 +42,75 @@ class LzhMatchTree {
   void InitMatchTree();
   // Puts the string at ring position r into its tree and sets the match.
   void InsertString(int r);
+  // InsertString(r1), then InsertString(r2), for strings in different trees:
+  // the two descents run side by side. The match is r2's.
+  void InsertTwoStrings(int r1, int r2);
   // Takes the string at p out of its tree, if it is in one.
   void RemoveString(int p);
+  // The tree that p's string is in, or 0 when it is in none. Valid until the
+  // bytes of p's first three are overwritten.
+  int TreeOf(int p) const { return parent_[p] == kNoNode ? 0 : RootOf(p); }
 
   void Store(int pos, uint8_t b) {
     text[pos] = b;
     if (pos < kMaxMatch - 1) text[pos + kRingSize] = b;
   }
 
-  // Tree links, for tests that check the trees' shape. A root's only child is
-  // its right one.
-  uint16_t RightChildOf(int node) const {
-    return node >= kFirstRoot ? roots_[node - kFirstRoot] : kids_[node][1];
+  // Tree links, with kNoNode for an empty child. A root's only child is its
+  // right one.
+  int LeftChildOf(int p) const { return Child(p, 0); }
+  int RightChildOf(int node) const {
+    return node >= kFirstRoot ? roots_[node - kFirstRoot] : Child(node, 1);
   }
-  uint16_t LeftChildOf(int node) const { return kids_[node][0]; }
-  uint16_t ParentOf(int node) const { return parent_[node]; }
-  uint8_t SharedLengthOf(int node) const { return shared_[node]; }
-  int RootOf(int p) const;
+  int ParentOf(int p) const { return parent_[p]; }
+  int SharedLengthOf(int p) const { return static_cast<int>(links_[p] >> kSharedShift); }
+  int RootOf(int p) const {
+    const unsigned x = text[p + 1] ^ text[p + 2];
+    return kFirstRoot + text[p] + 256 * static_cast<int>((x ^ (x >> 4)) & 15);
+  }
 
  private:
-  // shared_[x] = how far x's string agrees with q's from offset start on (1
-  // when q is no node or a root).
+  struct Descent;
+  bool BeginDescent(Descent& d, int r);
+  bool StepDescent(Descent& d);
+  void FinishDescent(const Descent& d);
+
+  // links_[p] holds p's two children and its shared length in one word, so
+  // that a step of a descent needs one load for them. An empty child is
+  // written as p itself, which no node can be its own child, so that a child
+  // fits in 12 bits.
+  static constexpr int kRightShift = 12;
+  static constexpr int kSharedShift = 24;
+  static constexpr uint32_t kChildMask = 0xFFF;
+  static uint32_t Links(int p, int left, int right, int shared) {
+    return static_cast<uint32_t>(left == kNoNode ? p : left) |
+           static_cast<uint32_t>(right == kNoNode ? p : right) << kRightShift |
+           static_cast<uint32_t>(shared) << kSharedShift;
+  }
+  int Child(int p, int side) const {
+    const int c = static_cast<int>((links_[p] >> (side * kRightShift)) & kChildMask);
+    return c == p ? kNoNode : c;
+  }
+  void SetChild(int p, int side, int c) {
+    const uint32_t mask = kChildMask << (side * kRightShift);
+    links_[p] = (links_[p] & ~mask) | static_cast<uint32_t>(c == kNoNode ? p : c)
+                                          << (side * kRightShift);
+  }
+  void SetShared(int p, int shared) {
+    links_[p] = (links_[p] & ((1u << kSharedShift) - 1)) | static_cast<uint32_t>(shared)
+                                                               << kSharedShift;
+  }
+  // The shared length of x = how far x's string agrees with q's from offset
+  // start on (1 when q is no node or a root).
   void RecountShared(int start, int q, int x);
   // b (child of a) leaves the tree and its child x moves up under a.
   void LiftShared(int a, int b, int x);
   // In a's slot that holds b, put x.
   void ReplaceChild(int a, int b, int x);
 
-  // The children of each position, left then right, side by side so that a
-  // descent picks one by index instead of by branch; and the roots' children.
-  uint16_t kids_[kRingSize + 1][2];  // entry 4096 (no node) is never linked
-  uint16_t roots_[kRingSize];
+  uint32_t links_[kRingSize + 1];   // entry 4096 (no node) keeps the compiler from warning
+  uint16_t roots_[kRingSize];       // the child of root 4097 + k is roots_[k]
   uint16_t parent_[kRingSize + 1];  // entry 4096 absorbs writes for no node
-  uint8_t shared_[kRingSize + 1];
 };
 
 }  // namespace lzh
