@@ -62,17 +62,20 @@ run_scenario() {
   local robot_log=$work/$name.robot.log program_log=$work/$name.program.log
   if declare -F "prepare_${name//-/_}" >/dev/null; then "prepare_${name//-/_}" "$prefix"; fi
   e2e_start "$prefix" "$program_log" "$program"
-  if ! timeout 300 "$e2e_root/cmake/wine-run.sh" "$robot" -f \
+  if ! WINEPREFIX=$prefix timeout 300 "$e2e_root/cmake/wine-run.sh" "$robot" -f \
     "$(e2e_winpath "$scenario_dir/$name.robot")" >"$robot_log" 2>&1 </dev/null; then
     problem="the robot failed"
     e2e_screenshot "$work/$name.failure.png" || true
   fi
-  if ! e2e_wait_pid "$e2e_pid" 15; then
-    problem=${problem:-"the program did not end"}
-  elif [ -z "$problem" ] && [ "$e2e_status" -ne 0 ]; then
-    problem="the program ended with status $e2e_status"
+  # A program the robot has finished with ends by itself; after a failure it
+  # is stopped with the prefix.
+  if [ -z "$problem" ]; then
+    if ! e2e_wait_pid "$e2e_pid" 15; then
+      problem="the program did not end"
+    elif [ "$e2e_status" -ne 0 ]; then
+      problem="the program ended with status $e2e_status"
+    fi
   fi
-  WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
   e2e_drop_prefix "$prefix"
   if [ -z "$problem" ]; then
     echo "e2e: $name: ok ($((SECONDS - start)) s)"
@@ -90,6 +93,6 @@ run_scenario() {
 status=0
 for entry in "${selected[@]}"; do
   read -r name program <<<"$entry"
-  WINEPREFIX=$work/$name.prefix run_scenario "$name" "$program" || status=1
+  run_scenario "$name" "$program" || status=1
 done
 exit $status

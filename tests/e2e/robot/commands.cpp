@@ -180,9 +180,12 @@ void Close(Session& s, const Words&) {
   PostMessageW(CurrentWindow(s), WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
+void Key(Session& s, const Words& w);
+
 void Confirm(Session& s, const Words& w) {
   const std::string& answer = w[1];
-  if (answer != "yes" && answer != "no") throw UsageError("answer yes or no, not " + answer);
+  if (answer != "yes" && answer != "no" && answer != "enter" && answer != "escape")
+    throw UsageError("answer yes, no, enter or escape, not " + answer);
   Session dialog = s;
   dialog.window = WaitTopLevel(s, "Confirm", "");
   dialog.window_caption = "Confirm";
@@ -197,7 +200,10 @@ void Confirm(Session& s, const Words& w) {
                        DescribeTree(dialog.window));
     }
   }
-  Press(dialog, answer == "yes" ? "&Yes" : "&No");
+  if (answer == "yes" || answer == "no")
+    Press(dialog, answer == "yes" ? "&Yes" : "&No");
+  else
+    Key(dialog, {"key", answer});
   HWND asked = dialog.window;
   if (!WaitUntil(s, [&] { return !IsWindow(asked) || !IsWindowVisible(asked); }))
     throw StepFailed("the \"Confirm\" dialog is still open after " + Seconds(s));
@@ -319,8 +325,8 @@ const std::map<std::string, Command>& Commands() {
       {"close", {1, 1, Close, "close   the current window's close box"}},
       {"confirm",
        {2, 3, Confirm,
-        "confirm yes|no [QUESTION]   answer the \"Confirm\" dialog, "
-        "checking its question"}},
+        "confirm yes|no|enter|escape [QUESTION]   answer the \"Confirm\" dialog by its "
+        "button or a key, checking its question"}},
       {"type", {3, 3, Type, "type CTRL TEXT   set an edit's text"}},
       {"text", {2, 2, Text, "text CTRL   print a control's text"}},
       {"expect-text",

@@ -1,10 +1,11 @@
 # A destination that exists is used without the directory question: Next goes
-# straight to the backup question, and Yes makes the Backup directory.
+# straight to the backup question, and Enter (Yes, the default button) makes
+# the Backup directory.
 window "Tarnlink"
-click "&Next >>"
+key enter
 expect "C:\\Program Files\\Tarnlink" visible
 click "&Next >>"
-confirm yes "Do you want to backup replaced files ?"
+confirm enter "Do you want to backup replaced files ?"
 expect-file "C:\\Program Files\\Tarnlink\\Backup" dir
 window "Tarnlink Setup"
 close

@@ -18,6 +18,9 @@ key escape
 wait-gone "Confirm"
 window "Robot Fixture"
 expect-text Static#1 "no"
+click "&Ask"
+confirm enter "Proceed?\r\rReally ?"
+expect-text Static#1 "yes"
 
 # Edits and check boxes; controls by class and index, and by id.
 type Edit#1 "C:\\Program Files\\Tarnlink"
@@ -30,8 +33,8 @@ expect "&Tick me" unchecked
 
 # What must fail does fail, quickly.
 timeout 0.3
-fails expect-text Static#1 "yes"
-fails expect-text Static#1 "no\r"
+fails expect-text Static#1 "no"
+fails expect-text Static#1 "yes\r"
 fails click "&Nothing"
 fails expect "&Tick me" checked
 fails window "Confirm"
