@@ -30,6 +30,7 @@ RegistryRootSandbox::~RegistryRootSandbox() {
   RegOverridePredefKey(root_, nullptr);
   RegCloseKey(sandbox_);
   RegDeleteTreeA(HKEY_CURRENT_USER, path_.c_str());
+  RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\TarnTests");  // only once it is empty
 }
 
 void RegistryRootSandbox::CreateKey(const std::string& key) {
