@@ -11,26 +11,24 @@ namespace lh5 {
 
 struct BitReader {
   explicit BitReader(CodecFrame& frame) : io(frame) {}
+  BitReader(const ByteIO& io_, uint64_t window_, int count_)
+      : io(io_), window(window_), count(count_) {}
 
   ByteIO io;
   // The next `count` bits of the stream, first bit in bit 63; the bits below
-  // them are 0. After the end of the input those zero bits are the stream's
-  // own, so count is simply set to 64 again at each refill.
+  // them are 0. Once the input has ended those zero bits are the stream's
+  // own: count becomes kEndedCount, far more than any run can use, so the
+  // window is never refilled again.
   uint64_t window = 0;
   int count = 0;
-  bool ended = false;
+  static constexpr int kEndedCount = 1 << 30;
 
   // Tops the window up to at least 57 bits.
   [[gnu::always_inline]] void Refill() {
-    if (ended) {
-      count = 64;
-      return;
-    }
     while (count <= 56) {
       const uint8_t b = io.ReadInputByte();
       if (io.EndOfInput()) [[unlikely]] {
-        ended = true;
-        count = 64;
+        count = kEndedCount;
         return;
       }
       window |= static_cast<uint64_t>(b) << (56 - count);

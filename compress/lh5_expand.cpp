@@ -6,8 +6,9 @@
 // The hot loop keeps the bit window, the ring position and the byte cursors
 // in registers: it refills the window once per code (a code with its
 // position needs at most 16 + 16 + 12 bits), and reads block headers out of
-// line, taking and handing back the bit state by value so that its address
-// never escapes.
+// line on a copy of the bit state, so that the address of the hot one never
+// escapes.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -78,6 +79,63 @@ template <int n, int kTableBits>
   const uint32_t extra = br.Peek(j - 1);
   br.FillBits(j - 1);
   return (uint32_t{1} << (j - 1)) + extra;
+}
+
+template <typename Word>
+[[gnu::always_inline]] inline Word LoadWord(const uint8_t* p) {
+  Word w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+template <typename Word>
+[[gnu::always_inline]] inline void StoreWord(uint8_t* p, Word w) {
+  std::memcpy(p, &w, sizeof w);
+}
+
+// Copies a match within the ring, neither end wrapping, with the result of a
+// byte-by-byte copy, which repeats the bytes it has just written when the
+// match is longer than its distance. Nothing past the match's end may be
+// touched: that is the oldest history, still in reach.
+//
+// Words move when every byte they read is final: the source is at least 8
+// bytes behind the target, or wholly apart from it. A shorter distance is
+// first widened to a multiple of itself of 8 or more, over which the bytes
+// repeat; a source overlapping the target from ahead (a distance near 8192)
+// goes byte by byte.
+[[gnu::always_inline]] inline void CopyMatch(uint8_t* to, const uint8_t* from, uint32_t len) {
+  uint32_t k = 0;
+  if (from < to && to - from < 8) {
+    const auto distance = static_cast<uint32_t>(to - from);
+    uint32_t period = distance;
+    while (period < 8) period += distance;
+    for (; k < period && k < len; ++k) to[k] = from[k];
+    from = to - period;
+  } else if (from > to && from - to < len) {
+    for (; k < len; ++k) to[k] = from[k];
+    return;
+  } else if (len < 8) {
+    // 3 to 7 bytes from apart: two words that overlap in the middle.
+    if (len >= 4) {
+      const auto head = LoadWord<uint32_t>(from), tail = LoadWord<uint32_t>(from + len - 4);
+      StoreWord(to, head);
+      StoreWord(to + len - 4, tail);
+    } else {
+      const auto head = LoadWord<uint16_t>(from);
+      const uint8_t last = from[2];
+      StoreWord(to, head);
+      to[2] = last;
+    }
+    return;
+  }
+  if (k >= len) return;
+  if (len - k < 8) {
+    for (; k < len; ++k) to[k] = from[k];
+    return;
+  }
+  for (; k + 8 <= len; k += 8) StoreWord(to + k, LoadWord<uint64_t>(from + k));
+  // The last bytes as one word ending at the match's end; the bytes it
+  // writes again get the same values.
+  if (k < len) StoreWord(to + len - 8, LoadWord<uint64_t>(from + len - 8));
 }
 
 // One code length of a small table: 0 to 6 in three bits, or 111 followed by
@@ -159,11 +217,10 @@ void ReadLiteralLengths(BitReader& br, ExpandStorage& st) {
 }
 
 // The three codes of a block, after its code count.
-[[gnu::noinline]] BitReader ReadCodeTables(BitReader br, ExpandStorage& st) {
+[[gnu::noinline]] void ReadCodeTables(BitReader& br, ExpandStorage& st) {
   ReadSmallTable(br, st, kLengthCodeSymbols, kLengthCodeCountBits, kLengthCodeZeroRunAfter);
   ReadLiteralLengths(br, st);
   ReadSmallTable(br, st, kPositionClasses, kPositionCountBits, -1);
-  return br;
 }
 
 }  // namespace
@@ -172,46 +229,48 @@ void ReadLiteralLengths(BitReader& br, ExpandStorage& st) {
 void ExpandLH5(CodecFrame& frame, int32_t expanded_size) {
   using namespace lh5;
   if (expanded_size <= 0) return;
-  const auto st = std::make_unique<ExpandStorage>();
-  uint8_t* const ring = st->ring;
+  const auto storage = std::make_unique<ExpandStorage>();
+  ExpandStorage& s = *storage;
+  uint8_t* const ring = s.ring;
   std::memset(ring, ' ', kRingSize);
 
   BitReader br(frame);
   br.Refill();
-  uint32_t codes_left = 0;  // codes still to come in the current block
-  uint32_t w = 0;           // ring position of the next byte
-  int64_t written = 0;
-  while (written < expanded_size) {
+  uint32_t codes_left = 0;            // codes still to come in the current block
+  uint32_t w = 0;                     // ring position of the next byte
+  int64_t remaining = expanded_size;  // bytes still to write; a match may pass 0
+  while (remaining > 0) {
     if (codes_left == 0) [[unlikely]] {
       codes_left = br.ReadBits(kCodeCountBits);
       if (codes_left == 0) codes_left = 1 << kCodeCountBits;
-      br = ReadCodeTables(br, *st);
+      // A copy goes out of line, so that the address of br never escapes
+      // and its fields stay in registers.
+      BitReader header(br.io, br.window, br.count);
+      ReadCodeTables(header, s);
+      br.io = header.io;
+      br.window = header.window;
+      br.count = header.count;
     }
     --codes_left;
     br.Ensure(kMaxCodeBits);
-    const int c = DecodeLiteral(br, *st);
+    const int c = DecodeLiteral(br, s);
     if (c < 256) {
       ring[w] = static_cast<uint8_t>(c);
       br.io.WriteOutputByte(static_cast<uint8_t>(c));
       w = (w + 1) & kRingMask;
-      ++written;
+      --remaining;
       continue;
     }
     const uint32_t len = static_cast<uint32_t>(c - kMatchSymbolOffset);
-    uint32_t src = (w - DecodeOffset(br, *st) - 1) & kRingMask;
-    written += len;
+    uint32_t src = (w - DecodeOffset(br, s) - 1) & kRingMask;
+    remaining -= len;
     if (src + len <= kRingSize && w + len <= kRingSize) [[likely]] {
-      // Neither end wraps; a copy that overlaps its own output repeats bytes
-      // it has just written, as the byte order requires.
-      const uint8_t* from = ring + src;
       uint8_t* to = ring + w;
-      for (uint32_t k = 0; k < len; ++k) {
-        const uint8_t b = from[k];
-        to[k] = b;
-        br.io.WriteOutputByte(b);
-      }
+      CopyMatch(to, ring + src, len);
+      for (uint32_t k = 0; k < len; ++k) br.io.WriteOutputByte(to[k]);
       w = (w + len) & kRingMask;
     } else {
+      // The match wraps around the ring's end: byte by byte.
       for (uint32_t k = 0; k < len; ++k) {
         const uint8_t b = ring[src];
         ring[w] = b;

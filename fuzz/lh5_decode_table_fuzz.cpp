@@ -1,0 +1,85 @@
+// BuildDecodeTable alone. The first byte chooses the alphabet and table width
+// and whether the lengths are taken raw from the input (0 to 31, mostly not a
+// code) or built as a Huffman code of the input's bytes as frequencies (always
+// complete). A table that is accepted must decode every 16-bit pattern to the
+// symbol whose canonical code begins it, with that code's length.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "compress/exceptions.h"
+#include "compress/lh5_decode_table.h"
+#include "compress/lh5_huffman.h"
+
+using namespace lh5;
+
+namespace {
+
+// The symbol and length that table and tree give for the 16 bits v.
+uint16_t Decode(uint32_t v, int n, int tablebits, const uint16_t* table, const DecodeTree& tree,
+                const uint8_t* lengths) {
+  const uint16_t e = table[v >> (16 - tablebits)];
+  if (!(e & kTreeRootFlag)) return e;
+  int node = e & kEntryValueMask;
+  for (int bit = 15 - tablebits; node >= n; --bit) {
+    if (bit < 0 || node >= kTreeSize) __builtin_trap();  // a walk past 16 bits or out of the tree
+    node = (v >> bit) & 1 ? tree.right[node] : tree.left[node];
+  }
+  return LeafEntry(node, lengths[node]);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  static constexpr int kAlphabets[] = {
+      kLengthCodeSymbols, kPositionClasses, kLiteralSymbols, 2, 3, 100};
+  const int n = kAlphabets[(data[0] >> 1) % 6];
+  const int tablebits = data[0] & 0x40 ? kLiteralTableBits : kSmallTableBits;
+  const bool raw = data[0] & 1;
+  ++data, --size;
+
+  std::vector<uint8_t> lengths(n, 0);
+  if (raw) {
+    for (int i = 0; i < n && static_cast<size_t>(i) < size; ++i) lengths[i] = data[i] & 31;
+  } else {
+    std::vector<uint16_t> freq(2 * n - 1, 0), codes(n);
+    for (size_t i = 0; i < size; ++i) ++freq[data[i] % n];
+    static HuffmanScratch scratch;
+    BuildHuffmanTree(n, freq.data(), lengths.data(), codes.data(), scratch);
+  }
+
+  std::vector<uint16_t> table(1u << tablebits);
+  static DecodeTree tree;
+  try {
+    BuildDecodeTable(n, lengths.data(), tablebits, table.data(), tree);
+  } catch (const ELZHBadDecodeTable&) {
+    if (!raw && n > 1 && size > 0) {
+      // A built code of two or more symbols is complete and must be accepted.
+      int used = 0;
+      for (uint8_t l : lengths) used += l != 0;
+      if (used >= 2) __builtin_trap();
+    }
+    return 0;
+  }
+
+  // Canonical codes from the lengths, to check every pattern against.
+  uint32_t next[kMaxCodeLength + 2] = {};
+  int count[kMaxCodeLength + 1] = {};
+  for (uint8_t l : lengths) ++count[l];
+  for (int len = 1, code = 0; len <= kMaxCodeLength; ++len) {
+    next[len] = static_cast<uint32_t>(code);
+    code += count[len] << (kMaxCodeLength - len);
+  }
+  std::vector<uint32_t> code_of(n);
+  for (int s = 0; s < n; ++s)
+    if (lengths[s])
+      code_of[s] = next[lengths[s]], next[lengths[s]] += 1u << (kMaxCodeLength - lengths[s]);
+  for (uint32_t v = 0; v < 65536; v += tablebits == kSmallTableBits ? 1 : 3) {
+    const uint16_t e = Decode(v, n, tablebits, table.data(), tree, lengths.data());
+    const int s = e & kEntryValueMask, len = e >> kEntryLengthShift;
+    if (s >= n || len != lengths[s] || len == 0) __builtin_trap();
+    if ((v >> (16 - len)) != (code_of[s] >> (16 - len))) __builtin_trap();
+  }
+  return 0;
+}

@@ -1,0 +1,30 @@
+// LH5 compression and expansion of any bytes must give the bytes back. When
+// the first byte is odd the input is repeated, lightly changed, to about
+// 40 KB, so that long matches and moves of the window are reached.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "compress/codec_frame.h"
+#include "compress/stream.h"
+#include "compress/tcompress.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::vector<uint8_t> in(data, data + size);
+  if (size > 1 && (data[0] & 1)) {
+    for (uint32_t round = 1; in.size() < 40000; ++round)
+      for (size_t i = 1; i < size; ++i)
+        in.push_back(static_cast<uint8_t>(data[i] + (i % 97 == round % 97)));
+  }
+  TCompress comp;
+  int32_t checksum = 0;
+  TMemoryStream src(in), coded;
+  // The larger input size lifts the output bound; the source ends with the data.
+  RunCodec(comp, coded, src, kMaxInt32, 0, 4, checksum, pmCompress, false);
+  TMemoryStream packed(coded.Data()), back;
+  RunCodec(comp, back, packed, static_cast<int32_t>(coded.Data().size()),
+           static_cast<int32_t>(in.size()), 4, checksum, pmExpand, false);
+  if (back.Data() != in) std::abort();
+  return 0;
+}
