@@ -143,6 +143,16 @@ TEST_F(ShellFoldersSandbox, FileNameWithoutDirectoryGivesEmptyWorkingDirectory) 
   EXPECT_EQ(f.description, "Bare");
 }
 
+TEST_F(ShellFoldersSandbox, ALinkPathTooLongForTheShellIsNotSaved) {
+  TShortcut sc;
+  sc.LinkFolder = "SendTo";
+  sc.Description = std::string(300, 'x');
+  sc.FileName = MakeTarget(dir_, "Tarnlink.exe");
+  const std::string link = sc.CreateLink();
+  EXPECT_EQ(link, (root_ / "SendTo").string() + "\\" + sc.Description + ".lnk");
+  EXPECT_TRUE(fs::is_empty(root_ / "SendTo"));
+}
+
 struct LookupError {
   const char* name;
   const char* message;
