@@ -83,6 +83,22 @@ std::string Program(const char* name) {
   return (fs::path(TARN_PAYLOAD_DIR) / name).string();
 }
 
+// Starts Tarnlink, reads the text of its window and closes it again.
+std::string TarnlinkWindowText(const std::string& args) {
+  RunningProgram tarnlink(Program("Tarnlink.exe"), args);
+  EXPECT_TRUE(tarnlink.started());
+  HWND window = WaitForWindow(tarnlink.id(), "TarnlinkMainWindow");
+  if (!window) {
+    ADD_FAILURE() << "no Tarnlink window";
+    return "";
+  }
+  EXPECT_EQ(TextOf(window), "Tarnlink 2.51");
+  const std::string text = TextOf(GetDlgItem(window, 100));
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(tarnlink.WaitForExit(10000), 0u);
+  return text;
+}
+
 class ProductPrograms : public testing::Test {
  protected:
   void TearDown() override { RegDeleteTreeA(HKEY_CURRENT_USER, tarnlink::kCredentialsKey); }
@@ -102,12 +118,7 @@ TEST_F(ProductPrograms, TarnlinkShowsItsVersionCommandLineAndTheStoredCredential
   reg.CloseKey();
   LocalFree(out.pbData);
 
-  RunningProgram tarnlink(Program("Tarnlink.exe"), "ftp://ftp.example.org/pub");
-  ASSERT_TRUE(tarnlink.started());
-  HWND window = WaitForWindow(tarnlink.id(), "TarnlinkMainWindow");
-  ASSERT_NE(window, nullptr);
-  EXPECT_EQ(TextOf(window), "Tarnlink 2.51");
-  const std::string text = TextOf(GetDlgItem(window, 100));
+  const std::string text = TarnlinkWindowText("ftp://ftp.example.org/pub");
   EXPECT_EQ(text.rfind("Tarnlink 2.51\r\n", 0), 0u) << text;
   EXPECT_NE(
       text.find("Command line: \"" + Program("Tarnlink.exe") + "\" ftp://ftp.example.org/pub"),
@@ -117,19 +128,12 @@ TEST_F(ProductPrograms, TarnlinkShowsItsVersionCommandLineAndTheStoredCredential
             std::string::npos)
       << text;
   EXPECT_EQ(text.find(password), std::string::npos);
-  PostMessageA(window, WM_CLOSE, 0, 0);
-  EXPECT_EQ(tarnlink.WaitForExit(10000), 0u);
 }
 
 TEST_F(ProductPrograms, TarnlinkWithoutCredentialsSaysSo) {
-  RunningProgram tarnlink(Program("Tarnlink.exe"), "");
-  HWND window = WaitForWindow(tarnlink.id(), "TarnlinkMainWindow");
-  ASSERT_NE(window, nullptr);
-  const std::string text = TextOf(GetDlgItem(window, 100));
+  const std::string text = TarnlinkWindowText("");
   EXPECT_NE(text.find("FTP user name: not stored\r\nFTP password: not stored"), std::string::npos)
       << text;
-  PostMessageA(window, WM_CLOSE, 0, 0);
-  EXPECT_EQ(tarnlink.WaitForExit(10000), 0u);
 }
 
 TEST_F(ProductPrograms, TheUninstallerSaysPlainlyThatItCannotUninstallYet) {

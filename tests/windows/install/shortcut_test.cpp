@@ -36,13 +36,19 @@ std::string MakeTarget(const TempDir& dir, const std::string& name) {
   return target.string();
 }
 
+TShortcut Shortcut(const std::string& folder, const std::string& description,
+                   const std::string& file_name, TLinkDataOptions options = kProductOptions) {
+  TShortcut sc;
+  sc.Options = options;
+  sc.LinkFolder = folder;
+  sc.Description = description;
+  sc.FileName = file_name;
+  return sc;
+}
+
 TEST(CreateLink, OnTheDesktopWithDescriptionIconAndWorkingDirectory) {
   TempDir dir;
-  TShortcut sc;
-  sc.Options = kProductOptions;
-  sc.LinkFolder = "Desktop";
-  sc.Description = "Tarnlink";
-  sc.FileName = MakeTarget(dir, "Tarnlink.exe");
+  TShortcut sc = Shortcut("Desktop", "Tarnlink", MakeTarget(dir, "Tarnlink.exe"));
 
   const std::string link = sc.CreateLink();
   EXPECT_EQ(link, RealShellFolder("Desktop") + "\\Tarnlink.lnk");
@@ -58,11 +64,7 @@ TEST(CreateLink, OnTheDesktopWithDescriptionIconAndWorkingDirectory) {
 
 TEST(CreateLink, OverwritesAnExistingLink) {
   TempDir dir;
-  TShortcut sc;
-  sc.Options = kProductOptions;
-  sc.LinkFolder = "SendTo";
-  sc.Description = "Tarnlink test overwrite";
-  sc.FileName = MakeTarget(dir, "first.exe");
+  TShortcut sc = Shortcut("SendTo", "Tarnlink test overwrite", MakeTarget(dir, "first.exe"));
   sc.CreateLink();
   sc.FileName = MakeTarget(dir, "second.exe");
   const std::string link = sc.CreateLink();
@@ -95,11 +97,7 @@ class LinkFolderRules : public ShellFoldersSandbox,
                         public testing::WithParamInterface<FolderCase> {};
 
 TEST_P(LinkFolderRules, PlaceTheLinkAndCreateMissingDirectories) {
-  TShortcut sc;
-  sc.Options = kProductOptions;
-  sc.LinkFolder = GetParam().link_folder;
-  sc.Description = "Tarnlink";
-  sc.FileName = MakeTarget(dir_, "Tarnlink.exe");
+  TShortcut sc = Shortcut(GetParam().link_folder, "Tarnlink", MakeTarget(dir_, "Tarnlink.exe"));
   const std::string expected_dir = (root_ / GetParam().directory).string() + "\\";
   EXPECT_EQ(sc.CreateLink(), expected_dir + "Tarnlink.lnk");
   EXPECT_TRUE(fs::is_directory(expected_dir));
@@ -113,10 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, LinkFolderRules,
                                                     "Start Menu\\Programs\\Tools"}));
 
 TEST_F(ShellFoldersSandbox, EmptyOptionsWriteOnlyTheTarget) {
-  TShortcut sc;
-  sc.LinkFolder = "SendTo";
-  sc.Description = "Tarnlink";
-  sc.FileName = MakeTarget(dir_, "Tarnlink.exe");
+  TShortcut sc = Shortcut("SendTo", "Tarnlink", MakeTarget(dir_, "Tarnlink.exe"), {});
   const LinkFields f = ReadLink(sc.CreateLink());
   EXPECT_EQ(f.target, sc.FileName);
   EXPECT_EQ(f.description, "");
@@ -124,30 +119,20 @@ TEST_F(ShellFoldersSandbox, EmptyOptionsWriteOnlyTheTarget) {
 }
 
 TEST_F(ShellFoldersSandbox, EmptyDescriptionGivesDotLnk) {
-  TShortcut sc;
-  sc.Options = kProductOptions;
-  sc.LinkFolder = "SendTo";
-  sc.FileName = MakeTarget(dir_, "Tarnlink.exe");
+  TShortcut sc = Shortcut("SendTo", "", MakeTarget(dir_, "Tarnlink.exe"));
   EXPECT_EQ(sc.CreateLink(), (root_ / "SendTo").string() + "\\.lnk");
   EXPECT_TRUE(fs::exists(root_ / "SendTo" / ".lnk"));
 }
 
 TEST_F(ShellFoldersSandbox, FileNameWithoutDirectoryGivesEmptyWorkingDirectory) {
-  TShortcut sc;
-  sc.Options = kProductOptions;
-  sc.LinkFolder = "SendTo";
-  sc.Description = "Bare";
-  sc.FileName = "notepad.exe";
+  TShortcut sc = Shortcut("SendTo", "Bare", "notepad.exe");
   const LinkFields f = ReadLink(sc.CreateLink());
   EXPECT_EQ(f.work_dir, "");
   EXPECT_EQ(f.description, "Bare");
 }
 
 TEST_F(ShellFoldersSandbox, ALinkPathTooLongForTheShellIsNotSaved) {
-  TShortcut sc;
-  sc.LinkFolder = "SendTo";
-  sc.Description = std::string(300, 'x');
-  sc.FileName = MakeTarget(dir_, "Tarnlink.exe");
+  TShortcut sc = Shortcut("SendTo", std::string(300, 'x'), MakeTarget(dir_, "Tarnlink.exe"), {});
   const std::string link = sc.CreateLink();
   EXPECT_EQ(link, (root_ / "SendTo").string() + "\\" + sc.Description + ".lnk");
   EXPECT_TRUE(fs::is_empty(root_ / "SendTo"));
@@ -178,9 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LookupError{"Number", "Invalid data type for 'Number'"}));
 
 TEST_F(ShellFoldersSandbox, LinkFolderOfEmptyNameCreatesNothing) {
-  TShortcut sc;
-  sc.Description = "Nowhere";
-  sc.FileName = MakeTarget(dir_, "Tarnlink.exe");
+  TShortcut sc = Shortcut("", "Nowhere", MakeTarget(dir_, "Tarnlink.exe"), {});
   for (const char* folder : {"", "\\Programs"}) {
     sc.LinkFolder = folder;
     try {
@@ -213,10 +196,7 @@ TEST(GetShellFolder, ReadsTheRealKey) {
 
 TEST(WriteShellLink, WithoutComFailsAndCreateLinkStillReturnsThePath) {
   TempDir dir;
-  TShortcut sc;
-  sc.LinkFolder = "SendTo";
-  sc.Description = "Tarnlink without COM";
-  sc.FileName = MakeTarget(dir, "Tarnlink.exe");
+  TShortcut sc = Shortcut("SendTo", "Tarnlink without COM", MakeTarget(dir, "Tarnlink.exe"), {});
   HRESULT status = S_OK;
   std::string link;
   std::thread([&] {  // a thread where COM was never initialised
