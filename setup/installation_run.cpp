@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "compress/os_seam.h"
+#include "platform/files.h"
 #include "setup/install_log.h"
 #include "setup/registration.h"
 
@@ -11,13 +11,6 @@ namespace {
 constexpr char kArchiveResource[] = "data";
 constexpr char kUninstallerName[] = "UNTARN.EXE";
 constexpr char kSettingsFileName[] = "SITES.INI";
-
-// File names compare without regard to the case of the letters A to Z.
-std::string UpperAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 
 // The file-name part of a path: after its last backslash or colon.
 std::string ExtractFileName(const std::string& path) {
@@ -42,9 +35,9 @@ int PrepareDestination(const TStringList& files, const std::string& install_dir,
   for (int i = 0; i < files.Count(); ++i) {
     const std::string& name = files[i];
     if (backup_files && !IsAbsoluteStoredName(name) && !HasParentReference(name) &&
-        os::FileExists(install_dir + name))
+        FileExists(install_dir + name))
       MoveToBackup(install_dir + name, backup_dir + name);
-    if (UpperAscii(name) == kSettingsFileName && os::FileExists(install_dir + "sites.ini"))
+    if (SameFileName(name, kSettingsFileName) && FileExists(install_dir + "sites.ini"))
       settings_index = i;
   }
   return settings_index;
@@ -107,7 +100,7 @@ void CompCheckFile(InstallView& view, TTextFile& log, const std::string& win_dir
                    std::string& filepath) {
   const std::string name = ExtractFileName(filepath);
   view.SetFileNameText(name);
-  if (UpperAscii(name) == kUninstallerName)
+  if (SameFileName(name, kUninstallerName))
     filepath = win_dir + name;
   else
     LogCopy(log, filepath);

@@ -1,7 +1,6 @@
 #include "shell/shortcut.h"
 
-#include <windows.h>
-
+#include "platform/files.h"
 #include "shell/shell_folder.h"
 #include "shell/shell_link.h"
 
@@ -11,25 +10,6 @@ namespace {
 std::string ExtractFilePath(const std::string& path) {
   const size_t cut = path.find_last_of("\\:");
   return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-}
-
-bool DirectoryExists(const std::string& dir) {
-  const DWORD attributes = GetFileAttributesA(dir.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool IsDriveRoot(const std::string& dir) {
-  return dir.empty() || (dir.size() == 2 && dir[1] == ':');
-}
-
-// Creates the directory and its missing parents, outermost first. Failures
-// are left to show up when the link is saved into it.
-void ForceDirectories(std::string dir) {
-  while (!dir.empty() && dir.back() == '\\') dir.pop_back();
-  if (IsDriveRoot(dir) || DirectoryExists(dir)) return;
-  const size_t cut = dir.find_last_of('\\');
-  if (cut != std::string::npos) ForceDirectories(dir.substr(0, cut));
-  CreateDirectoryA(dir.c_str(), nullptr);
 }
 
 // The directory that a LinkFolder value names, with one trailing backslash:
@@ -50,7 +30,7 @@ std::string TShortcut::CreateLink() const {
   data.Desc = Description;
   data.Options = Options;
   data.WorkDir = ExtractFilePath(FileName);
-  ForceDirectories(dir);
+  ForceDirectories(dir);  // a directory that cannot be made shows up as a failed save
   const std::string link_file = dir + Description + ".lnk";
   WriteShellLink(link_file, data);  // a failed save is not reported
   return link_file;
