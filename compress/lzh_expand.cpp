@@ -2,10 +2,10 @@
 // literals and matches into a 4096-byte ring and out through the frame.
 //
 // The bit input is a 64-bit accumulator in a register: the next bits of the
-// stream are at its top, bit_count of them valid. It is refilled a byte at a
-// time through ReadInputByte up to at least 57 bits, so one refill per symbol
-// covers the symbol's code and its position in nearly every case; the tree walk
-// refills again only if it runs dry. Bytes are taken a little ahead of the bits
+// stream are at its top, bit_count of them valid. It takes four bytes through
+// ReadInputByte whenever fewer than 32 bits are left before a symbol, which
+// covers the symbol's code in nearly every case; the tree walk and the
+// position take four more only if they would run dry. Bytes are taken a little ahead of the bits
 // used, which changes nothing in the bits decoded: after the input's end
 // ReadInputByte gives 0, and every missing byte reads as eight zero bits for
 // ever. (The frame never reads past the file's input size.)
@@ -41,29 +41,47 @@ void ExpandLZH(CodecFrame& frame, int32_t expanded_size) {
 
   uint64_t bits = 0;  // the next bit_count bits of the stream, first bit at the top
   int bit_count = 0;
+  // Four bytes below the valid bits; bit_count must be 32 or less. After the
+  // input's end ReadInputByte gives 0: zero bits.
   const auto refill = [&]() __attribute__((always_inline)) {
-    while (bit_count <= 56) {
-      // ReadInputByte gives 0 when the input has ended: zero bits.
-      bits |= static_cast<uint64_t>(io.ReadInputByte()) << (56 - bit_count);
-      bit_count += 8;
-    }
+    uint32_t word = io.ReadInputByte();
+    word = (word << 8) | io.ReadInputByte();
+    word = (word << 8) | io.ReadInputByte();
+    word = (word << 8) | io.ReadInputByte();
+    bits |= static_cast<uint64_t>(word) << (32 - bit_count);
+    bit_count += 32;
   };
+
+  // The nodes of the last walk, root first. A Huffman tree of weights of at
+  // least 1 under a root below 0x8001 is at most 23 levels deep.
+  constexpr int kPathCapacity = 32;
+  uint16_t path[kPathCapacity];
 
   unsigned r = kRingStart;
   int64_t written = 0;  // may pass expanded_size by the rest of a last match
   while (written < expanded_size) {
-    refill();
-    // DecodeSymbol: walk from the root, bit 0 to the first child, 1 to the second.
+    if (bit_count < 32) refill();
+    // DecodeSymbol: walk from the root, bit 0 to the first child, 1 to the
+    // second, noting the nodes passed for the update.
     unsigned node = child[kRootNode];
-    while (node < kNodeCount) {
+    int depth = 0;
+    for (;;) {
       if (bit_count == 0) [[unlikely]]
         refill();
-      node = child[node + static_cast<unsigned>(bits >> 63)];
+      const unsigned next = node + static_cast<unsigned>(bits >> 63);
       bits <<= 1;
       --bit_count;
+      if (depth < kPathCapacity) [[likely]]
+        path[depth] = static_cast<uint16_t>(next);
+      ++depth;
+      node = child[next];
+      if (node >= kNodeCount) break;
     }
     const int symbol = static_cast<int>(node) - kNodeCount;
-    model.UpdateModel(symbol);
+    if (depth <= kPathCapacity) [[likely]]
+      model.UpdateModelAlong(symbol, path, depth);
+    else
+      model.UpdateModel(symbol);  // deeper than any code can be; climbs by itself
 
     if (symbol < 256) {
       const auto b = static_cast<uint8_t>(symbol);

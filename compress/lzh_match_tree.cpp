@@ -74,41 +74,31 @@ struct LzhMatchTree::Descent {
 //   too, and r belongs on the same side as before;
 // - f < i: at offset f r still has the parent's byte, so r and node differ
 //   there, and r belongs on the other side;
-// - f = i: the bytes from i on decide. The first eight are compared in any
-//   case, so that the common steps take no branch.
+// - f = i: the bytes from i on decide, eight at a time.
 [[gnu::always_inline]] inline bool LzhMatchTree::StepDescent(Descent& d) {
   const unsigned node = d.node;
   const uint32_t node_links = links_[node];
   const uint8_t* const cand = text + node;
   const unsigned f = node_links >> kSharedShift;
   unsigned i = d.i;
-  // The first sixteen bytes from i on are compared in any case; only a longer
-  // agreement takes the slow path below.
-  const uint64_t a0 = Load64(d.key + i);
-  const uint64_t b0 = Load64(cand + i);
-  const uint64_t a1 = Load64(d.key + i + 8);
-  const uint64_t b1 = Load64(cand + i + 8);
-  const uint64_t x0 = a0 ^ b0;
-  const uint64_t x1 = a1 ^ b1;
-  const bool low = x0 != 0;
-  const uint64_t a = low ? a0 : a1;
-  const uint64_t b = low ? b0 : b1;
-  // The offset of the first differing byte; 15 when none differs, which the
-  // slow path takes up again.
-  const unsigned zeros =
-      low ? static_cast<unsigned>(__builtin_ctzll(x0))
-          : 64 + static_cast<unsigned>(__builtin_ctzll(x1 | (uint64_t{1} << 63)));
-  const unsigned run = i + zeros / 8;
-  const unsigned shift = zeros & 56;
-  const unsigned run_right = ((a >> shift) & 0xFF) > ((b >> shift) & 0xFF);
-  // Which case applies is unpredictable: select with masks, not branches.
-  const unsigned compare = 0u - static_cast<unsigned>(f == i);
-  const unsigned shorter = 0u - static_cast<unsigned>(f < i);
-  unsigned go_right = (run_right & compare) | ((d.go_right ^ (shorter & 1)) & ~compare);
-  i = (run & compare) | ((i ^ ((f ^ i) & shorter)) & ~compare);
-  if ((compare & static_cast<unsigned>((x0 | x1) == 0)) != 0) [[unlikely]] {
-    i = static_cast<unsigned>(FirstDifference(d.key, cand, static_cast<int>(i)));
-    go_right = i >= kMaxMatch || d.key[i] > cand[i];
+  unsigned go_right = d.go_right;
+  if (f != i) {
+    if (f < i) {
+      i = f;
+      go_right ^= 1;
+    }
+  } else {
+    const uint64_t a0 = Load64(d.key + i);
+    const uint64_t b0 = Load64(cand + i);
+    const uint64_t x0 = a0 ^ b0;
+    if (x0 != 0) {
+      const unsigned zeros = static_cast<unsigned>(__builtin_ctzll(x0));
+      i += zeros / 8;
+      go_right = ((a0 >> (zeros & 56)) & 0xFF) > ((b0 >> (zeros & 56)) & 0xFF);
+    } else {
+      i = static_cast<unsigned>(FirstDifference(d.key, cand, static_cast<int>(i) + 8));
+      go_right = i >= kMaxMatch || d.key[i] > cand[i];
+    }
   }
   const int r = d.r;
   const unsigned dist = ((r - node) & kRingMask) - 1;

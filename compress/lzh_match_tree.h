@@ -29,9 +29,9 @@ class LzhMatchTree {
 
   // The ring: positions 0 to 4095, then 4096 to 4154 repeating 0 to 58, so that
   // a 60-byte comparison from any position never wraps. Write it with Store.
-  // Fifteen bytes more than a comparison reads, so that it may load sixteen
-  // bytes from any offset below 60.
-  uint8_t text[kTextSize + 15];
+  // Seven bytes more than a comparison reads, so that it may load eight bytes
+  // at a time from any offset below 60.
+  uint8_t text[kTextSize + 7];
 
   // Results of the last InsertString: the longest match (0 when shorter than
   // 3 bytes), and its distance - 1, the nearest of equally long matches.

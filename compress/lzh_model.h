@@ -60,57 +60,93 @@ struct LzhModel {
   // neighbour with the last node of its old weight. Rebuilds first when the
   // root has reached the weight limit.
   [[gnu::always_inline]] inline void UpdateModel(int symbol);
+
+  // The same, for a symbol whose path from the root is known: path[0] is a
+  // child of the root, path[depth - 1] the symbol's leaf. Until the first
+  // swap the climb goes down that list instead of following the parent links
+  // one load after another; the result is the same.
+  [[gnu::always_inline]] inline void UpdateModelAlong(int symbol, const uint16_t* path, int depth);
+
+ private:
+  // The climb from node c (which is not yet counted) to the root.
+  [[gnu::always_inline]] inline void Climb(unsigned c);
+  // c has just grown to weight k, past its right neighbour: swaps it with the
+  // last node of its old weight and returns that node's index.
+  [[gnu::always_inline]] inline unsigned SwapWithLastLighter(unsigned c, unsigned k);
 };
 
-inline void LzhModel::UpdateModel(int symbol) {
+inline unsigned LzhModel::SwapWithLastLighter(unsigned c, unsigned k) {
   uint16_t* const w = weight;
   uint16_t* const ch = child;
   uint16_t* const par = parent;
-  if (w[kRootNode] == kWeightLimit) [[unlikely]]
-    RebuildModel();
-  unsigned c = par[symbol + kNodeCount];
-  do {
-    const unsigned k = ++w[c];
-    if (k > w[c + 1]) [[unlikely]] {
-      // The nodes from c + 1 up to l weigh k - 1 (the weights are sorted and
-      // c's old weight was k - 1); l is the last of them. Most runs of equal
-      // weight are short, so look at the next node before searching further.
-      unsigned l = c + 1;
-      if (w[l + 1] < k) {
-        // Gallop to a node that is no longer light, then halve the gap: the
-        // same l as a step-by-step scan, since the weights above c are sorted
-        // and the sentinel stops every search.
-        ++l;
-        unsigned step = 1;
-        unsigned hi = l + 1;
-        while (w[hi] < k) {
-          l = hi;
-          step <<= 1;
-          hi = l + step < kNodeCount ? l + step : kNodeCount;
-        }
-        // Now w[l] < k <= w[hi]: narrow down to hi = l + 1.
-        while (hi - l > 1) {
-          const unsigned mid = l + (hi - l) / 2;
-          if (w[mid] < k)
-            l = mid;
-          else
-            hi = mid;
-        }
-      }
-      w[c] = w[l];
-      w[l] = static_cast<uint16_t>(k);
-      const unsigned i = ch[c];
-      par[i] = static_cast<uint16_t>(l);
-      if (i < kNodeCount) par[i + 1] = static_cast<uint16_t>(l);
-      const unsigned j = ch[l];
-      ch[l] = static_cast<uint16_t>(i);
-      par[j] = static_cast<uint16_t>(c);
-      if (j < kNodeCount) par[j + 1] = static_cast<uint16_t>(c);
-      ch[c] = static_cast<uint16_t>(j);
-      c = l;
+  // The nodes from c + 1 up to l weigh k - 1 (the weights are sorted and c's
+  // old weight was k - 1); l is the last of them. Most runs of equal weight
+  // are short, so look at the next node before searching further.
+  unsigned l = c + 1;
+  if (w[l + 1] < k) {
+    // Gallop to a node that is no longer light, then halve the gap: the same
+    // l as a step-by-step scan, since the weights above c are sorted and the
+    // sentinel stops every search.
+    ++l;
+    unsigned step = 1;
+    unsigned hi = l + 1;
+    while (w[hi] < k) {
+      l = hi;
+      step <<= 1;
+      hi = l + step < kNodeCount ? l + step : kNodeCount;
     }
-    c = par[c];
+    // Now w[l] < k <= w[hi]: narrow down to hi = l + 1.
+    while (hi - l > 1) {
+      const unsigned mid = l + (hi - l) / 2;
+      if (w[mid] < k)
+        l = mid;
+      else
+        hi = mid;
+    }
+  }
+  w[c] = w[l];
+  w[l] = static_cast<uint16_t>(k);
+  const unsigned i = ch[c];
+  par[i] = static_cast<uint16_t>(l);
+  if (i < kNodeCount) par[i + 1] = static_cast<uint16_t>(l);
+  const unsigned j = ch[l];
+  ch[l] = static_cast<uint16_t>(i);
+  par[j] = static_cast<uint16_t>(c);
+  if (j < kNodeCount) par[j + 1] = static_cast<uint16_t>(c);
+  ch[c] = static_cast<uint16_t>(j);
+  return l;
+}
+
+inline void LzhModel::Climb(unsigned c) {
+  do {
+    const unsigned k = ++weight[c];
+    if (k > weight[c + 1]) [[unlikely]]
+      c = SwapWithLastLighter(c, k);
+    c = parent[c];
   } while (c != 0);
+}
+
+inline void LzhModel::UpdateModel(int symbol) {
+  if (weight[kRootNode] == kWeightLimit) [[unlikely]]
+    RebuildModel();
+  Climb(parent[symbol + kNodeCount]);
+}
+
+inline void LzhModel::UpdateModelAlong(int symbol, const uint16_t* path, int depth) {
+  if (weight[kRootNode] == kWeightLimit) [[unlikely]] {
+    UpdateModel(symbol);  // the rebuild changes the path
+    return;
+  }
+  for (int k = depth - 1; k >= 0; --k) {
+    const unsigned c = path[k];
+    const unsigned n = ++weight[c];
+    if (n > weight[c + 1]) [[unlikely]] {
+      const unsigned l = SwapWithLastLighter(c, n);
+      if (parent[l] != 0) Climb(parent[l]);
+      return;
+    }
+  }
+  ++weight[kRootNode];  // the root never outgrows the sentinel above it
 }
 
 // The position code: a position (0 to 4095) is its upper six bits u with the

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "tests/native/lzh_reference.h"
 
@@ -48,9 +49,17 @@ TEST(LzhModel, InitialCodeHasNineBitsBelow116AndEightFrom116) {
     EXPECT_EQ(CodeLength(m, s), s < 116 ? 9 : 8) << "symbol " << s;
 }
 
+// The nodes from the root (not included) down to a symbol's leaf.
+std::vector<uint16_t> PathTo(const LzhModel& m, int symbol) {
+  std::vector<uint16_t> path;
+  for (int k = m.parent[symbol + lzh::kNodeCount]; k != lzh::kRootNode; k = m.parent[k])
+    path.insert(path.begin(), static_cast<uint16_t>(k));
+  return path;
+}
+
 // Skewed symbol streams make long runs of equal weight and many swaps, and run
 // through several rebuilds; the model must match a plain transcription of the
-// update at every step.
+// update at every step, updated by itself or along the path to the leaf.
 TEST(LzhModel, UpdatesMatchStepByStepSwapSearch) {
   for (uint32_t seed : {1u, 2u, 3u}) {
     std::mt19937 rng(seed);
@@ -62,7 +71,12 @@ TEST(LzhModel, UpdatesMatchStepByStepSwapSearch) {
       const int s = seed == 1   ? static_cast<int>(rng() % 314)
                     : seed == 2 ? static_cast<int>((rng() % 20) * (rng() % 16))
                                 : (n % 1000 < 500 ? 32 : static_cast<int>(rng() % 314));
-      m.UpdateModel(s);
+      if (n % 2 == 0) {
+        m.UpdateModel(s);
+      } else {
+        const std::vector<uint16_t> path = PathTo(m, s);
+        m.UpdateModelAlong(s, path.data(), static_cast<int>(path.size()));
+      }
       ref.Update(s);
       if (n % 4999 == 0 || n == 32454) {
         ASSERT_EQ(std::memcmp(m.weight, ref.freq, sizeof m.weight), 0) << "update " << n;
