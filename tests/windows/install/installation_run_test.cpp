@@ -66,9 +66,9 @@ std::vector<std::string> Lines(const fs::path& file) {
   return lines;
 }
 
-// A destination, a Windows directory and shell folders of the test's own; the
-// ftp keys as a fresh system has them (the open command only); the machine
-// keys that the run writes are removed afterwards.
+// A destination, a Windows directory, and registry roots of the test's own:
+// shell folders in the temporary directory, the ftp keys as a fresh system
+// has them (the open command only), empty machine keys.
 class InstallationRunTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -85,13 +85,6 @@ class InstallationRunTest : public testing::Test {
         [this](int32_t& percent) { CompShowProgress(view_, percent); });
     shortcut_.Options = kShortcutOptions;
   }
-  void TearDown() override {
-    RegDeleteTreeA(HKEY_LOCAL_MACHINE,
-                   "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnlink");
-    RegDeleteTreeA(HKEY_LOCAL_MACHINE,
-                   "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Tarnlink.exe");
-  }
-
   void Install(bool backup_files, const std::string& module = "") {
     const InstallationRun run{view_, settings_,    comp_,      shortcut_, file_list_,
                               log_,  win_dir_str_, user_text_, password_, module};
@@ -136,6 +129,7 @@ class InstallationRunTest : public testing::Test {
   fs::path win_dir_ = dir_.path() / "windows";
   std::string win_dir_str_ = win_dir_.string() + "\\";
   RegistryRootSandbox user_{HKEY_CURRENT_USER};
+  RegistryRootSandbox machine_{HKEY_LOCAL_MACHINE};
   RegistryRootSandbox classes_{HKEY_CLASSES_ROOT};
   RecordingView view_;
   TSetupControl settings_ = BuildSetupControl();

@@ -43,17 +43,13 @@ std::string Value(HKEY root, const std::string& key, const std::string& name) {
   return v.data;
 }
 
-// A destination with its open log, and HKEY_CLASSES_ROOT replaced by a
-// sandbox in which each test sets up the ftp keys it needs. The entries made
-// under HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER are removed afterwards.
+// A destination with its open log, and the three roots replaced by
+// sandboxes of the test's own: HKEY_CLASSES_ROOT without ftp keys (each test
+// sets up those it needs), machine and user keys without the product's. Nothing of the
+// prefix's real registry is touched, so other tests may run at the same time.
 class Registration : public testing::Test {
  protected:
   void SetUp() override { log_.Rewrite(install_dir_ + "install.log"); }
-  void TearDown() override {
-    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kUninstall);
-    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
-    RegDeleteTreeA(HKEY_CURRENT_USER, kCredentialsKey);
-  }
   std::string Log() {
     if (log_.IsOpen()) log_.Close();
     return ReadText(install_dir_ + "install.log");
@@ -65,6 +61,9 @@ class Registration : public testing::Test {
   TempDir dir_;
   std::string install_dir_ = dir_.str() + "\\";
   TTextFile log_;
+  RegistryRootSandbox user_{HKEY_CURRENT_USER};
+  // The password is protected through the crypto providers registered there.
+  RegistryRootSandbox machine_{HKEY_LOCAL_MACHINE, false, {"Software\\Microsoft\\Cryptography"}};
   RegistryRootSandbox classes_{HKEY_CLASSES_ROOT};
 };
 

@@ -17,12 +17,23 @@ std::string FreshSandboxPath() {
 
 }  // namespace
 
-RegistryRootSandbox::RegistryRootSandbox(HKEY root, bool is_volatile)
+RegistryRootSandbox::RegistryRootSandbox(HKEY root, bool is_volatile,
+                                         std::initializer_list<const char*> copied_keys)
     : root_(root), path_(FreshSandboxPath()) {
   Check(RegCreateKeyExA(HKEY_CURRENT_USER, path_.c_str(), 0, nullptr,
                         is_volatile ? REG_OPTION_VOLATILE : REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
                         nullptr, &sandbox_, nullptr),
         "creating the sandbox key");
+  for (const char* key : copied_keys) {
+    HKEY from = nullptr, to = nullptr;
+    Check(RegOpenKeyExA(root_, key, 0, KEY_READ, &from), "opening a key to copy");
+    Check(RegCreateKeyExA(sandbox_, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &to, nullptr),
+          "creating a copied key");
+    const LONG copied = RegCopyTreeA(from, nullptr, to);
+    RegCloseKey(to);
+    RegCloseKey(from);
+    Check(copied, "RegCopyTreeA");
+  }
   Check(RegOverridePredefKey(root_, sandbox_), "RegOverridePredefKey");
 }
 

@@ -7,13 +7,17 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
 
 class RegistryRootSandbox {
  public:
   // A volatile sandbox refuses every key created below it that is not
   // volatile too, so opening a key with creation fails there.
-  explicit RegistryRootSandbox(HKEY root, bool is_volatile = false);
+  // copied_keys are copied from the real root into the sandbox first, for
+  // what the system itself reads there (the crypto providers, say).
+  explicit RegistryRootSandbox(HKEY root, bool is_volatile = false,
+                               std::initializer_list<const char*> copied_keys = {});
   ~RegistryRootSandbox();
   RegistryRootSandbox(const RegistryRootSandbox&) = delete;
   RegistryRootSandbox& operator=(const RegistryRootSandbox&) = delete;
