@@ -48,14 +48,15 @@ TShortcut Shortcut(const std::string& folder, const std::string& description,
 
 TEST(CreateLink, OnTheDesktopWithDescriptionIconAndWorkingDirectory) {
   TempDir dir;
-  TShortcut sc = Shortcut("Desktop", "Tarnlink", MakeTarget(dir, "Tarnlink.exe"));
+  // A name of its own, so that no other test's link on the real desktop is met.
+  TShortcut sc = Shortcut("Desktop", "Tarnlink desktop test", MakeTarget(dir, "Tarnlink.exe"));
 
   const std::string link = sc.CreateLink();
-  EXPECT_EQ(link, RealShellFolder("Desktop") + "\\Tarnlink.lnk");
+  EXPECT_EQ(link, RealShellFolder("Desktop") + "\\Tarnlink desktop test.lnk");
   ASSERT_TRUE(fs::exists(link));
   const LinkFields f = ReadLink(link);
   EXPECT_EQ(f.target, sc.FileName);
-  EXPECT_EQ(f.description, "Tarnlink");
+  EXPECT_EQ(f.description, "Tarnlink desktop test");
   EXPECT_EQ(f.work_dir, dir.str() + "\\Tarnlink\\");
   EXPECT_EQ(f.icon_path, "");
   EXPECT_EQ(f.icon_index, 0);
