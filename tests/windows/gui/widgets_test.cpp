@@ -1,0 +1,129 @@
+// The smaller pieces: the directory label's shortening, the gauge, label
+// sizing, alignment of panels, directory creation.
+#include <gtest/gtest.h>
+
+#include "controls/dir_label.h"
+#include "controls/gauge.h"
+#include "platform/ext_ctrls.h"
+#include "platform/files.h"
+#include "platform/gdi.h"
+#include "tests/windows/gui/gui_test_support.h"
+
+namespace {
+
+struct MinimizeCase {
+  const char* path;
+  size_t max_length;
+  const char* shown;
+};
+
+class MinimizePathTest : public ::testing::TestWithParam<MinimizeCase> {};
+
+TEST_P(MinimizePathTest, DropsLeadingDirectoriesUntilItFits) {
+  const MinimizeCase& c = GetParam();
+  EXPECT_EQ(MinimizePath(c.path, [&](const std::string& s) { return s.size() <= c.max_length; }),
+            c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, MinimizePathTest,
+    ::testing::Values(MinimizeCase{"C:\\Program Files\\Tarnlink", 40,
+                                   "C:\\Program Files\\Tarnlink"},
+                      MinimizeCase{"C:\\Program Files\\Tarnlink", 20, "C:\\...\\Tarnlink"},
+                      MinimizeCase{"C:\\a\\bb\\ccc\\name", 15, "C:\\...\\ccc\\name"},
+                      MinimizeCase{"C:\\a\\bb\\ccc\\name", 11, "C:\\...\\name"},
+                      MinimizeCase{"C:\\a\\bb\\ccc\\name", 3, "...\\name"}));
+
+TEST(DirLabel, HoldsTheFullPathAndShowsItShortened) {
+  TApplication app;
+  gui_test::TestForm form(300, 100);
+  TDirLabel label(&form);
+  label.SetBounds(0, 0, 60, 13);
+  label.SetDirName("C:\\Program Files\\A Rather Long Directory\\Tarnlink");
+  EXPECT_EQ(label.DirName(), "C:\\Program Files\\A Rather Long Directory\\Tarnlink");
+  EXPECT_EQ(label.Text(), label.DirName());  // what other programs read
+  EXPECT_EQ(label.Width(), 60);
+}
+
+TEST(Gauge, KeepsItsProgressWithinRangeAndPaintsABlackBarOnWhite) {
+  TApplication app;
+  gui_test::TestForm form(200, 40);
+  TGauge gauge(&form);
+  gauge.SetBounds(0, 0, 100, 17);
+  EXPECT_EQ(gauge.Progress(), 0);
+  gauge.SetProgress(150);
+  EXPECT_EQ(gauge.Progress(), 100);
+  gauge.SetProgress(-5);
+  EXPECT_EQ(gauge.Progress(), 0);
+  gauge.SetProgress(50);
+  TMemoryDC surface(nullptr, 100, 17);
+  gauge.PaintTo(surface.dc());
+  EXPECT_EQ(GetPixel(surface.dc(), 2, 2), RGB(0, 0, 0));
+  EXPECT_EQ(GetPixel(surface.dc(), 97, 2), RGB(255, 255, 255));
+}
+
+TEST(Label, SizesItselfToItsTextUnlessItWraps) {
+  TApplication app;
+  gui_test::TestForm form(400, 200);
+  TLabel free(&form);
+  free.SetBounds(16, 144, 0, 0);
+  free.SetCaption("Click Next to continue");
+  EXPECT_GT(free.Width(), 40);
+  EXPECT_GT(free.Height(), 5);
+  EXPECT_EQ(free.Text(), "Click Next to continue");
+  TLabel wrapped(&form);
+  wrapped.SetBounds(16, 16, 100, 33);
+  wrapped.SetAutoSize(false);
+  wrapped.SetWordWrap(true);
+  wrapped.SetCaption("A text long enough to need more than one line at this width");
+  EXPECT_EQ(wrapped.Width(), 100);
+  EXPECT_EQ(wrapped.Height(), 33);
+}
+
+TEST(Panels, AlignBottomThenLeftThenClient) {
+  TApplication app;
+  gui_test::TestForm form(471, 330);
+  TPanel buttons(&form);
+  buttons.SetBounds(0, 0, 10, 41);
+  buttons.SetAlign(TAlign::alBottom);
+  TBevel line(&form);
+  line.SetBounds(0, 0, 10, 2);
+  line.SetAlign(TAlign::alBottom);
+  TPanel left(&form);
+  left.SetBounds(0, 0, 137, 10);
+  left.SetAlign(TAlign::alLeft);
+  TPanel page(&form);
+  page.SetAlign(TAlign::alClient);
+  EXPECT_EQ(buttons.Top(), 289);
+  EXPECT_EQ(buttons.Width(), 471);
+  EXPECT_EQ(line.Top(), 287);
+  EXPECT_EQ(left.Height(), 287);
+  EXPECT_EQ(page.Left(), 137);
+  EXPECT_EQ(page.Width(), 334);
+  EXPECT_EQ(page.Height(), 287);
+  // A hidden page takes no part; shown again it fills the same place.
+  page.Hide();
+  page.Show();
+  EXPECT_EQ(page.Width(), 334);
+}
+
+TEST(ForceDirectories, CreatesEveryMissingLevel) {
+  gui_test::TempTree tree;
+  const std::string deep = tree.Path() + "\\a\\b\\c";
+  EXPECT_TRUE(ForceDirectories(deep + "\\"));
+  EXPECT_TRUE(DirectoryExists(tree.Path() + "\\a\\b"));
+  EXPECT_TRUE(DirectoryExists(deep));
+  EXPECT_TRUE(ForceDirectories(deep));  // existing: nothing to do
+  EXPECT_THROW(
+      {
+        try {
+          ForceDirectories("");
+        } catch (const ECannotCreateDir& e) {
+          EXPECT_STREQ(e.what(), "Unable to create directory");
+          throw;
+        }
+      },
+      ECannotCreateDir);
+}
+
+}  // namespace
