@@ -35,6 +35,9 @@ bool TTarnBrowseDir::Execute() {
   // When the list was already there it raised no change event: refresh anyway,
   // so that the edit carries the target folder from the start.
   form->FormCreate();
+  // The drive box starts on the process's drive: show the list's drive, so
+  // that going back to the previous drive never moves the list.
+  form->DriveBox.SetDrive(form->DirectoryBox.Drive());
   if (ReadOnly) form->txtPath.SetReadOnly(true);
   const TModalResult result = form->ShowModal();
   Directory = form->ResultPath();

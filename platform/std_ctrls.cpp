@@ -122,7 +122,8 @@ void TButton::Click() {
 
 bool TButton::Notify(WORD code) {
   if (code != BN_CLICKED) return false;
-  Click();
+  // A disabled button is not pressed, also not by a BM_CLICK sent to it.
+  if (Enabled()) Click();
   return true;
 }
 
