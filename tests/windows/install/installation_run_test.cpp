@@ -187,6 +187,15 @@ TEST_F(InstallationRunTest, FreshInstall) {
     EXPECT_EQ(ReadLink(Link(folder)).target, install_dir_ + "Tarnlink.exe") << folder;
 }
 
+TEST_F(InstallationRunTest, InstallsFromTheSetupProgramsOwnArchive) {
+  Install(false, TARN_SETUP_PROGRAM);
+  for (const char* name : kArchiveOrder) {
+    const bool uninstaller = std::string(name) == "untarn.exe";
+    EXPECT_EQ(ReadFileBytes(uninstaller ? win_dir_ / name : dest_ / name), Payload(name)) << name;
+  }
+  EXPECT_EQ(Lines(dest_ / "install.log").size(), 15u);
+}
+
 TEST_F(InstallationRunTest, ReinstallKeepsAnExistingSitesIni) {
   WriteFileBytes(dest_ / "sites.ini", BytesOf("[Sites]\r\nCount=7\r\n"));
   WriteFileBytes(dest_ / "README.TXT", BytesOf("an older readme"));
