@@ -12,7 +12,7 @@ namespace {
 
 // The working storage of one run.
 struct CompressStorage {
-  Dictionary dict;
+  DictionaryTables tables;
   BlockCoder coder;
 };
 
@@ -23,7 +23,7 @@ void CompressLH5(CodecFrame& frame) {
   using namespace lh5;
   ByteIO io(frame);
   const auto st = std::make_unique<CompressStorage>();
-  Dictionary& dict = st->dict;
+  Dictionary dict(st->tables);
   BlockCoder& coder = st->coder;
   dict.Start(io);
   if (dict.BytesAhead() == 0) {

@@ -6,42 +6,49 @@
 
 namespace lh5 {
 
-void Dictionary::RemoveInnerNode(int r) {
-  const int t = InWindow(position_[r] & ~kPending);
-  int s = t;
-  int q = parent_[r];
-  while (position_[q] & kPending) {
-    s = std::max(s, InWindow(position_[q] & ~kPending));
-    position_[q] = static_cast<uint16_t>(s | kRingSize);
-    q = parent_[q];
+void Dictionary::RemoveInnerNode(DictionaryTables& t, int r, int current_pos, int free_node) {
+  Dictionary d(t);
+  d.current_pos_ = current_pos;
+  const int pos = d.InWindow(t.position[r] & ~kPending);
+  int s = pos;
+  int q = t.parent[r];
+  while (t.position[q] & kPending) {
+    s = std::max(s, d.InWindow(t.position[q] & ~kPending));
+    t.position[q] = static_cast<uint16_t>(s | kRingSize);
+    q = t.parent[q];
   }
   if (q < kRootBase) {
-    s = std::max(s, InWindow(position_[q]));
-    position_[q] = static_cast<uint16_t>(s | kRingSize | kPending);
+    s = std::max(s, d.InWindow(t.position[q]));
+    t.position[q] = static_cast<uint16_t>(s | kRingSize | kPending);
   }
-  const int child = FindChild(r, window_[t + level_[r]]);
-  Unlink(child);
-  ReplaceInList(r, child);
-  parent_[child] = parent_[r];
-  parent_[r] = 0;
-  chain_next_[r] = static_cast<uint16_t>(free_node_);
-  free_node_ = r;
+  const int child = d.FindChild(r, t.window[pos + t.level[r]]);
+  d.Unlink(child);
+  d.ReplaceInList(r, child);
+  t.parent[child] = t.parent[r];
+  t.parent[r] = 0;
+  t.chain_next[r] = static_cast<uint16_t>(free_node);
 }
 
-void Dictionary::MoveWindow(ByteIO& io) {
-  std::memmove(window_, window_ + kRingSize, kWindowSize - kRingSize);
+int Dictionary::MoveWindow(DictionaryTables& t, ByteIO& caller_io, bool input_ended) {
+  std::memmove(t.window, t.window + kRingSize, kWindowSize - kRingSize);
+  uint8_t* const fresh = t.window + kFirstPos;
+  if (input_ended) {
+    fresh[0] = 0;  // what the call that finds the end again gives
+    return 0;
+  }
+  // A local copy of the cursors stays in registers while bytes are stored.
+  ByteIO io = caller_io;
   int n = 0;
-  while (!input_ended_ && n < kRingSize) {
+  for (; n < kRingSize; ++n) {
     const uint8_t b = io.ReadInputByte();
     if (io.EndOfInput()) {
-      window_[kFirstPos + n] = 0;  // stored, not counted
-      input_ended_ = true;
+      fresh[n] = 0;  // stored, not counted
       break;
     }
-    window_[kFirstPos + n++] = b;
+    fresh[n] = b;
   }
-  bytes_ahead_ += n;
-  current_pos_ = kRingSize;
+  caller_io = io;
+  return n;
 }
 
 }  // namespace lh5

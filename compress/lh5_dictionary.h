@@ -23,13 +23,33 @@
 
 namespace lh5 {
 
-class Dictionary {
- public:
+// Where the dictionary keeps its strings and nodes; one allocation per run.
+struct DictionaryTables {
   // The current position runs from 8192 to 16383 (from 8448 in the first
   // window); the 256 bytes behind 16383 hold the look-ahead.
   static constexpr int kFirstPos = kRingSize + kMaxMatch;  // 8448
   static constexpr int kWindowEnd = 2 * kRingSize;         // 16384
   static constexpr int kWindowSize = kWindowEnd + kMaxMatch;
+  static constexpr int kRootBase = kRingSize;  // 8192 + byte
+  static constexpr int kLeafBase = kRingSize;
+  static constexpr int kNodes = kRootBase + 256 + 1;  // levels, positions, child counts
+  static constexpr int kSlotBase = 2 * kRingSize;     // 16384
+  static constexpr int kSlots = kSlotBase + kRootBase + 255 + 16 * 255 + 1;  // 28912
+
+  uint8_t window[kWindowSize + 1];
+  uint8_t level[kNodes];        // string length of an inner node or root
+  uint8_t child_count[kNodes];  // children of an inner node or root (mod 256)
+  uint16_t position[kNodes];    // where the node's string occurs; kPending
+  uint16_t parent[kWindowEnd];  // of an inner node or leaf; 0 none
+  uint16_t chain_next[kSlots];  // child lists, free list, replaced leaves
+  uint16_t chain_prev[kWindowEnd];
+};
+
+// The search state lives in a local object of the compressor, so that its
+// fields stay in registers: the tables' byte stores cannot reach it.
+class Dictionary {
+ public:
+  explicit Dictionary(DictionaryTables& tables) : t_(tables) {}
 
   // InitDictionary, then the first window read from the input.
   [[gnu::always_inline]] void Start(ByteIO& io) {
@@ -45,7 +65,7 @@ class Dictionary {
         else
           b = got, ++bytes_ahead_;
       }
-      window_[i] = b;
+      t_.window[i] = b;
     }
     found_pos_ = 0;
     found_len_ = 0;
@@ -58,7 +78,7 @@ class Dictionary {
   void CapFoundLen() {
     if (found_len_ > bytes_ahead_) found_len_ = bytes_ahead_;
   }
-  uint8_t ByteAt(int pos) const { return window_[pos]; }
+  uint8_t ByteAt(int pos) const { return t_.window[pos]; }
 
   // Enters the leaf CurrentPos and finds its longest match.
   [[gnu::always_inline]] void InsertPosition() {
@@ -69,21 +89,21 @@ class Dictionary {
       // depth already known.
       --found_len_;
       r = (found_pos_ + 1) | kRingSize;
-      while (parent_[r] == 0) r = chain_next_[r];
-      q = parent_[r];
-      while (level_[q] >= found_len_) {
+      while (t_.parent[r] == 0) r = t_.chain_next[r];
+      q = t_.parent[r];
+      while (t_.level[q] >= found_len_) {
         r = q;
-        q = parent_[q];
+        q = t_.parent[q];
       }
       int t = q;
-      while (position_[t] & kPending) {
-        position_[t] = static_cast<uint16_t>(current_pos_);
-        t = parent_[t];
+      while (t_.position[t] & kPending) {
+        t_.position[t] = static_cast<uint16_t>(current_pos_);
+        t = t_.parent[t];
       }
-      if (t < kRootBase) position_[t] = static_cast<uint16_t>(current_pos_ | kPending);
+      if (t < kRootBase) t_.position[t] = static_cast<uint16_t>(current_pos_ | kPending);
     } else {
-      q = kRootBase + window_[current_pos_];
-      const int c = window_[current_pos_ + 1];
+      q = kRootBase + t_.window[current_pos_];
+      const int c = t_.window[current_pos_ + 1];
       r = FindChild(q, c);
       if (r == 0) {
         AddChild(q, c, current_pos_);
@@ -92,18 +112,18 @@ class Dictionary {
       }
       found_len_ = 2;
     }
-    const uint8_t* const here = window_ + current_pos_;
+    const uint8_t* const here = t_.window + current_pos_;
     for (;;) {
       int limit;
       if (r >= kLeafBase) {
         limit = kMaxMatch;
         found_pos_ = r;
       } else {
-        limit = level_[r];
-        found_pos_ = position_[r] & ~kPending;
+        limit = t_.level[r];
+        found_pos_ = t_.position[r] & ~kPending;
       }
       if (found_pos_ >= current_pos_) found_pos_ -= kRingSize;  // before the last move
-      const uint8_t* const there = window_ + found_pos_;
+      const uint8_t* const there = t_.window + found_pos_;
       while (found_len_ < limit) {
         if (here[found_len_] != there[found_len_]) {
           SplitEdge(r);
@@ -112,7 +132,7 @@ class Dictionary {
         ++found_len_;
       }
       if (found_len_ >= kMaxMatch) break;
-      position_[r] = static_cast<uint16_t>(current_pos_);
+      t_.position[r] = static_cast<uint16_t>(current_pos_);
       q = r;
       const int c = here[found_len_];
       r = FindChild(q, c);
@@ -124,123 +144,130 @@ class Dictionary {
     }
     // A full match: the new leaf replaces the old one, which keeps a link to it.
     ReplaceInList(r, current_pos_);
-    parent_[current_pos_] = static_cast<uint16_t>(q);
-    parent_[r] = 0;
-    chain_next_[r] = static_cast<uint16_t>(current_pos_);
+    t_.parent[current_pos_] = static_cast<uint16_t>(q);
+    t_.parent[r] = 0;
+    t_.chain_next[r] = static_cast<uint16_t>(current_pos_);
   }
 
   // Drops the leaf CurrentPos, which holds the string 8192 positions back, and
   // an inner node left with a single child.
   [[gnu::always_inline]] void RemovePosition() {
     const int cp = current_pos_;
-    if (parent_[cp] == 0) return;
+    if (t_.parent[cp] == 0) return;
     Unlink(cp);
-    const int r = parent_[cp];
-    parent_[cp] = 0;
-    --child_count_[r];
-    if (r >= kRootBase || child_count_[r] > 1) return;
-    RemoveInnerNode(r);
+    const int r = t_.parent[cp];
+    t_.parent[cp] = 0;
+    --t_.child_count[r];
+    if (r >= kRootBase || t_.child_count[r] > 1) return;
+    RemoveInnerNode(t_, r, current_pos_, free_node_);
+    free_node_ = r;
   }
 
   // Moves on by one position: the window moves by 8192 bytes when the current
   // position reaches 16384; then the leaf there is replaced.
   [[gnu::always_inline]] void AdvanceWindow(ByteIO& io) {
     --bytes_ahead_;
-    if (++current_pos_ == kWindowEnd) [[unlikely]]
-      MoveWindow(io);
+    if (++current_pos_ == kWindowEnd) [[unlikely]] {
+      const int got = MoveWindow(t_, io, input_ended_);
+      input_ended_ = got < kRingSize;
+      bytes_ahead_ += got;
+      current_pos_ = kRingSize;
+    }
     RemovePosition();
     InsertPosition();
   }
 
  private:
-  static constexpr int kRootBase = kRingSize;  // 8192 + byte
-  static constexpr int kLeafBase = kRingSize;
-  static constexpr int kNodes = kRootBase + 256 + 1;  // levels, positions, child counts
-  static constexpr int kSlotBase = 2 * kRingSize;     // 16384
-  static constexpr int kSlots = kSlotBase + kRootBase + 255 + 16 * 255 + 1;  // 28912
+  using T = DictionaryTables;
+  static constexpr int kFirstPos = T::kFirstPos;
+  static constexpr int kWindowEnd = T::kWindowEnd;
+  static constexpr int kWindowSize = T::kWindowSize;
+  static constexpr int kRootBase = T::kRootBase;
+  static constexpr int kLeafBase = T::kLeafBase;
+  static constexpr int kSlotBase = T::kSlotBase;
+  static constexpr int kSlots = T::kSlots;
   static constexpr uint16_t kPending = 0x8000;
 
   [[gnu::always_inline]] static int Slot(int q, int c) { return kSlotBase + q + 16 * c; }
 
   void InitDictionary() {
     for (int i = kRootBase; i < kRootBase + 256; ++i) {
-      level_[i] = 1;
-      position_[i] = 0;
-      child_count_[i] = 0;
+      t_.level[i] = 1;
+      t_.position[i] = 0;
+      t_.child_count[i] = 0;
     }
-    std::memset(parent_ + kLeafBase, 0, sizeof(uint16_t) * kRingSize);
+    std::memset(t_.parent + kLeafBase, 0, sizeof(uint16_t) * kRingSize);
     free_node_ = 1;
-    for (int i = 1; i < kRingSize - 1; ++i) chain_next_[i] = static_cast<uint16_t>(i + 1);
-    chain_next_[kRingSize - 1] = 0;
-    std::memset(chain_next_ + kSlotBase, 0, sizeof(uint16_t) * (kSlots - kSlotBase));
+    for (int i = 1; i < kRingSize - 1; ++i) t_.chain_next[i] = static_cast<uint16_t>(i + 1);
+    t_.chain_next[kRingSize - 1] = 0;
+    std::memset(t_.chain_next + kSlotBase, 0, sizeof(uint16_t) * (kSlots - kSlotBase));
   }
 
   // The child of q whose string continues with c, or 0.
   [[gnu::always_inline]] int FindChild(int q, int c) {
-    int r = chain_next_[Slot(q, c)];
-    parent_[0] = static_cast<uint16_t>(q);  // stops the walk at the list's end
-    while (parent_[r] != q) r = chain_next_[r];
+    int r = t_.chain_next[Slot(q, c)];
+    t_.parent[0] = static_cast<uint16_t>(q);  // stops the walk at the list's end
+    while (t_.parent[r] != q) r = t_.chain_next[r];
     return r;
   }
 
   [[gnu::always_inline]] void AddChild(int q, int c, int r) {
     const int h = Slot(q, c);
-    const int t = chain_next_[h];
-    chain_next_[h] = static_cast<uint16_t>(r);
-    chain_prev_[t] = static_cast<uint16_t>(r);
-    chain_prev_[r] = static_cast<uint16_t>(h);
-    chain_next_[r] = static_cast<uint16_t>(t);
-    parent_[r] = static_cast<uint16_t>(q);
-    ++child_count_[q];
+    const int t = t_.chain_next[h];
+    t_.chain_next[h] = static_cast<uint16_t>(r);
+    t_.chain_prev[t] = static_cast<uint16_t>(r);
+    t_.chain_prev[r] = static_cast<uint16_t>(h);
+    t_.chain_next[r] = static_cast<uint16_t>(t);
+    t_.parent[r] = static_cast<uint16_t>(q);
+    ++t_.child_count[q];
   }
 
   [[gnu::always_inline]] void Unlink(int x) {
-    const int prev = chain_prev_[x];
-    const int next = chain_next_[x];
-    chain_next_[prev] = static_cast<uint16_t>(next);
-    chain_prev_[next] = static_cast<uint16_t>(prev);
+    const int prev = t_.chain_prev[x];
+    const int next = t_.chain_next[x];
+    t_.chain_next[prev] = static_cast<uint16_t>(next);
+    t_.chain_prev[next] = static_cast<uint16_t>(prev);
   }
 
   // Puts x in old's place in old's list.
   [[gnu::always_inline]] void ReplaceInList(int old, int x) {
-    const int prev = chain_prev_[old];
-    const int next = chain_next_[old];
-    chain_prev_[x] = static_cast<uint16_t>(prev);
-    chain_next_[prev] = static_cast<uint16_t>(x);
-    chain_next_[x] = static_cast<uint16_t>(next);
-    chain_prev_[next] = static_cast<uint16_t>(x);
+    const int prev = t_.chain_prev[old];
+    const int next = t_.chain_next[old];
+    t_.chain_prev[x] = static_cast<uint16_t>(prev);
+    t_.chain_next[prev] = static_cast<uint16_t>(x);
+    t_.chain_next[x] = static_cast<uint16_t>(next);
+    t_.chain_prev[next] = static_cast<uint16_t>(x);
   }
 
   // The current string leaves old's string after FoundLen bytes: a new inner
   // node takes old's place with old and the new leaf as its children.
   [[gnu::always_inline]] void SplitEdge(int old) {
     const int node = free_node_;
-    free_node_ = chain_next_[node];
-    child_count_[node] = 0;
+    free_node_ = t_.chain_next[node];
+    t_.child_count[node] = 0;
     ReplaceInList(old, node);
-    parent_[node] = parent_[old];
-    level_[node] = static_cast<uint8_t>(found_len_);
-    position_[node] = static_cast<uint16_t>(current_pos_);
-    AddChild(node, window_[found_pos_ + found_len_], old);
-    AddChild(node, window_[current_pos_ + found_len_], current_pos_);
+    t_.parent[node] = t_.parent[old];
+    t_.level[node] = static_cast<uint8_t>(found_len_);
+    t_.position[node] = static_cast<uint16_t>(current_pos_);
+    AddChild(node, t_.window[found_pos_ + found_len_], old);
+    AddChild(node, t_.window[current_pos_ + found_len_], current_pos_);
   }
 
   // The position p of a node or leaf number, in the current window.
   [[gnu::always_inline]] int InWindow(int p) const { return p >= current_pos_ ? p - kRingSize : p; }
 
   // Removes inner node r, which has one child left: the child takes its place,
-  // and r's recent position is passed up to the ancestors still pending.
-  [[gnu::noinline]] void RemoveInnerNode(int r);
+  // r's recent position is passed up to the ancestors still pending, and r
+  // goes to the head of the free list (whose head was free_node). Out of
+  // line and on values, so that the caller's object never escapes.
+  [[gnu::noinline]] static void RemoveInnerNode(DictionaryTables& t, int r, int current_pos,
+                                                int free_node);
 
-  [[gnu::noinline]] void MoveWindow(ByteIO& io);
+  // Moves the window down by 8192 bytes and reads up to 8192 more (none once
+  // the input has ended); returns how many were read.
+  [[gnu::noinline]] static int MoveWindow(DictionaryTables& t, ByteIO& io, bool input_ended);
 
-  uint8_t window_[kWindowSize + 1];
-  uint8_t level_[kNodes];        // string length of an inner node or root
-  uint8_t child_count_[kNodes];  // children of an inner node or root (mod 256)
-  uint16_t position_[kNodes];    // where the node's string occurs; kPending
-  uint16_t parent_[kWindowEnd];  // of an inner node or leaf; 0 none
-  uint16_t chain_next_[kSlots];  // child lists, free list, replaced leaves
-  uint16_t chain_prev_[kWindowEnd];
+  DictionaryTables& t_;
   int free_node_ = 0;
   int current_pos_ = 0;
   int bytes_ahead_ = 0;  // input bytes from CurrentPos on, including it

@@ -32,6 +32,9 @@ TEST(LH5RoundTrip, CorpusFiles) {
   }
 }
 
+// 7936 positions before the first move of the window, then one every 8192;
+// 16192 bytes end so close to a move that the window moves once more after
+// the input has ended.
 TEST(LH5RoundTrip, SizesAroundTheBoundaries) {
   for (size_t n : {0, 1, 2, 3, 4, 255, 256, 257, 7935, 7936, 7937, 8191, 8192, 8193, 16383, 16384,
                    16385, 24577}) {
