@@ -8,6 +8,8 @@ namespace {
 constexpr int kMargin = 12, kIconSize = 32, kGap = 12;
 constexpr int kButtonWidth = 75, kButtonHeight = 25, kButtonSpacing = 8;
 constexpr int kMaxTextWidth = 400;
+// Room for a last glyph that reaches past its advance width.
+constexpr int kGlyphOverhang = 4;
 
 const char* CaptionOf(TMsgDlgType type) {
   switch (type) {
@@ -87,6 +89,7 @@ TMessageForm::TMessageForm(const std::string& text, TMsgDlgType type,
     DrawTextA(screen.dc(), text.c_str(), -1, &r,
               DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
   }
+  r.right += kGlyphOverhang;
   message_.SetBounds(text_left, kMargin, r.right, r.bottom);
 
   const int count = static_cast<int>(buttons.size());
