@@ -20,10 +20,12 @@ all_scenarios=(
   "wizard-walk $build/setup/SetupProg.exe"
   "cancel-and-close $build/setup/SetupProg.exe"
   "existing-destination $build/setup/SetupProg.exe"
+  "missing-parents $build/setup/SetupProg.exe"
 )
 
 # Set-up before the program starts: prepare_NAME PREFIX, where one is needed.
 prepare_existing_destination() { mkdir -p "$1/drive_c/Program Files/Tarnlink"; }
+prepare_missing_parents() { rm -rf "$1/drive_c/Program Files"; }
 
 [ -f "$robot" ] || e2e_fail "e2e: $robot is missing: build the windows preset first"
 selected=()

@@ -98,7 +98,9 @@ void Press(Session& s, const std::string& spec) {
                  reinterpret_cast<LPARAM>(h));
 }
 
+// A state word; "not-" before one asks for the opposite.
 bool HasState(HWND h, const std::string& state) {
+  if (state.rfind("not-", 0) == 0) return !HasState(h, state.substr(4));
   LONG_PTR style = GetWindowLongPtrW(h, GWL_STYLE);
   LONG_PTR ex_style = GetWindowLongPtrW(h, GWL_EXSTYLE);
   if (state == "visible") return IsWindowVisible(h);
@@ -110,10 +112,20 @@ bool HasState(HWND h, const std::string& state) {
   if (state == "default") return IsButton(h) && (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
   if (state == "maximized") return IsZoomed(h);
   if (state == "topmost") return (ex_style & WS_EX_TOPMOST) != 0;
-  if (state == "password") return (style & ES_PASSWORD) != 0;
+  if (state == "sysmenu") return (style & WS_SYSMENU) != 0;
+  if (state == "minimizebox") return (style & WS_MINIMIZEBOX) != 0;
+  if (state == "maximizebox") return (style & WS_MAXIMIZEBOX) != 0;
+  if (state == "sizable") return (style & WS_THICKFRAME) != 0;
+  if (state == "readonly") return (style & ES_READONLY) != 0;
+  if (state == "password") {
+    DWORD_PTR shown_as = 0;
+    SendMessageTimeoutW(h, EM_GETPASSWORDCHAR, 0, 0, SMTO_ABORTIFHUNG, 3000, &shown_as);
+    return shown_as == '*';
+  }
   throw UsageError("unknown state " + Quoted(state) +
                    " (visible hidden enabled disabled checked unchecked default maximized "
-                   "topmost password)");
+                   "topmost sysmenu minimizebox maximizebox sizable readonly password, each "
+                   "also with not- before it)");
 }
 
 void ExpectStates(Session& s, HWND h, const Words& states, const std::string& what) {
@@ -239,6 +251,41 @@ void ExpectWindow(Session& s, const Words& w) {
                "window " + Quoted(s.window_caption));
 }
 
+// "X,Y" or "WxH" into two numbers; false when the word is not of that form.
+bool ParsePair(const std::string& word, char separator, long& a, long& b) {
+  char tail = 0;
+  char format[16];
+  std::snprintf(format, sizeof format, "%%ld%c%%ld%%c", separator);
+  return std::sscanf(word.c_str(), format, &a, &b, &tail) == 2;
+}
+
+void ExpectPlace(Session& s, const Words& w) {
+  long left, top, width = -1, height = -1;
+  if (!ParsePair(w[2], ',', left, top) || (w.size() > 3 && !ParsePair(w[3], 'x', width, height)))
+    throw UsageError("usage: expect-place CTRL LEFT,TOP [WIDTHxHEIGHT]");
+  HWND h = WaitControl(s, w[1]);
+  auto fits = [&] {
+    RECT r = PlaceOf(h);
+    return r.left == left && r.top == top &&
+           (width < 0 || (r.right - r.left == width && r.bottom - r.top == height));
+  };
+  if (!WaitUntil(s, fits))
+    throw StepFailed("control " + Quoted(w[1]) + " is not at " + w[2] +
+                     (w.size() > 3 ? " size " + w[3] : "") + ": " + DescribeWindow(h));
+}
+
+void ExpectClient(Session& s, const Words& w) {
+  long width, height;
+  if (!ParsePair(w[1], 'x', width, height)) throw UsageError("usage: expect-client WIDTHxHEIGHT");
+  HWND h = CurrentWindow(s);
+  RECT r{};
+  GetClientRect(h, &r);
+  if (r.right != width || r.bottom != height)
+    throw StepFailed("the client area of " + Quoted(s.window_caption) + " is " +
+                     std::to_string(r.right) + "x" + std::to_string(r.bottom) + ", expected " +
+                     w[1]);
+}
+
 void Check(Session& s, const Words& w) {
   if (w[2] != "on" && w[2] != "off") throw UsageError("check on or off, not " + w[2]);
   int wanted = w[2] == "on" ? BST_CHECKED : BST_UNCHECKED;
@@ -335,12 +382,17 @@ const std::map<std::string, Command>& Commands() {
         "exactly TEXT"}},
       {"expect",
        {3, 99, Expect,
-        "expect CTRL STATE...   visible hidden enabled disabled "
-        "checked unchecked default password"}},
+        "expect CTRL STATE...   visible hidden enabled disabled checked unchecked default "
+        "readonly password; not-STATE for the opposite"}},
       {"expect-window",
        {2, 99, ExpectWindow,
-        "expect-window STATE...   of the current window: "
-        "visible hidden maximized topmost enabled"}},
+        "expect-window STATE...   of the current window: visible hidden enabled maximized "
+        "topmost sysmenu minimizebox maximizebox sizable; not-STATE for the opposite"}},
+      {"expect-place",
+       {3, 4, ExpectPlace,
+        "expect-place CTRL LEFT,TOP [WIDTHxHEIGHT]   place in the parent's client area"}},
+      {"expect-client",
+       {2, 2, ExpectClient, "expect-client WIDTHxHEIGHT   the current window's client size"}},
       {"check", {3, 3, Check, "check CTRL on|off   tick or clear a check box"}},
       {"key",
        {2, 2, Key,

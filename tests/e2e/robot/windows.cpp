@@ -65,12 +65,17 @@ HWND FindVisibleTopLevel(const std::string& caption, const std::string& cls) {
   return nullptr;
 }
 
-std::string DescribeWindow(HWND hwnd) {
+RECT PlaceOf(HWND hwnd) {
   RECT r{};
   GetWindowRect(hwnd, &r);
   HWND parent = GetParent(hwnd);
   if (parent && (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD))
     MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+std::string DescribeWindow(HWND hwnd) {
+  RECT r = PlaceOf(hwnd);
   char place[96];
   std::snprintf(place, sizeof place, " %s %s %ld,%ld %ldx%ld",
                 IsWindowVisible(hwnd) ? "visible" : "hidden",

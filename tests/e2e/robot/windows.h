@@ -23,6 +23,10 @@ std::vector<HWND> Descendants(HWND parent);
 // empty); nullptr when there is none.
 HWND FindVisibleTopLevel(const std::string& caption, const std::string& cls);
 
+// The window's rectangle in its parent's client area (a top-level window's
+// on the screen).
+RECT PlaceOf(HWND hwnd);
+
 // One line for a window: class, text, id, state, place and size in its parent.
 std::string DescribeWindow(HWND hwnd);
 // The window and all its descendants, one line each, indented by depth.

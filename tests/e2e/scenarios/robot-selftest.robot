@@ -1,7 +1,9 @@
 # The robot on its own fixture window: every kind of step, and steps that
 # must fail, so that a robot which passes everything is caught here.
 window "Robot Fixture" RobotFixture
-expect-window visible enabled
+expect-window visible enabled sysmenu sizable minimizebox not-topmost not-maximized
+expect-place "&Ask" 10,10 80x25
+expect Edit#1 not-readonly not-password
 expect-text Static#1 "no answer yet"
 
 # Questions: the exact text, No, Yes, and Escape answering the dialog.
@@ -40,6 +42,9 @@ fails expect "&Tick me" checked
 fails window "Confirm"
 fails confirm yes "Proceed?"
 fails expect-file "C:\\windows" missing
+fails expect-place "&Ask" 10,11
+fails expect-place "&Ask" 10,10 80x24
+fails expect-window topmost
 fails wait-exit robot_fixture.exe
 timeout 10
 expect-file "C:\\windows" dir

@@ -2,9 +2,16 @@
 # first, then the wizard on top; Cancel asked and declined on each page; the
 # browse dialog cancelled; the missing destination declined, then created.
 window "Tarnlink Setup"
-expect-window maximized
+expect-window maximized sysmenu not-minimizebox not-maximizebox not-sizable
+# The caption and its shadow: the white label lies above the black one, 4
+# pixels up and to the left.
+expect-text Static#1 "Tarnlink 2.51"
+expect-place Static#1 24,16
+expect-text Static#2 "Tarnlink 2.51"
+expect-place Static#2 28,20
 window "Tarnlink"
-expect-window topmost
+expect-window topmost not-sysmenu not-sizable
+expect-client 471x330
 window "Tarnlink Setup"
 expect-window visible maximized
 
@@ -14,8 +21,14 @@ expect "Welcome to the Tarnlink Setup program.  This program will install Tarnli
 expect "It is recommended that you close all other Windows programs before proceeding.  Select Cancel to exit and close any programs that are running." visible
 expect "Click Next to continue" visible
 expect "&Next >>" visible enabled default
-expect "&Cancel" visible enabled
+expect-place "&Next >>" 304,8 73x25
+expect "&Cancel" visible enabled not-default
+expect-place "&Cancel" 385,8 73x25
 click "&Cancel"
+window "Confirm"
+expect "&Yes" default
+expect "&No" not-default
+window "Tarnlink"
 confirm no "Are you sure you want to cancel Setup?"
 expect-window visible
 expect "Welcome to the Tarnlink Setup program.  This program will install Tarnlink on your computer." visible
@@ -25,8 +38,11 @@ click "&Next >>"
 expect "Select a directory for the program to be installed in.  It is recommended that you use the default path." visible
 expect "To change the directory, click on Browse and select a new directory." visible
 expect " Destination Pathname " visible
+expect-place " Destination Pathname " 16,224 297x49
 expect "C:\\Program Files\\Tarnlink" visible
+expect-place "C:\\Program Files\\Tarnlink" 12,21 195x13
 expect "&Browse" visible enabled
+expect-place "&Browse" 224,16 59x23
 expect "Welcome to the Tarnlink Setup program.  This program will install Tarnlink on your computer." hidden
 click "&Cancel"
 confirm no "Are you sure you want to cancel Setup?"
@@ -36,11 +52,17 @@ expect "Select a directory for the program to be installed in.  It is recommende
 # Browse, then Cancel: the destination stays.
 click "&Browse"
 window "Browse"
+expect-client 271x268
 expect "Select Destination Directory" visible
 expect "&Path:" visible
 expect "&Directories:" visible
 expect "Dri&ves:" visible
 expect-text Edit#1 "C:\\Program Files\\Tarnlink"
+expect Edit#1 readonly
+expect "&OK" not-default
+expect-place "&OK" 182,102 72x22
+expect "Ca&ncel" not-default
+expect-place "Ca&ncel" 182,132 72x21
 click "Ca&ncel"
 wait-gone "Browse"
 window "Tarnlink"
