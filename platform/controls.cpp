@@ -87,17 +87,6 @@ void TControl::SetFont(const TFont& font) {
   FontChanged();
 }
 
-TColor TControl::Color() const {
-  if (own_color_ || !parent_) return color_;
-  return parent_->Color();
-}
-
-void TControl::SetColor(TColor color) {
-  color_ = color;
-  own_color_ = true;
-  ColorChanged();
-}
-
 void TControl::Invalidate() {
   // Children too: a transparent child shows this part of the parent's surface.
   if (parent_ && parent_->Handle())

@@ -51,9 +51,8 @@ class TControl {
   const TFont& Font() const;
   void SetFont(const TFont& font);
 
-  // Background colour; by default the parent's.
-  TColor Color() const;
-  void SetColor(TColor color);
+  // Background colour: the button face, which every window of the program uses.
+  TColor Color() const { return clBtnFace; }
 
   virtual bool IsWindowed() const { return false; }
   // Asks for a repaint when the message loop next runs.
@@ -64,7 +63,6 @@ class TControl {
   virtual void BoundsChanged() { Invalidate(); }
   virtual void VisibleChanged() { Invalidate(); }
   virtual void FontChanged() {}
-  virtual void ColorChanged() { Invalidate(); }
   // Called by the parent while aligning: sets the rectangle without realigning.
   void PlaceAt(const RECT& r);
   // Records the rectangle a top-level window was given by the system.
@@ -79,9 +77,7 @@ class TControl {
   TAlign align_ = TAlign::alNone;
   bool visible_ = true;
   bool own_font_ = false;
-  bool own_color_ = false;
   TFont font_;
-  TColor color_ = clBtnFace;
 };
 
 class TWinControl : public TControl {
@@ -130,7 +126,6 @@ class TWinControl : public TControl {
   virtual bool Notify(WORD code) { return false; }
   virtual HBRUSH CtlColor(HDC dc) { return nullptr; }
   virtual void DrawItem(const DRAWITEMSTRUCT& item) {}
-  virtual void MeasureItem(MEASUREITEMSTRUCT& item) {}
 
   // Paints the client area of our own window classes: background and
   // windowless children (WM_PAINT, double-buffered).

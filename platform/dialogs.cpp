@@ -12,31 +12,11 @@ constexpr int kMaxTextWidth = 400;
 constexpr int kGlyphOverhang = 4;
 
 const char* CaptionOf(TMsgDlgType type) {
-  switch (type) {
-    case TMsgDlgType::mtWarning:
-      return "Warning";
-    case TMsgDlgType::mtError:
-      return "Error";
-    case TMsgDlgType::mtInformation:
-      return "Information";
-    case TMsgDlgType::mtConfirmation:
-      break;
-  }
-  return "Confirm";
+  return type == TMsgDlgType::mtError ? "Error" : "Confirm";
 }
 
 LPCSTR IconOf(TMsgDlgType type) {
-  switch (type) {
-    case TMsgDlgType::mtWarning:
-      return IDI_WARNING;
-    case TMsgDlgType::mtError:
-      return IDI_ERROR;
-    case TMsgDlgType::mtInformation:
-      return IDI_INFORMATION;
-    case TMsgDlgType::mtConfirmation:
-      break;
-  }
-  return IDI_QUESTION;
+  return type == TMsgDlgType::mtError ? IDI_ERROR : IDI_QUESTION;
 }
 
 struct ButtonKind {
@@ -50,8 +30,6 @@ ButtonKind KindOf(TMsgDlgBtn b) {
       return {"&Yes", mrYes};
     case TMsgDlgBtn::mbNo:
       return {"&No", mrNo};
-    case TMsgDlgBtn::mbOK:
-      return {"OK", mrOk};
     case TMsgDlgBtn::mbCancel:
       return {"Cancel", mrCancel};
     case TMsgDlgBtn::mbRetry:

@@ -10,11 +10,11 @@
 #include "platform/forms.h"
 #include "platform/std_ctrls.h"
 
-enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
-enum class TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbRetry };
+enum class TMsgDlgType { mtError, mtConfirmation };
+enum class TMsgDlgBtn { mbYes, mbNo, mbCancel, mbRetry };
 
-// Window class "TMessageForm"; the caption names the type ("Confirm", "Error",
-// "Warning", "Information"); the system's icon of the type, the text, and the
+// Window class "TMessageForm"; the caption names the type ("Confirm" or
+// "Error"); the system's icon of the type, the text, and the
 // buttons in the order given, centred below.
 class TMessageForm : public TForm {
  public:

@@ -104,11 +104,9 @@ void TForm::ApplyStyle() {
       ex |= WS_EX_DLGMODALFRAME;
       break;
     case TBorderStyle::bsSingle:
-    case TBorderStyle::bsSizeable:
       style |= WS_CAPTION | system_menu;
       if (border_icons_.system_menu && border_icons_.minimize) style |= WS_MINIMIZEBOX;
       if (border_icons_.system_menu && border_icons_.maximize) style |= WS_MAXIMIZEBOX;
-      if (border_style_ == TBorderStyle::bsSizeable) style |= WS_THICKFRAME;
       break;
   }
   if (stay_on_top_) ex |= WS_EX_TOPMOST;

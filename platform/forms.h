@@ -12,7 +12,7 @@
 
 class TButton;
 
-enum class TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+enum class TBorderStyle { bsNone, bsSingle, bsDialog };
 struct TBorderIcons {
   bool system_menu = true;  // the system menu and the close box
   bool minimize = true;
@@ -84,7 +84,7 @@ class TForm : public TWinControl {
   void FocusFirstControl();
   void NotifyModalShown();
 
-  TBorderStyle border_style_ = TBorderStyle::bsSizeable;
+  TBorderStyle border_style_ = TBorderStyle::bsSingle;
   TBorderIcons border_icons_;
   bool stay_on_top_ = false;
   TPosition position_ = TPosition::poDefault;
