@@ -114,7 +114,8 @@ class TWinControl : public TControl {
 
  protected:
   // Creates the window as a child of the parent (or, with no parent, a top-level
-  // window owned by `owner`). own_class: one of our registered classes.
+  // window owned by `owner`). A class registered by RegisterOwnClass runs our
+  // window procedure; any other is a standard class, subclassed.
   void CreateHandle(const char* class_name, DWORD style, DWORD ex_style, HWND owner = nullptr);
   // Registers one of our window classes (once).
   static void RegisterOwnClass(const char* class_name);
@@ -127,8 +128,8 @@ class TWinControl : public TControl {
   virtual HBRUSH CtlColor(HDC dc) { return nullptr; }
   virtual void DrawItem(const DRAWITEMSTRUCT& item) {}
 
-  // Paints the client area of our own window classes: background and
-  // windowless children (WM_PAINT, double-buffered).
+  // Paints the client area of our own window classes, under the windowless
+  // children: the background and any decoration (WM_PAINT, double-buffered).
   virtual void PaintWindow(HDC dc, const RECT& client);
   void PaintGraphicControls(HDC dc, const RECT& area, const TControl* upto);
 
