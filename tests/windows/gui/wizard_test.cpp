@@ -224,6 +224,21 @@ TEST_F(WizardTest, FinishWithBothBoxesOffEndsAtOnceWithoutAQuestion) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
+TEST_F(WizardTest, CancelOnTheFinishPageAsksAndStartsNothing) {
+  Wizard().pnlStart.Hide();
+  Wizard().pnlFinish.Show();
+  frmMain->Page = 3;
+  Wizard().chkRunProgram.SetChecked(true);
+  dialogs.Answer("&No");
+  gui_test::Click(Wizard().btnCancel.Handle());
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Are you sure you want to cancel Setup?"});
+  EXPECT_EQ(frmMain->Page, 3);
+  EXPECT_TRUE(Wizard().chkRunProgram.Checked());
+  dialogs.Answer("&Yes");
+  gui_test::Click(Wizard().btnCancel.Handle());
+  EXPECT_TRUE(gui_test::PumpUntil(app, [&] { return app.Terminated(); }));
+}
+
 TEST_F(WizardTest, PageOutsideTheMachineDoesNothing) {
   frmMain->Page = 7;
   Next();
