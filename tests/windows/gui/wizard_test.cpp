@@ -41,6 +41,14 @@ TEST_F(WizardTest, StartShowsTheMaximisedMainWindowThenTheWizardOnItsWelcomePage
   EXPECT_FALSE(IsWindowVisible(frmCopy->Handle()));
   EXPECT_EQ(frmCopy->Caption(), "Setup");
   EXPECT_EQ(frmCopy->btnCancel.Caption(), "&Cancel");
+  EXPECT_EQ(ClassOf(frmCopy->Handle()), "TfrmCopy");
+  EXPECT_EQ(frmCopy->ClientWidth(), 249);
+  EXPECT_EQ(frmCopy->ClientHeight(), 109);
+  EXPECT_FALSE(GetWindowLongPtrA(frmCopy->Handle(), GWL_STYLE) & WS_SYSMENU);
+  EXPECT_FALSE(GetWindowLongPtrA(frmCopy->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_EQ(frmCopy->Progress.Progress(), 0);
+  EXPECT_EQ(frmCopy->Progress.Left(), 9);
+  EXPECT_EQ(frmCopy->Progress.Width(), 231);
 
   TfrmSetup& w = Wizard();
   EXPECT_TRUE(IsWindowVisible(w.Handle()));
