@@ -3,6 +3,8 @@
 // ring, a stream that ends early, and the expanded size of 0.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "compress/lzh_model.h"
 #include "tests/native/lzh_reference.h"
 #include "tests/support/test_support.h"
@@ -68,6 +70,29 @@ TEST(LzhExpand, PositionZeroRepeatsAndPosition4094ReachesBack4095Bytes) {
   for (int i = 0; i < 60; ++i) expect.push_back(expect.back());
   const Bytes stream = b.Finish();
   EXPECT_EQ(ExpandLzh(stream, static_cast<int32_t>(expect.size())), expect);
+}
+
+TEST(LzhExpand, CodesLongerThanSixteenBits) {
+  // Literal counts in the Fibonacci sequence, the most frequent first, make
+  // the code tree as deep as its weights allow: the last ones have codes of
+  // more than 16 bits.
+  std::vector<int> counts = {1, 1};
+  while (counts.size() < 21)
+    counts.push_back(counts[counts.size() - 1] + counts[counts.size() - 2]);
+  StreamBuilder b;
+  Bytes expect;
+  for (int k = 20; k >= 0; --k) {
+    for (int n = 0; n < counts[k]; ++n) {
+      b.Literal(static_cast<uint8_t>(k + 100));
+      expect.push_back(static_cast<uint8_t>(k + 100));
+    }
+  }
+  for (int v : {7, 250, 3}) {  // never seen before: among the deepest leaves
+    b.Literal(static_cast<uint8_t>(v));
+    expect.push_back(static_cast<uint8_t>(v));
+  }
+  ASSERT_GT(b.LongestCode(), 16u);
+  EXPECT_EQ(ExpandLzh(b.Finish(), static_cast<int32_t>(expect.size())), expect);
 }
 
 TEST(LzhExpand, LastMatchIsCopiedWhole) {

@@ -170,14 +170,18 @@ class StreamBuilder {
     out_.Flush();
     return out_.out;
   }
+  size_t LongestCode() const { return longest_; }
 
  private:
   void Symbol(int s) {
-    out_.PutBits(model_.Code(s));
+    const std::vector<int> code = model_.Code(s);
+    if (code.size() > longest_) longest_ = code.size();
+    out_.PutBits(code);
     model_.Update(s);
   }
   Model model_;
   BitOut out_;
+  size_t longest_ = 0;
 };
 
 // Reads a stream as the expander does, with a 16-bit buffer.
