@@ -27,7 +27,9 @@ struct BitReader {
   [[gnu::always_inline]] void Refill() {
     while (count <= 56) {
       const uint8_t b = io.ReadInputByte();
-      if (io.EndOfInput()) [[unlikely]] {
+      // The end reads as 0; bytes of a coded stream are rarely 0, so the
+      // cursor is looked at again only then.
+      if (b == 0 && io.EndOfInput()) [[unlikely]] {
         count = kEndedCount;
         return;
       }

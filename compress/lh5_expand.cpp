@@ -236,10 +236,25 @@ void ExpandLH5(CodecFrame& frame, int32_t expanded_size) {
 
   BitReader br(frame);
   br.Refill();
-  uint32_t codes_left = 0;            // codes still to come in the current block
-  uint32_t w = 0;                     // ring position of the next byte
-  int64_t remaining = expanded_size;  // bytes still to write; a match may pass 0
-  while (remaining > 0) {
+  uint32_t codes_left = 0;  // codes still to come in the current block
+  // Bytes decoded into the ring so far, and passed on to the output; a
+  // match may carry the first past the expected size.
+  uint32_t decoded = 0, passed_on = 0;
+  const auto expected = static_cast<uint32_t>(expanded_size);
+  // The decoding loop only fills the ring; the output is fed from the ring
+  // in runs, before the bytes not yet passed on could be overwritten.
+  constexpr uint32_t kPassOnAt = kRingSize - kMaxMatch;
+  const auto pass_on = [&] {
+    while (passed_on != decoded) {
+      const uint32_t from = passed_on & kRingMask;
+      const uint32_t n = std::min(decoded - passed_on, kRingSize - from);
+      for (const uint8_t *p = ring + from, *end = p + n; p != end; ++p) br.io.WriteOutputByte(*p);
+      passed_on += n;
+    }
+  };
+  while (decoded < expected) {
+    if (decoded - passed_on >= kPassOnAt) [[unlikely]]
+      pass_on();
     if (codes_left == 0) [[unlikely]] {
       codes_left = br.ReadBits(kCodeCountBits);
       if (codes_left == 0) codes_left = 1 << kCodeCountBits;
@@ -254,31 +269,26 @@ void ExpandLH5(CodecFrame& frame, int32_t expanded_size) {
     --codes_left;
     br.Ensure(kMaxCodeBits);
     const int c = DecodeLiteral(br, s);
+    const uint32_t w = decoded & kRingMask;
     if (c < 256) {
       ring[w] = static_cast<uint8_t>(c);
-      br.io.WriteOutputByte(static_cast<uint8_t>(c));
-      w = (w + 1) & kRingMask;
-      --remaining;
+      ++decoded;
       continue;
     }
     const uint32_t len = static_cast<uint32_t>(c - kMatchSymbolOffset);
     uint32_t src = (w - DecodeOffset(br, s) - 1) & kRingMask;
-    remaining -= len;
+    decoded += len;
     if (src + len <= kRingSize && w + len <= kRingSize) [[likely]] {
-      uint8_t* to = ring + w;
-      CopyMatch(to, ring + src, len);
-      for (uint32_t k = 0; k < len; ++k) br.io.WriteOutputByte(to[k]);
-      w = (w + len) & kRingMask;
+      CopyMatch(ring + w, ring + src, len);
     } else {
       // The match wraps around the ring's end: byte by byte.
-      for (uint32_t k = 0; k < len; ++k) {
-        const uint8_t b = ring[src];
-        ring[w] = b;
-        br.io.WriteOutputByte(b);
+      for (uint32_t k = 0, to = w; k < len; ++k) {
+        ring[to] = ring[src];
         src = (src + 1) & kRingMask;
-        w = (w + 1) & kRingMask;
+        to = (to + 1) & kRingMask;
       }
     }
   }
+  pass_on();
   br.io.Commit();
 }
