@@ -54,7 +54,7 @@ HWND FindControl(HWND top, const std::string& spec) {
     std::string cls = spec.substr(0, hash);
     int wanted = std::atoi(spec.c_str() + hash + 1);
     for (HWND h : controls)
-      if (lstrcmpiW(Widen(ClassOf(h)).c_str(), Widen(cls).c_str()) == 0 && --wanted == 0) return h;
+      if (HasClass(h, cls) && --wanted == 0) return h;
     return nullptr;
   }
   HWND hidden_match = nullptr;
@@ -76,12 +76,12 @@ HWND WaitControl(Session& s, const std::string& spec) {
 }
 
 bool IsButton(HWND h) {
-  return lstrcmpiW(Widen(ClassOf(h)).c_str(), L"Button") == 0;
+  return HasClass(h, "Button");
 }
 
 int CheckState(HWND h) {
-  DWORD_PTR state = 0;
-  SendMessageTimeoutW(h, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 3000, &state);
+  DWORD_PTR state;
+  Query(h, BM_GETCHECK, 0, 0, state);
   return int(state);
 }
 
@@ -118,8 +118,8 @@ bool HasState(HWND h, const std::string& state) {
   if (state == "sizable") return (style & WS_THICKFRAME) != 0;
   if (state == "readonly") return (style & ES_READONLY) != 0;
   if (state == "password") {
-    DWORD_PTR shown_as = 0;
-    SendMessageTimeoutW(h, EM_GETPASSWORDCHAR, 0, 0, SMTO_ABORTIFHUNG, 3000, &shown_as);
+    DWORD_PTR shown_as;
+    Query(h, EM_GETPASSWORDCHAR, 0, 0, shown_as);
     return shown_as == '*';
   }
   throw UsageError("unknown state " + Quoted(state) +
@@ -192,7 +192,22 @@ void Close(Session& s, const Words&) {
   PostMessageW(CurrentWindow(s), WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
-void Key(Session& s, const Words& w);
+// Posts a key press to the control that has the keyboard focus in the
+// current window's thread, as typing it would.
+void Key(Session& s, const Words& w) {
+  static const std::map<std::string, UINT> keys = {
+      {"enter", VK_RETURN}, {"escape", VK_ESCAPE}, {"tab", VK_TAB}, {"space", VK_SPACE}};
+  auto key = keys.find(w[1]);
+  if (key == keys.end()) throw UsageError("unknown key " + w[1] + " (enter escape tab space)");
+  HWND top = CurrentWindow(s);
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info);
+  HWND target = info.hwndFocus ? info.hwndFocus : top;
+  UINT scan = MapVirtualKeyW(key->second, MAPVK_VK_TO_VSC);
+  PostMessageW(target, WM_KEYDOWN, key->second, 1 | (scan << 16));
+  PostMessageW(target, WM_KEYUP, key->second, 1 | (scan << 16) | (3u << 30));
+}
 
 void Confirm(Session& s, const Words& w) {
   const std::string& answer = w[1];
@@ -224,10 +239,8 @@ void Confirm(Session& s, const Words& w) {
 void Type(Session& s, const Words& w) {
   HWND h = WaitControl(s, w[1]);
   std::wstring text = Widen(w[2]);
-  DWORD_PTR ok = 0;
-  if (!SendMessageTimeoutW(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
-                           SMTO_ABORTIFHUNG, 3000, &ok) ||
-      !ok)
+  DWORD_PTR ok;
+  if (!Query(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), ok) || !ok)
     throw StepFailed("could not set the text of " + DescribeWindow(h));
 }
 
@@ -295,23 +308,6 @@ void Check(Session& s, const Words& w) {
     throw StepFailed("check box " + Quoted(w[1]) + " did not turn " + w[2]);
 }
 
-// Posts a key press to the control that has the keyboard focus in the
-// current window's thread, as typing it would.
-void Key(Session& s, const Words& w) {
-  static const std::map<std::string, UINT> keys = {
-      {"enter", VK_RETURN}, {"escape", VK_ESCAPE}, {"tab", VK_TAB}, {"space", VK_SPACE}};
-  auto key = keys.find(w[1]);
-  if (key == keys.end()) throw UsageError("unknown key " + w[1] + " (enter escape tab space)");
-  HWND top = CurrentWindow(s);
-  GUITHREADINFO info{};
-  info.cbSize = sizeof info;
-  GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info);
-  HWND target = info.hwndFocus ? info.hwndFocus : top;
-  UINT scan = MapVirtualKeyW(key->second, MAPVK_VK_TO_VSC);
-  PostMessageW(target, WM_KEYDOWN, key->second, 1 | (scan << 16));
-  PostMessageW(target, WM_KEYUP, key->second, 1 | (scan << 16) | (3u << 30));
-}
-
 void ExpectFile(Session& s, const Words& w) {
   const std::string& want = w[2];
   if (want != "dir" && want != "file" && want != "missing")
@@ -354,40 +350,32 @@ const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
       {"window",
        {2, 3, Window,
-        "window CAPTION [CLASS]   wait for a visible top-level window; "
-        "later steps address its controls"}},
-      {"wait-gone",
-       {2, 3, WaitGone,
-        "wait-gone CAPTION [CLASS]   wait until no such window is "
-        "visible"}},
-      {"wait-exit",
-       {2, 2, WaitExit,
-        "wait-exit IMAGE   wait until no process IMAGE (e.g. "
-        "SetupProg.exe) runs"}},
-      {"list",
-       {1, 2, List,
-        "list [CAPTION]   print the visible windows, or one window's "
+        "window CAPTION [CLASS]   wait for a visible top-level window; later steps address its "
         "controls"}},
+      {"wait-gone",
+       {2, 3, WaitGone, "wait-gone CAPTION [CLASS]   wait until no such window is visible"}},
+      {"wait-exit",
+       {2, 2, WaitExit, "wait-exit IMAGE   wait until no process IMAGE (e.g. SetupProg.exe) runs"}},
+      {"list",
+       {1, 2, List, "list [CAPTION]   print the visible windows, or one window's controls"}},
       {"click", {2, 2, Click, "click CTRL   press a visible, enabled button"}},
       {"close", {1, 1, Close, "close   the current window's close box"}},
       {"confirm",
        {2, 3, Confirm,
-        "confirm yes|no|enter|escape [QUESTION]   answer the \"Confirm\" dialog by its "
-        "button or a key, checking its question"}},
+        "confirm yes|no|enter|escape [QUESTION]   answer the \"Confirm\" dialog by its button or a "
+        "key, checking its question"}},
       {"type", {3, 3, Type, "type CTRL TEXT   set an edit's text"}},
       {"text", {2, 2, Text, "text CTRL   print a control's text"}},
       {"expect-text",
-       {3, 3, ExpectText,
-        "expect-text CTRL TEXT   wait until a control holds "
-        "exactly TEXT"}},
+       {3, 3, ExpectText, "expect-text CTRL TEXT   wait until a control holds exactly TEXT"}},
       {"expect",
        {3, 99, Expect,
-        "expect CTRL STATE...   visible hidden enabled disabled checked unchecked default "
-        "readonly password; not-STATE for the opposite"}},
+        "expect CTRL STATE...   visible hidden enabled disabled checked unchecked default readonly "
+        "password; not-STATE for the opposite"}},
       {"expect-window",
        {2, 99, ExpectWindow,
-        "expect-window STATE...   of the current window: visible hidden enabled maximized "
-        "topmost sysmenu minimizebox maximizebox sizable; not-STATE for the opposite"}},
+        "expect-window STATE...   of the current window: visible hidden enabled maximized topmost "
+        "sysmenu minimizebox maximizebox sizable; not-STATE for the opposite"}},
       {"expect-place",
        {3, 4, ExpectPlace,
         "expect-place CTRL LEFT,TOP [WIDTHxHEIGHT]   place in the parent's client area"}},
@@ -395,9 +383,7 @@ const std::map<std::string, Command>& Commands() {
        {2, 2, ExpectClient, "expect-client WIDTHxHEIGHT   the current window's client size"}},
       {"check", {3, 3, Check, "check CTRL on|off   tick or clear a check box"}},
       {"key",
-       {2, 2, Key,
-        "key enter|escape|tab|space   to the focused control of the current "
-        "window"}},
+       {2, 2, Key, "key enter|escape|tab|space   to the focused control of the current window"}},
       {"expect-file", {3, 3, ExpectFile, "expect-file PATH dir|file|missing"}},
       {"sleep", {2, 2, SleepFor, "sleep MILLISECONDS"}},
       {"fails", {2, 99, Fails, "fails COMMAND WORDS...   succeed only when that step fails"}},

@@ -24,6 +24,15 @@ int Depth(HWND hwnd, HWND top) {
 
 }  // namespace
 
+bool Query(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, DWORD_PTR& result) {
+  result = 0;
+  return SendMessageTimeoutW(hwnd, msg, wp, lp, SMTO_ABORTIFHUNG, kQueryTimeoutMs, &result) != 0;
+}
+
+bool HasClass(HWND hwnd, const std::string& cls) {
+  return _stricmp(ClassOf(hwnd).c_str(), cls.c_str()) == 0;
+}
+
 std::string ClassOf(HWND hwnd) {
   wchar_t name[256];
   int n = GetClassNameW(hwnd, name, 256);
@@ -31,14 +40,10 @@ std::string ClassOf(HWND hwnd) {
 }
 
 std::string TextOf(HWND hwnd) {
-  DWORD_PTR length = 0;
-  if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kQueryTimeoutMs,
-                           &length))
-    return {};
+  DWORD_PTR length = 0, copied = 0;
+  if (!Query(hwnd, WM_GETTEXTLENGTH, 0, 0, length)) return {};
   std::wstring text(length + 1, L'\0');
-  DWORD_PTR copied = 0;
-  if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                           SMTO_ABORTIFHUNG, kQueryTimeoutMs, &copied))
+  if (!Query(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), copied))
     return {};
   text.resize(copied < text.size() ? copied : text.size() - 1);
   return Narrow(text);
@@ -59,7 +64,7 @@ std::vector<HWND> Descendants(HWND parent) {
 HWND FindVisibleTopLevel(const std::string& caption, const std::string& cls) {
   for (HWND hwnd : TopLevelWindows()) {
     if (!IsWindowVisible(hwnd)) continue;
-    if (!cls.empty() && ClassOf(hwnd) != cls) continue;
+    if (!cls.empty() && !HasClass(hwnd, cls)) continue;
     if (TextOf(hwnd) == caption) return hwnd;
   }
   return nullptr;

@@ -11,8 +11,13 @@
 
 namespace robot {
 
+// Sends a message that only asks something, to a window of any process; false
+// when the window did not answer in time.
+bool Query(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, DWORD_PTR& result);
+
 std::string ClassOf(HWND hwnd);
-std::string TextOf(HWND hwnd);  // WM_GETTEXT, also for edits of other processes
+bool HasClass(HWND hwnd, const std::string& cls);  // letter case ignored
+std::string TextOf(HWND hwnd);                     // WM_GETTEXT, also for edits of other processes
 
 // Top-level windows in Z order, hidden ones included.
 std::vector<HWND> TopLevelWindows();
