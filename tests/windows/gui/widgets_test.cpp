@@ -2,9 +2,13 @@
 // sizing, alignment of panels, directory creation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "controls/dir_label.h"
 #include "controls/gauge.h"
 #include "platform/ext_ctrls.h"
+#include "platform/file_ctrls.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
 #include "tests/windows/gui/gui_test_support.h"
@@ -124,6 +128,61 @@ TEST(ForceDirectories, CreatesEveryMissingLevel) {
         }
       },
       ECannotCreateDir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DirectoryListBox, ChangesOnlyForAnotherDirectoryAndRaisesItsChangeEvent) {
+  TApplication app;
+  gui_test::TempTree tree;
+  tree.Make("Sub\\Deeper");
+  gui_test::TestForm form(200, 200);
+  TDirectoryListBox list(&form);
+  char current[MAX_PATH];
+  GetCurrentDirectoryA(MAX_PATH, current);
+  EXPECT_TRUE(SameFileName(list.Directory(), NormalizeDirectory(current)));
+  int changes = 0;
+  list.OnChange = [&] { ++changes; };
+
+  list.SetDirectory(tree.Path() + "\\Sub\\");
+  EXPECT_EQ(list.Directory(), tree.Path() + "\\Sub");  // no trailing backslash
+  EXPECT_EQ(changes, 1);
+  // The same directory, spelt otherwise, and an empty path change nothing.
+  std::string upper = tree.Path() + "\\SUB";
+  list.SetDirectory(upper);
+  list.SetDirectory("");
+  EXPECT_EQ(changes, 1);
+  // The path level by level, then the subdirectories.
+  ASSERT_GE(list.Count(), 2);
+  EXPECT_EQ(list.EntryText(list.Count() - 1), "Deeper");
+  list.OpenEntry(list.Count() - 1);
+  EXPECT_EQ(list.Directory(), tree.Path() + "\\Sub\\Deeper");
+  EXPECT_EQ(changes, 2);
+  // A drive root keeps its backslash; the same drive changes nothing.
+  list.SetDirectory("C:\\");
+  EXPECT_EQ(list.Directory(), "C:\\");
+  EXPECT_EQ(list.Drive(), 'c');
+  list.SetDrive('C');
+  EXPECT_EQ(changes, 3);
+}
+
+TEST(DriveComboBox, ListsTheDrivesAndReportsChangesInLowerCase) {
+  TApplication app;
+  gui_test::TestForm form(200, 200);
+  TDriveComboBox box(&form);
+  const auto& drives = box.Drives();
+  ASSERT_FALSE(drives.empty());
+  EXPECT_NE(std::find(drives.begin(), drives.end(), 'c'), drives.end());
+  int changes = 0;
+  box.OnChange = [&] { ++changes; };
+  const char other = box.Drive() == 'c' ? drives.back() : 'c';
+  box.SetDrive(static_cast<char>(std::toupper(other)));
+  EXPECT_EQ(box.Drive(), other);
+  EXPECT_EQ(changes, 1);
+  box.SetDrive(other);
+  EXPECT_EQ(changes, 1);
 }
 
 }  // namespace
