@@ -295,6 +295,11 @@ void TWinControl::Invalidate() {
   if (handle_) InvalidateRect(handle_, nullptr, TRUE);
 }
 
+void TWinControl::Repaint() {
+  if (handle_)
+    RedrawWindow(handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
 std::string TWinControl::Text() const {
   if (!handle_) return {};
   std::string text(static_cast<size_t>(GetWindowTextLengthA(handle_)) + 1, '\0');

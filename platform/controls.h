@@ -88,6 +88,8 @@ class TWinControl : public TControl {
   HWND Handle() const { return handle_; }
   bool IsWindowed() const override { return true; }
   void Invalidate() override;
+  // Paints the window and its children now, not when the loop next runs.
+  void Repaint();
 
   std::string Text() const;
   void SetText(const std::string& text);
