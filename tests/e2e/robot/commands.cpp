@@ -299,6 +299,41 @@ void ExpectClient(Session& s, const Words& w) {
                      w[1]);
 }
 
+// The colour on the screen at a point of the client area of the current
+// window or of one of its controls; negative coordinates count from the right
+// and bottom edges (-1 is the last column or row). Reads what is painted, so
+// the point must not be covered.
+void ExpectPixel(Session& s, const Words& w) {
+  bool of_control = w.size() == 4;
+  const std::string& at = w[of_control ? 2 : 1];
+  const std::string& colour = w[of_control ? 3 : 2];
+  long x, y;
+  unsigned want = 0;
+  char tail = 0;
+  if (!ParsePair(at, ',', x, y) || std::sscanf(colour.c_str(), "%6x%c", &want, &tail) != 1 ||
+      colour.size() != 6)
+    throw UsageError("usage: expect-pixel [CTRL] X,Y RRGGBB");
+  HWND h = of_control ? WaitControl(s, w[1]) : CurrentWindow(s);
+  RECT client{};
+  GetClientRect(h, &client);
+  POINT p{x < 0 ? client.right + x : x, y < 0 ? client.bottom + y : y};
+  ClientToScreen(h, &p);
+  COLORREF seen = 0;
+  auto matches = [&] {
+    HDC screen = GetDC(nullptr);
+    seen = GetPixel(screen, p.x, p.y);
+    ReleaseDC(nullptr, screen);
+    return unsigned(GetRValue(seen) << 16 | GetGValue(seen) << 8 | GetBValue(seen)) == want;
+  };
+  if (!WaitUntil(s, matches)) {
+    char found[16];
+    std::snprintf(found, sizeof found, "%02X%02X%02X", GetRValue(seen), GetGValue(seen),
+                  GetBValue(seen));
+    throw StepFailed("the pixel at " + at + " of " + Quoted(of_control ? w[1] : s.window_caption) +
+                     " is " + found + ", expected " + colour);
+  }
+}
+
 void Check(Session& s, const Words& w) {
   if (w[2] != "on" && w[2] != "off") throw UsageError("check on or off, not " + w[2]);
   int wanted = w[2] == "on" ? BST_CHECKED : BST_UNCHECKED;
@@ -381,6 +416,10 @@ const std::map<std::string, Command>& Commands() {
         "expect-place CTRL LEFT,TOP [WIDTHxHEIGHT]   place in the parent's client area"}},
       {"expect-client",
        {2, 2, ExpectClient, "expect-client WIDTHxHEIGHT   the current window's client size"}},
+      {"expect-pixel",
+       {3, 4, ExpectPixel,
+        "expect-pixel [CTRL] X,Y RRGGBB   the colour painted at a point of the client area of "
+        "the current window or a control (negative: from the right or bottom)"}},
       {"check", {3, 3, Check, "check CTRL on|off   tick or clear a check box"}},
       {"key",
        {2, 2, Key, "key enter|escape|tab|space   to the focused control of the current window"}},

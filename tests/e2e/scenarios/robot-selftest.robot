@@ -45,6 +45,7 @@ fails expect-file "C:\\windows" missing
 fails expect-place "&Ask" 10,11
 fails expect-place "&Ask" 10,10 80x24
 fails expect-window topmost
+fails expect-pixel 0,0 123456
 fails wait-exit robot_fixture.exe
 timeout 10
 expect-file "C:\\windows" dir

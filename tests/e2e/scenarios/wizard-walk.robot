@@ -9,9 +9,17 @@ expect-text Static#1 "Tarnlink 2.51"
 expect-place Static#1 24,16
 expect-text Static#2 "Tarnlink 2.51"
 expect-place Static#2 28,20
+# The background: blue at the top to black at the bottom.
+expect-pixel 5,0 0000FE
+expect-pixel 5,-1 000000
 window "Tarnlink"
 expect-window topmost not-sysmenu not-sizable
 expect-client 471x330
+# The gradient in the left panel, inside its 1-pixel bevel: 255 rows from
+# black to blue, row r showing band r + 1 of 256.
+expect-pixel TPanel#3 1,1 000001
+expect-pixel TPanel#3 60,128 000080
+expect-pixel TPanel#3 -2,-2 0000FF
 window "Tarnlink Setup"
 expect-window visible maximized
 
