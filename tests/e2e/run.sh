@@ -32,17 +32,12 @@ selected=()
 for entry in "${all_scenarios[@]}"; do
   read -r name program <<<"$entry"
   if [ $# -gt 0 ] && ! printf '%s\n' "$@" | grep -qx "$name"; then continue; fi
-  if [ ! -f "$program" ]; then
-    # The setup program joins the build once its sources are in the tree.
-    if [[ $program == */setup/* ]] && [ ! -f "$e2e_root/setup/CMakeLists.txt" ]; then
-      echo "e2e: $name skipped: the setup program is not in this tree yet"
-      continue
-    fi
-    e2e_fail "e2e: $program is missing: build the windows preset first"
-  fi
+  [ -f "$program" ] || e2e_fail "e2e: $program is missing: build the windows preset first"
   selected+=("$entry")
 done
-[ ${#selected[@]} -gt 0 ] || exit 0
+for wanted in "$@"; do
+  printf '%s\n' "${selected[@]}" | grep -q "^$wanted " || e2e_fail "e2e: no scenario $wanted"
+done
 
 mkdir -p "$work"
 e2e_display
