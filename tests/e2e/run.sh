@@ -39,19 +39,21 @@ for wanted in "$@"; do
   printf '%s\n' "${selected[@]}" | grep -q "^$wanted " || e2e_fail "e2e: no scenario $wanted"
 done
 
+rm -rf "$work"
 mkdir -p "$work"
 e2e_display
 
-# Every scenario gets a fresh prefix; making them side by side saves most of
-# the ten seconds that each takes.
-pids=()
-for entry in "${selected[@]}"; do
-  read -r name _ <<<"$entry"
+# Every scenario gets a fresh prefix. Each takes ten seconds to make and
+# 700 MB of disk, so the next few are made while a scenario runs.
+ahead=3
+prefix_pids=()
+make_prefix_of() {
+  local name
+  read -r name _ <<<"${selected[$1]}"
   e2e_at_exit "e2e_drop_prefix '$work/$name.prefix'"
   e2e_make_prefix "$work/$name.prefix" &
-  pids+=($!)
-done
-for pid in "${pids[@]}"; do wait "$pid" || e2e_fail "e2e: could not make a Wine prefix"; done
+  prefix_pids[$1]=$!
+}
 
 # Runs one scenario; prints its verdict and returns non-zero when it failed.
 run_scenario() {
@@ -88,8 +90,11 @@ run_scenario() {
 }
 
 status=0
-for entry in "${selected[@]}"; do
-  read -r name program <<<"$entry"
+for ((i = 0; i < ahead && i < ${#selected[@]}; i++)); do make_prefix_of $i; done
+for ((i = 0; i < ${#selected[@]}; i++)); do
+  wait "${prefix_pids[$i]}" || e2e_fail "e2e: could not make a Wine prefix"
+  read -r name program <<<"${selected[$i]}"
   run_scenario "$name" "$program" || status=1
+  if ((i + ahead < ${#selected[@]})); then make_prefix_of $((i + ahead)); fi
 done
 exit $status
