@@ -216,6 +216,19 @@ void ReadLiteralLengths(BitReader& br, ExpandStorage& st) {
   BuildDecodeTable(kLiteralSymbols, lengths, kLiteralTableBits, st.literal_table, st.tree);
 }
 
+// Writes the ring's bytes from count `from` up to count `to` (at most 8192
+// apart) to the output.
+[[gnu::noinline]] void PassOn(ByteIO& caller_io, const uint8_t* ring, uint32_t from, uint32_t to) {
+  ByteIO io = caller_io;  // cursors in registers while the bytes are stored
+  while (from != to) {
+    const uint32_t at = from & kRingMask;
+    const uint32_t n = std::min(to - from, kRingSize - at);
+    for (const uint8_t *p = ring + at, *end = p + n; p != end; ++p) io.WriteOutputByte(*p);
+    from += n;
+  }
+  caller_io = io;
+}
+
 // The three codes of a block, after its code count.
 [[gnu::noinline]] void ReadCodeTables(BitReader& br, ExpandStorage& st) {
   ReadSmallTable(br, st, kLengthCodeSymbols, kLengthCodeCountBits, kLengthCodeZeroRunAfter);
@@ -245,12 +258,10 @@ void ExpandLH5(CodecFrame& frame, int32_t expanded_size) {
   // in runs, before the bytes not yet passed on could be overwritten.
   constexpr uint32_t kPassOnAt = kRingSize - kMaxMatch;
   const auto pass_on = [&] {
-    while (passed_on != decoded) {
-      const uint32_t from = passed_on & kRingMask;
-      const uint32_t n = std::min(decoded - passed_on, kRingSize - from);
-      for (const uint8_t *p = ring + from, *end = p + n; p != end; ++p) br.io.WriteOutputByte(*p);
-      passed_on += n;
-    }
+    ByteIO out = br.io;  // a copy goes out of line, as with the headers
+    PassOn(out, ring, passed_on, decoded);
+    br.io = out;
+    passed_on = decoded;
   };
   while (decoded < expected) {
     if (decoded - passed_on >= kPassOnAt) [[unlikely]]
