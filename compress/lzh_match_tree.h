@@ -9,9 +9,11 @@
 // with its parent's (1 under a root), which lets a descent skip comparing bytes
 // that the parent already decides.
 //
-// Working storage: the children and shared lengths of the 4096 positions in
-// one 32-bit word each, 4096 roots and 4097 parents of 16 bits, and the ring:
-// 36,874 bytes.
+// Working storage: the children and shared length of each position in one
+// 32-bit word (16,388 bytes), 4096 roots and 4097 parents of 16 bits (16,386)
+// and the ring (4,162): 36,948 bytes with the match result, 41,340 with the
+// model, which is less than separate child, parent and shared-length arrays
+// would take.
 #pragma once
 
 #include <cstdint>
@@ -108,7 +110,7 @@ class LzhMatchTree {
   // In a's slot that holds b, put x.
   void ReplaceChild(int a, int b, int x);
 
-  uint32_t links_[kRingSize + 1];   // entry 4096 (no node) keeps the compiler from warning
+  uint32_t links_[kRingSize + 1];   // entry 4096 stands for no node and is never linked
   uint16_t roots_[kRingSize];       // the child of root 4097 + k is roots_[k]
   uint16_t parent_[kRingSize + 1];  // entry 4096 absorbs writes for no node
 };
