@@ -3,7 +3,9 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "setup/installation_run.h"
 #include "setup/main_form.h"
+#include "setup/registration.h"  // kShortcutOptions
 
 namespace {
 // A label at a place, sized to its text, or with a size within which it wraps.
@@ -104,6 +106,11 @@ TfrmSetup::TfrmSetup(TfrmMain& owner) : TForm("TfrmSetup", &owner), main_(owner)
   Browser.CaptionText = "Select Destination Directory";
   Browser.ReadOnly = true;
   Browser.InitialDir = "C:\\Program Files\\";
+
+  SetUpArchiveComponent(
+      Comp, [this](std::string& path, TCProcessMode mode) { CompCheckFile(path, mode); },
+      [this](int32_t& percent) { CompShowProgress(percent); });
+  Shortcut.Options = kShortcutOptions;
 }
 
 void TfrmSetup::btnNextClick() {
@@ -170,6 +177,25 @@ void TfrmSetup::Button1Click() {
   if (Browser.Execute()) lblDestPath.SetDirName(Browser.Directory);
 }
 
-// The installation run is not part of this program yet: Next on the destination
-// page ends once the backup question is answered.
-void TfrmSetup::InstallFiles() {}
+void TfrmSetup::InstallFiles() {
+  // The credentials are read once and held for the whole run.
+  const std::string user = txtUser.Text();
+  const std::string password = txtPass.Text();
+  const InstallationRun run{view_, main_.SetupControl, Comp, Shortcut, *FileList, LogFile, WinDir, user, password,
+                            ""};
+  ::InstallFiles(run, lblDestPath.DirName(), BackupFiles, InstallDir);
+}
+
+void TfrmSetup::CompCheckFile(std::string& filepath, TCProcessMode) {
+  ::CompCheckFile(view_, LogFile, WinDir, filepath);
+}
+
+void TfrmSetup::CompShowProgress(int32_t& PercentageDone) { ::CompShowProgress(view_, PercentageDone); }
+
+void TfrmSetup::ShowFinishPage() {
+  pnlFinish.Show();
+  btnNext.SetCaption("Finish");
+  main_.Page = 3;
+  Show();
+  Repaint();
+}

@@ -6,12 +6,15 @@
 
 #include <string>
 
+#include "compress/tcompress.h"
 #include "controls/browse_dlg.h"
 #include "controls/dir_label.h"
 #include "controls/gradient.h"
 #include "platform/ext_ctrls.h"
 #include "platform/forms.h"
 #include "platform/std_ctrls.h"
+#include "setup/setup_view.h"
+#include "shell/shortcut.h"
 
 class TfrmMain;
 
@@ -57,6 +60,8 @@ class TfrmSetup : public TForm {
   TLabel Label1{&pnlFinish};
 
   TTarnBrowseDir Browser;
+  TCompress Comp;
+  TShortcut Shortcut;
 
   // The destination with one trailing backslash, set by the installation run.
   std::string InstallDir;
@@ -67,13 +72,19 @@ class TfrmSetup : public TForm {
   void btnCancelClick();
   void txtUserChange();
   void Button1Click();
-  // The installation run, started by Next on the destination page.
+  // The installation run, started by Next on the destination page, and the
+  // archive component's two handlers during its expansion.
   void InstallFiles();
+  void CompCheckFile(std::string& filepath, TCProcessMode mode);
+  void CompShowProgress(int32_t& PercentageDone);
+  // The finish page in view: Next captioned "Finish", Page 3, the wizard shown.
+  void ShowFinishPage();
 
  private:
   void NextOnDestinationPage();
   void Finish();
   TfrmMain& main_;
+  TSetupView view_{*this};
 };
 
 // The two questions of the destination page.
