@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
       steps.push_back({0, std::vector<std::string>(args.begin() + i, args.end())});
     } else {
       PrintUsage();
-      return 2;
+      return i < args.size() ? 0 : 2;
     }
   } catch (const robot::ScriptError& e) {
     std::fprintf(stderr, "robot: %s\n", e.what());
