@@ -256,7 +256,6 @@ void ExpandLH5(CodecFrame& frame, int32_t expanded_size) {
   const auto expected = static_cast<uint32_t>(expanded_size);
   // The decoding loop only fills the ring; the output is fed from the ring
   // in runs, before the bytes not yet passed on could be overwritten.
-  constexpr uint32_t kPassOnAt = kRingSize - kMaxMatch;
   const auto pass_on = [&] {
     ByteIO out = br.io;  // a copy goes out of line, as with the headers
     PassOn(out, ring, passed_on, decoded);
@@ -264,8 +263,6 @@ void ExpandLH5(CodecFrame& frame, int32_t expanded_size) {
     passed_on = decoded;
   };
   while (decoded < expected) {
-    if (decoded - passed_on >= kPassOnAt) [[unlikely]]
-      pass_on();
     if (codes_left == 0) [[unlikely]] {
       codes_left = br.ReadBits(kCodeCountBits);
       if (codes_left == 0) codes_left = 1 << kCodeCountBits;
@@ -277,28 +274,35 @@ void ExpandLH5(CodecFrame& frame, int32_t expanded_size) {
       br.window = header.window;
       br.count = header.count;
     }
-    --codes_left;
-    br.Ensure(kMaxCodeBits);
-    const int c = DecodeLiteral(br, s);
-    const uint32_t w = decoded & kRingMask;
-    if (c < 256) {
-      ring[w] = static_cast<uint8_t>(c);
-      ++decoded;
-      continue;
-    }
-    const uint32_t len = static_cast<uint32_t>(c - kMatchSymbolOffset);
-    uint32_t src = (w - DecodeOffset(br, s) - 1) & kRingMask;
-    decoded += len;
-    if (src + len <= kRingSize && w + len <= kRingSize) [[likely]] {
-      CopyMatch(ring + w, ring + src, len);
-    } else {
-      // The match wraps around the ring's end: byte by byte.
-      for (uint32_t k = 0, to = w; k < len; ++k) {
-        ring[to] = ring[src];
-        src = (src + 1) & kRingMask;
-        to = (to + 1) & kRingMask;
+    if (decoded - passed_on > kRingSize / 2) pass_on();
+    // A run of codes that needs no test but its count: each writes at most
+    // 256 bytes, so the run neither reaches bytes not yet passed on nor
+    // starts a code at or past the expected size.
+    uint32_t run = std::min({codes_left, (kRingSize - (decoded - passed_on)) / kMaxMatch,
+                             std::max(1u, (expected - decoded) / kMaxMatch)});
+    codes_left -= run;
+    do {
+      br.Ensure(kMaxCodeBits);
+      const int c = DecodeLiteral(br, s);
+      if (c < 256) {
+        ring[decoded++ & kRingMask] = static_cast<uint8_t>(c);
+        continue;
       }
-    }
+      const uint32_t w = decoded & kRingMask;
+      const uint32_t len = static_cast<uint32_t>(c - kMatchSymbolOffset);
+      uint32_t src = (w - DecodeOffset(br, s) - 1) & kRingMask;
+      decoded += len;
+      if (src + len <= kRingSize && w + len <= kRingSize) [[likely]] {
+        CopyMatch(ring + w, ring + src, len);
+      } else {
+        // The match wraps around the ring's end: byte by byte.
+        for (uint32_t k = 0, to = w; k < len; ++k) {
+          ring[to] = ring[src];
+          src = (src + 1) & kRingMask;
+          to = (to + 1) & kRingMask;
+        }
+      }
+    } while (--run != 0);
   }
   pass_on();
   br.io.Commit();
