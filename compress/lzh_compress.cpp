@@ -65,8 +65,9 @@ void CompressLZH(CodecFrame& frame) {
   // EncodeSymbol: the code is the path from the root to the symbol's leaf, 1
   // for each second child. Collected from the leaf up, it comes out
   // right-aligned with the root's branch as its top bit. The tree is a Huffman
-  // tree of weights of at least 1 under a root below 0x8001, so no code is
-  // longer than 23 bits; codes over 16 bits are written whole.
+  // tree of weights of at least 1 under a root of at most 0x8000, and a leaf at
+  // depth d needs a root of at least the Fibonacci number F(d + 2), so no code
+  // is longer than 21 bits; codes over 16 bits are written whole.
   const auto encode_symbol = [&](int symbol) __attribute__((always_inline)) {
     uint64_t code = 0;
     int length = 0;

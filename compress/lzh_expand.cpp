@@ -5,10 +5,12 @@
 // stream are at its top, bit_count of them valid. It takes four bytes through
 // ReadInputByte whenever fewer than 32 bits are left before a symbol, which
 // covers the symbol's code in nearly every case; the tree walk and the
-// position take four more only if they would run dry. Bytes are taken a little ahead of the bits
-// used, which changes nothing in the bits decoded: after the input's end
-// ReadInputByte gives 0, and every missing byte reads as eight zero bits for
-// ever. (The frame never reads past the file's input size.)
+// position take four more only if they would run dry. Taking bytes up to four
+// ahead of the bits used changes nothing in the bits decoded: the frame hands
+// out the same bytes in the same order whenever they are asked for (and never
+// reads past the file's input size), and after the input's end ReadInputByte
+// gives 0, so missing input reads as zero bits for ever. Only the moment of a
+// chunk's progress report moves, by a few symbols.
 #include <memory>
 
 #include "compress/codec_frame.h"
@@ -52,17 +54,15 @@ void ExpandLZH(CodecFrame& frame, int32_t expanded_size) {
     bit_count += 32;
   };
 
-  // The nodes of the last walk, root first. A Huffman tree of weights of at
-  // least 1 under a root below 0x8001 is at most 23 levels deep.
+  // The nodes of the last walk, root first. No code is longer than 21 bits
+  // (see the compressor), so the path always fits.
   constexpr int kPathCapacity = 32;
   uint16_t path[kPathCapacity];
 
-  unsigned r = kRingStart;
-  int64_t written = 0;  // may pass expanded_size by the rest of a last match
-  while (written < expanded_size) {
+  // DecodeSymbol: walk from the root, bit 0 to the first child, 1 to the
+  // second, noting the nodes passed; then the update, along that path.
+  const auto decode_symbol = [&]() __attribute__((always_inline)) {
     if (bit_count < 32) refill();
-    // DecodeSymbol: walk from the root, bit 0 to the first child, 1 to the
-    // second, noting the nodes passed for the update.
     unsigned node = child[kRootNode];
     int depth = 0;
     for (;;) {
@@ -82,7 +82,25 @@ void ExpandLZH(CodecFrame& frame, int32_t expanded_size) {
       model.UpdateModelAlong(symbol, path, depth);
     else
       model.UpdateModel(symbol);  // deeper than any code can be; climbs by itself
+    return symbol;
+  };
+  // ReadMatchPosition: the upper six bits by their prefix code (found from the
+  // next eight bits), then the lower six bits as they are.
+  const auto read_match_position = [&]() __attribute__((always_inline)) {
+    if (bit_count < 14) refill();
+    const unsigned top8 = static_cast<unsigned>(bits >> 56);
+    const unsigned len = kPositionCode.upper_length[top8];
+    const unsigned position =
+        (kPositionCode.upper[top8] << 6) | static_cast<unsigned>((bits << len) >> 58);
+    bits <<= len + 6;
+    bit_count -= static_cast<int>(len + 6);
+    return position;
+  };
 
+  unsigned r = kRingStart;
+  int64_t written = 0;  // may pass expanded_size by the rest of a last match
+  while (written < expanded_size) {
+    const int symbol = decode_symbol();
     if (symbol < 256) {
       const auto b = static_cast<uint8_t>(symbol);
       io.WriteOutputByte(b);
@@ -91,18 +109,8 @@ void ExpandLZH(CodecFrame& frame, int32_t expanded_size) {
       ++written;
       continue;
     }
-    // ReadMatchPosition: the upper six bits by their prefix code (found from
-    // the next eight bits), then the lower six bits as they are.
-    if (bit_count < 14) refill();
-    const unsigned top8 = static_cast<unsigned>(bits >> 56);
-    const unsigned len = kPositionCode.upper_length[top8];
-    const unsigned position =
-        (kPositionCode.upper[top8] << 6) | static_cast<unsigned>((bits << len) >> 58);
-    bits <<= len + 6;
-    bit_count -= static_cast<int>(len + 6);
-
     // Byte by byte: the source may overlap the bytes being written.
-    unsigned from = (r - position - 1) & kRingMask;
+    unsigned from = (r - read_match_position() - 1) & kRingMask;
     const int n = MatchLengthOf(symbol);
     for (int k = 0; k < n; ++k) {
       const uint8_t b = ring[from];
