@@ -23,7 +23,7 @@ struct BitReader {
   int count = 0;
   static constexpr int kEndedCount = 1 << 30;
 
-  // Tops the window up to at least 57 bits.
+  // Tops the window up to at least 57 bits (block headers).
   [[gnu::always_inline]] void Refill() {
     while (count <= 56) {
       const uint8_t b = io.ReadInputByte();
@@ -37,6 +37,29 @@ struct BitReader {
       count += 8;
     }
   }
+  // Adds exactly n bytes, so that the hot loop's refills have no loop to
+  // mispredict; there must be room for them (count at most 64 - 8n).
+  template <int n>
+  [[gnu::always_inline]] void AddBytes() {
+    for (int i = 0; i < n; ++i) {
+      const uint8_t b = io.ReadInputByte();
+      if (b == 0 && io.EndOfInput()) [[unlikely]] {
+        count = kEndedCount;
+        return;
+      }
+      window |= static_cast<uint64_t>(b) << (56 - count);
+      count += 8;
+    }
+  }
+  // Makes sure of `need` bits when count is below it, by adding n bytes; n
+  // is as many as fit then.
+  template <int need, int n>
+  [[gnu::always_inline]] void EnsureByAdding() {
+    static_assert(need - 1 + 8 * n <= 64 && need <= 8 * n, "the bytes fit and suffice");
+    if (count < need) [[unlikely]]
+      AddBytes<n>();
+  }
+
   // Refills when fewer than `need` bits (at most 57) are left.
   [[gnu::always_inline]] void Ensure(int need) {
     if (count < need) Refill();

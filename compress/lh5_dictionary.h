@@ -206,8 +206,7 @@ class Dictionary {
   // The child of q whose string continues with c, or 0.
   [[gnu::always_inline]] int FindChild(int q, int c) {
     int r = t_.chain_next[Slot(q, c)];
-    t_.parent[0] = static_cast<uint16_t>(q);  // stops the walk at the list's end
-    while (t_.parent[r] != q) r = t_.chain_next[r];
+    while (r != 0 && t_.parent[r] != q) r = t_.chain_next[r];
     return r;
   }
 

@@ -3,11 +3,12 @@
 // literal/length code is decoded with a 12-bit table, the position and
 // length codes with 8-bit tables, longer codes continue in a small tree.
 //
-// The hot loop keeps the bit window, the ring position and the byte cursors
-// in registers: it refills the window once per code (a code with its
-// position needs at most 16 + 16 + 12 bits), and reads block headers out of
-// line on a copy of the bit state, so that the address of the hot one never
-// escapes.
+// The hot loop keeps the bit window and the input cursors in registers: it
+// tops the window up by a fixed number of bytes when fewer than 16 bits are
+// left for a literal/length code (or 28 for a position and its extra bits),
+// and reads block headers out of line on a copy of the bit state, so that
+// the address of the hot one never escapes. It decodes into the ring only;
+// the ring's bytes are passed on to the output in runs, out of line too.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -33,9 +34,8 @@ struct ExpandStorage {
   DecodeTree tree;
 };
 
-// Bits a code with its position may take at most.
-constexpr int kMaxCodeBits = kMaxCodeLength + kMaxCodeLength + (kPositionClasses - 2);
-static_assert(kMaxCodeBits <= 57, "one refill covers a code");
+// Bits a literal/length code may take, and a position with its extra bits.
+constexpr int kMaxPositionBits = kMaxCodeLength + (kPositionClasses - 2);
 
 [[noreturn]] void RejectTable() {
   throw ELZHBadDecodeTable(msg::kBadDecodeTable);
@@ -73,6 +73,7 @@ template <int n, int kTableBits>
 
 // The position (0 to 8191) of a match: its class j, then j - 1 extra bits.
 [[gnu::always_inline]] inline uint32_t DecodeOffset(BitReader& br, const ExpandStorage& st) {
+  br.EnsureByAdding<kMaxPositionBits, 4>();
   const int j = DecodeSymbol<kPositionClasses, kSmallTableBits>(br, st.small_table, st.tree,
                                                                 st.small_lengths);
   if (j <= 1) return static_cast<uint32_t>(j);
@@ -282,7 +283,7 @@ void ExpandLH5(CodecFrame& frame, int32_t expanded_size) {
                              std::max(1u, (expected - decoded) / kMaxMatch)});
     codes_left -= run;
     do {
-      br.Ensure(kMaxCodeBits);
+      br.EnsureByAdding<kMaxCodeLength, 6>();
       const int c = DecodeLiteral(br, s);
       if (c < 256) {
         ring[decoded++ & kRingMask] = static_cast<uint8_t>(c);
