@@ -12,11 +12,23 @@ constexpr int kMaxTextWidth = 400;
 constexpr int kGlyphOverhang = 4;
 
 const char* CaptionOf(TMsgDlgType type) {
-  return type == TMsgDlgType::mtError ? "Error" : "Confirm";
+  switch (type) {
+    case TMsgDlgType::mtError: return "Error";
+    case TMsgDlgType::mtWarning: return "Warning";
+    case TMsgDlgType::mtInformation: return "Information";
+    case TMsgDlgType::mtConfirmation: break;
+  }
+  return "Confirm";
 }
 
 LPCSTR IconOf(TMsgDlgType type) {
-  return type == TMsgDlgType::mtError ? IDI_ERROR : IDI_QUESTION;
+  switch (type) {
+    case TMsgDlgType::mtError: return IDI_ERROR;
+    case TMsgDlgType::mtWarning: return IDI_WARNING;
+    case TMsgDlgType::mtInformation: return IDI_INFORMATION;
+    case TMsgDlgType::mtConfirmation: break;
+  }
+  return IDI_QUESTION;
 }
 
 struct ButtonKind {
@@ -32,6 +44,8 @@ ButtonKind KindOf(TMsgDlgBtn b) {
       return {"&No", mrNo};
     case TMsgDlgBtn::mbCancel:
       return {"Cancel", mrCancel};
+    case TMsgDlgBtn::mbOK:
+      return {"OK", mrOk};
     case TMsgDlgBtn::mbRetry:
       break;
   }
@@ -114,4 +128,8 @@ TModalResult ConfirmDlg(const std::string& question) {
 TModalResult RetryErrorDlg(const std::string& text) {
   return MessageDlg(text, TMsgDlgType::mtError, {TMsgDlgBtn::mbCancel, TMsgDlgBtn::mbRetry},
                     TMsgDlgBtn::mbRetry, TMsgDlgBtn::mbCancel);
+}
+
+void ShowMessageDlg(const std::string& text, TMsgDlgType type) {
+  MessageDlg(text, type, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, TMsgDlgBtn::mbOK);
 }

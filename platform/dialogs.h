@@ -10,11 +10,11 @@
 #include "platform/forms.h"
 #include "platform/std_ctrls.h"
 
-enum class TMsgDlgType { mtError, mtConfirmation };
-enum class TMsgDlgBtn { mbYes, mbNo, mbCancel, mbRetry };
+enum class TMsgDlgType { mtError, mtConfirmation, mtWarning, mtInformation };
+enum class TMsgDlgBtn { mbYes, mbNo, mbCancel, mbRetry, mbOK };
 
-// Window class "TMessageForm"; the caption names the type ("Confirm" or
-// "Error"); the system's icon of the type, the text, and the
+// Window class "TMessageForm"; the caption names the type ("Confirm",
+// "Error", "Warning", "Information"); the system's icon of the type, the text, and the
 // buttons in the order given, centred below.
 class TMessageForm : public TForm {
  public:
@@ -45,3 +45,5 @@ TModalResult MessageDlg(const std::string& text, TMsgDlgType type,
 TModalResult ConfirmDlg(const std::string& question);
 // "Error", error icon, "Cancel" (also Esc) then "&Retry" (the default).
 TModalResult RetryErrorDlg(const std::string& text);
+// The type's caption and icon, the text, and "OK" (also Enter and Esc).
+void ShowMessageDlg(const std::string& text, TMsgDlgType type);

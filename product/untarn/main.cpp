@@ -1,15 +1,68 @@
-// untarn: the product's uninstaller, started from the system's list of
-// installed programs with the path of the install log. This build cannot
-// remove anything yet, and says so instead of pretending.
+// untarn: the product's uninstaller. The system's list of installed programs
+// starts it with the install log's path as the whole command tail (unquoted,
+// perhaps with blanks). It asks once, removes what the log records, and says
+// what it removed and what it could not; the exit status is 0 when everything
+// went, 1 when something stayed, 2 when the log is missing or damaged (then
+// nothing is removed), and 1602 when the user answered No.
 #include <windows.h>
 
 #include <string>
 
+#include "platform/application.h"
+#include "platform/dialogs.h"
+#include "product/uninstall/install_record.h"
+#include "product/uninstall/uninstaller.h"
+
+namespace {
+
+constexpr char kCredentialsKey[] = "Software\\Halyard";
+constexpr int kExitDamagedLog = 2;
+constexpr int kExitUserCancelled = 1602;  // ERROR_INSTALL_USEREXIT
+
+std::string LogPathFrom(const char* tail) {
+  std::string s = tail ? tail : "";
+  const size_t first = s.find_first_not_of(" \t");
+  const size_t last = s.find_last_not_of(" \t");
+  s = first == std::string::npos ? std::string() : s.substr(first, last - first + 1);
+  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
+  return s;
+}
+
+std::string OwnPath() {
+  char buf[MAX_PATH];
+  const DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
+  return n > 0 && n < sizeof buf ? std::string(buf, n) : std::string();
+}
+
+}  // namespace
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
-  std::string text =
-      "This version of the Tarnlink uninstaller cannot uninstall Tarnlink yet: nothing has been "
-      "removed.";
-  if (command_line && *command_line) text += std::string("\n\nInstall log: ") + command_line;
-  MessageBoxA(nullptr, text.c_str(), "Tarnlink Uninstall", MB_OK | MB_ICONINFORMATION);
-  return 1;
+  TApplication app;
+  app.Initialize();
+  app.Title = "Uninstall";
+  try {
+    const std::string log_path = LogPathFrom(command_line);
+    if (log_path.empty()) {
+      ShowMessageDlg("No install log was named, so nothing can be removed. Remove the program from the list of installed "
+           "programs, which names its install log.",
+           TMsgDlgType::mtError);
+      return kExitDamagedLog;
+    }
+    InstallRecord record;
+    try {
+      record = ReadInstallLog(log_path);
+    } catch (const EDamagedInstallLog& e) {
+      ShowMessageDlg(std::string(e.what()) + "\r\n\r\nNothing has been removed.", TMsgDlgType::mtError);
+      return kExitDamagedLog;
+    }
+    if (ConfirmDlg("Are you sure you want to remove " + record.app_name + " and all of its components?") != mrYes)
+      return kExitUserCancelled;
+    const UninstallReport report = Uninstall(record, {log_path, OwnPath(), kCredentialsKey});
+    ShowMessageDlg(FormatReport(record.app_name, report),
+         report.Complete() ? TMsgDlgType::mtInformation : TMsgDlgType::mtWarning);
+    return report.Complete() ? 0 : 1;
+  } catch (const std::exception& e) {
+    app.ShowException(e);
+    return 1;
+  }
 }

@@ -141,7 +141,11 @@ TEST_F(WizardTest, ExistingDestinationIsUsedWithoutQuestionThenTheBackupQuestion
   EXPECT_FALSE(DirectoryExists(tree.Path() + "\\Backup"));
   EXPECT_FALSE(IsWindowVisible(Wizard().Handle()));
   EXPECT_FALSE(IsWindowVisible(Wizard().pnlPath.Handle()));
-  EXPECT_TRUE(exceptions.empty());
+  // Then the installation run takes over; this test program carries no
+  // archive, so the run stops at its first look for one, the log just begun.
+  EXPECT_EQ(exceptions, std::vector<std::string>{"Resource data not found"});
+  EXPECT_EQ(Wizard().InstallDir, tree.Path() + "\\");
+  EXPECT_TRUE(IsWindowVisible(frmCopy->Handle()));
 }
 
 TEST_F(WizardTest, BackupYesMakesTheBackupDirectory) {

@@ -136,19 +136,51 @@ TEST_F(ProductPrograms, TarnlinkWithoutCredentialsSaysSo) {
       << text;
 }
 
-TEST_F(ProductPrograms, TheUninstallerSaysPlainlyThatItCannotUninstallYet) {
-  RunningProgram untarn(Program("untarn.exe"), "C:\\Program Files\\Tarnlink\\install.log");
-  HWND box = WaitForWindow(untarn.id(), "#32770");
+// The uninstaller's own dialogs are forms of class TMessageForm.
+TEST_F(ProductPrograms, TheUninstallerRefusesADamagedLogAndRemovesNothing) {
+  const fs::path dir = fs::temp_directory_path() / "tarn-untarn-damaged";
+  fs::create_directories(dir);
+  const fs::path log = dir / "install.log";
+  const fs::path keep = dir / "keep.txt";
+  { FILE* f = fopen(keep.string().c_str(), "wb"); fputs("keep", f); fclose(f); }
+  { FILE* f = fopen(log.string().c_str(), "wb");
+    fputs(("Copy: " + keep.string() + "\r\n").c_str(), f); fclose(f); }
+  RunningProgram untarn(Program("untarn.exe"), log.string());
+  HWND box = WaitForWindow(untarn.id(), "TMessageForm");
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(TextOf(box), "Tarnlink Uninstall");
+  EXPECT_EQ(TextOf(box), "Error");
   const std::string text = StaticTexts(box);
-  EXPECT_NE(text.find("cannot uninstall Tarnlink yet: nothing has been removed."),
+  EXPECT_NE(text.find("does not begin with its start line"), std::string::npos) << text;
+  EXPECT_NE(text.find("Nothing has been removed."), std::string::npos) << text;
+  PostMessageA(box, WM_KEYDOWN, VK_RETURN, 0);
+  PostMessageA(box, WM_CLOSE, 0, 0);
+  EXPECT_EQ(untarn.WaitForExit(10000), 2u);
+  EXPECT_TRUE(fs::exists(keep));
+  EXPECT_TRUE(fs::exists(log));
+  fs::remove_all(dir);
+}
+
+TEST_F(ProductPrograms, TheUninstallerAsksOnceAndNoRemovesNothing) {
+  const fs::path dir = fs::temp_directory_path() / "tarn untarn no";  // blanks in the path, unquoted
+  fs::create_directories(dir);
+  const fs::path log = dir / "install.log";
+  const fs::path file = dir / "Tarnlink.exe";
+  { FILE* f = fopen(file.string().c_str(), "wb"); fputs("x", f); fclose(f); }
+  { FILE* f = fopen(log.string().c_str(), "wb");
+    fputs(("*** Install started: now\r\nAppName: Tarnlink\r\nCopy: " + file.string() + "\r\n").c_str(), f);
+    fclose(f); }
+  RunningProgram untarn(Program("untarn.exe"), log.string());
+  HWND box = WaitForWindow(untarn.id(), "TMessageForm");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(TextOf(box), "Confirm");
+  EXPECT_NE(StaticTexts(box).find("Are you sure you want to remove Tarnlink and all of its components?"),
             std::string::npos)
-      << text;
-  EXPECT_NE(text.find("Install log: C:\\Program Files\\Tarnlink\\install.log"), std::string::npos)
-      << text;
-  PostMessageA(box, WM_COMMAND, IDOK, 0);
-  EXPECT_EQ(untarn.WaitForExit(10000), 1u);
+      << StaticTexts(box);
+  PostMessageA(box, WM_CLOSE, 0, 0);  // the close box answers as No does
+  EXPECT_EQ(untarn.WaitForExit(10000), 1602u);
+  EXPECT_TRUE(fs::exists(file));
+  EXPECT_TRUE(fs::exists(log));
+  fs::remove_all(dir);
 }
 
 }  // namespace
