@@ -40,8 +40,12 @@ e2e_display() {
   e2e_fail "e2e: could not start Xvfb on $DISPLAY"
 }
 
-# A fresh Wine prefix at $1 (with its own home beside it, $1.home).
+# A fresh Wine prefix at $1 (with its own home beside it, $1.home). wineboot
+# has been seen to fail now and then on a busy machine, so it gets a second try.
 e2e_make_prefix() {
+  "$e2e_root/cmake/wine-prefix.sh" "$1" 2>/dev/null && return 0
+  echo "e2e: making the Wine prefix $1 failed; trying once more" >&2
+  e2e_drop_prefix "$1"
   "$e2e_root/cmake/wine-prefix.sh" "$1"
 }
 

@@ -21,6 +21,7 @@ all_scenarios=(
   "cancel-and-close $build/setup/SetupProg.exe"
   "existing-destination $build/setup/SetupProg.exe"
   "missing-parents $build/setup/SetupProg.exe"
+  "browse-pick $build/setup/SetupProg.exe"
 )
 
 # Set-up before the program starts: prepare_NAME PREFIX, where one is needed.

@@ -334,6 +334,48 @@ void ExpectPixel(Session& s, const Words& w) {
   }
 }
 
+// The index of the entry with exactly this text in a list or combo box.
+int WaitItem(Session& s, HWND box, const std::string& item) {
+  int index = -1;
+  auto found = [&] {
+    auto items = ItemsOf(box);
+    for (size_t i = 0; i < items.size() && index < 0; ++i)
+      if (items[i] == item) index = int(i);
+    return index >= 0;
+  };
+  if (!WaitUntil(s, found))
+    throw StepFailed("no entry " + Quoted(item) + " in " + DescribeTree(box));
+  return index;
+}
+
+// Picks an entry of a list or combo box as a click on it does: the selection
+// moves, and the box's parent hears of it (for "open", as of a double click).
+void Select(Session& s, const Words& w) {
+  HWND box = WaitControl(s, w[1]);
+  const bool list = HasClass(box, "ListBox");
+  if (!list && !HasClass(box, "ComboBox"))
+    throw UsageError(w[0] + " wants a list or combo box, not " + DescribeWindow(box));
+  if (w[0] == "open" && !list) throw UsageError("open wants a list box");
+  int index = WaitItem(s, box, w[2]);
+  DWORD_PTR ignored;
+  Query(box, list ? LB_SETCURSEL : CB_SETCURSEL, WPARAM(index), 0, ignored);
+  WORD code = w[0] == "open" ? LBN_DBLCLK : list ? LBN_SELCHANGE : CBN_SELCHANGE;
+  PostMessageW(GetParent(box), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), code),
+               reinterpret_cast<LPARAM>(box));
+}
+
+void ExpectSelected(Session& s, const Words& w) {
+  HWND box = WaitControl(s, w[1]);
+  auto selected = [&] {
+    auto items = ItemsOf(box);
+    int index = SelectedItem(box);
+    return index >= 0 && size_t(index) < items.size() && items[size_t(index)] == w[2];
+  };
+  if (!WaitUntil(s, selected))
+    throw StepFailed("the selected entry of " + Quoted(w[1]) + " is not " + Quoted(w[2]) + ":\n" +
+                     DescribeTree(box));
+}
+
 void Check(Session& s, const Words& w) {
   if (w[2] != "on" && w[2] != "off") throw UsageError("check on or off, not " + w[2]);
   int wanted = w[2] == "on" ? BST_CHECKED : BST_UNCHECKED;
@@ -420,6 +462,13 @@ const std::map<std::string, Command>& Commands() {
        {3, 4, ExpectPixel,
         "expect-pixel [CTRL] X,Y RRGGBB   the colour painted at a point of the client area of "
         "the current window or a control (negative: from the right or bottom)"}},
+      {"select",
+       {3, 3, Select, "select CTRL ENTRY   pick an entry of a list or combo box by its text"}},
+      {"open",
+       {3, 3, Select, "open CTRL ENTRY   double-click an entry of a list box, by its text"}},
+      {"expect-selected",
+       {3, 3, ExpectSelected,
+        "expect-selected CTRL ENTRY   the selected entry of a list or combo box"}},
       {"check", {3, 3, Check, "check CTRL on|off   tick or clear a check box"}},
       {"key",
        {2, 2, Key, "key enter|escape|tab|space   to the focused control of the current window"}},

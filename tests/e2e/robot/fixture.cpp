@@ -1,12 +1,14 @@
 // robot_fixture: a small window for trying the robot on its own. It has what
-// the setup program's windows have: buttons, an edit, a check box, a label, a
-// "Confirm" question and a close question, so the robot's self-test can run
+// the setup program's windows have: buttons, an edit, a check box, labels, a
+// list box, a "Confirm" question and a close question, so the robot's self-test can run
 // before and apart from the real program.
 #include <windows.h>
 
+#include <initializer_list>
+
 namespace {
 
-enum : int { kAsk = 101, kEdit, kCheck, kAnswer, kEcho };
+enum : int { kAsk = 101, kEdit, kCheck, kAnswer, kEcho, kList };
 
 HWND answer_label, echo_label;
 
@@ -28,10 +30,22 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       Child(hwnd, L"Button", L"&Tick me", BS_AUTOCHECKBOX, kCheck, 10, 75, 150, 20);
       answer_label = Child(hwnd, L"Static", L"no answer yet", 0, kAnswer, 10, 105, 200, 20);
       echo_label = Child(hwnd, L"Static", L"", 0, kEcho, 10, 130, 200, 20);
+      {
+        HWND list = Child(hwnd, L"ListBox", L"", WS_BORDER | LBS_NOTIFY, kList, 220, 10, 80, 60);
+        for (const wchar_t* item : {L"one", L"two", L"three"})
+          SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+      }
       return 0;
     case WM_COMMAND:
       if (LOWORD(wp) == kAsk && HIWORD(wp) == BN_CLICKED)
         SetWindowTextW(answer_label, Ask(hwnd, L"Proceed?\r\rReally ?") ? L"yes" : L"no");
+      if (LOWORD(wp) == kList && (HIWORD(wp) == LBN_SELCHANGE || HIWORD(wp) == LBN_DBLCLK)) {
+        HWND list = reinterpret_cast<HWND>(lp);
+        wchar_t item[64];
+        SendMessageW(list, LB_GETTEXT, SendMessageW(list, LB_GETCURSEL, 0, 0),
+                     reinterpret_cast<LPARAM>(item));
+        SetWindowTextW(HIWORD(wp) == LBN_DBLCLK ? answer_label : echo_label, item);
+      }
       if (LOWORD(wp) == kEdit && HIWORD(wp) == EN_CHANGE) {
         wchar_t text[256];
         GetWindowTextW(reinterpret_cast<HWND>(lp), text, 256);

@@ -49,6 +49,30 @@ std::string TextOf(HWND hwnd) {
   return Narrow(text);
 }
 
+std::vector<std::string> ItemsOf(HWND hwnd) {
+  const bool list = HasClass(hwnd, "ListBox"), combo = HasClass(hwnd, "ComboBox");
+  std::vector<std::string> items;
+  if (!list && !combo) return items;
+  DWORD_PTR count = 0;
+  if (!Query(hwnd, list ? LB_GETCOUNT : CB_GETCOUNT, 0, 0, count)) return items;
+  for (WPARAM i = 0; i < count; ++i) {
+    DWORD_PTR length = 0, copied = 0;
+    Query(hwnd, list ? LB_GETTEXTLEN : CB_GETLBTEXTLEN, i, 0, length);
+    std::wstring text(length + 1, L'\0');
+    Query(hwnd, list ? LB_GETTEXT : CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()), copied);
+    text.resize(copied <= length ? copied : 0);
+    items.push_back(Narrow(text));
+  }
+  return items;
+}
+
+int SelectedItem(HWND hwnd) {
+  DWORD_PTR index = DWORD_PTR(-1);
+  if (HasClass(hwnd, "ListBox")) Query(hwnd, LB_GETCURSEL, 0, 0, index);
+  if (HasClass(hwnd, "ComboBox")) Query(hwnd, CB_GETCURSEL, 0, 0, index);
+  return int(LONG_PTR(index));
+}
+
 std::vector<HWND> TopLevelWindows() {
   std::vector<HWND> list;
   EnumWindows(Collect, reinterpret_cast<LPARAM>(&list));
@@ -98,8 +122,14 @@ std::string DescribeWindow(HWND hwnd) {
 
 std::string DescribeTree(HWND top) {
   std::string out = DescribeWindow(top) + "\n";
-  for (HWND child : Descendants(top))
-    out += std::string(2 * Depth(child, top), ' ') + DescribeWindow(child) + "\n";
+  for (HWND child : Descendants(top)) {
+    std::string indent(2 * Depth(child, top), ' ');
+    out += indent + DescribeWindow(child) + "\n";
+    auto items = ItemsOf(child);
+    int selected = SelectedItem(child);
+    for (size_t i = 0; i < items.size(); ++i)
+      out += indent + (int(i) == selected ? "  * " : "  - ") + Quoted(items[i]) + "\n";
+  }
   return out;
 }
 

@@ -24,6 +24,12 @@ std::vector<HWND> TopLevelWindows();
 // Every descendant of `parent`, depth first in Z order, hidden ones included.
 std::vector<HWND> Descendants(HWND parent);
 
+// The entries of a list box or combo box (one whose entries are strings), in
+// order; empty for any other control.
+std::vector<std::string> ItemsOf(HWND hwnd);
+// The index of the selected entry of a list box or combo box, -1 for none.
+int SelectedItem(HWND hwnd);
+
 // A visible top-level window with exactly this caption (and class, unless
 // empty); nullptr when there is none.
 HWND FindVisibleTopLevel(const std::string& caption, const std::string& cls);
@@ -34,7 +40,8 @@ RECT PlaceOf(HWND hwnd);
 
 // One line for a window: class, text, id, state, place and size in its parent.
 std::string DescribeWindow(HWND hwnd);
-// The window and all its descendants, one line each, indented by depth.
+// The window and all its descendants, one line each, indented by depth; the
+// entries of list and combo boxes follow their box.
 std::string DescribeTree(HWND top);
 
 bool ProcessRunning(const std::string& image_name);

@@ -33,6 +33,13 @@ expect "&Tick me" checked enabled visible
 check "&Tick me" off
 expect "&Tick me" unchecked
 
+# List boxes: a pick, and a double click.
+select ListBox#1 "two"
+expect-selected ListBox#1 "two"
+expect-text Static#2 "two"
+open ListBox#1 "three"
+expect-text Static#1 "three"
+
 # What must fail does fail, quickly.
 timeout 0.3
 fails expect-text Static#1 "no"
@@ -46,6 +53,8 @@ fails expect-place "&Ask" 10,11
 fails expect-place "&Ask" 10,10 80x24
 fails expect-window topmost
 fails expect-pixel 0,0 123456
+fails select ListBox#1 "four"
+fails expect-selected ListBox#1 "one"
 fails wait-exit robot_fixture.exe
 timeout 10
 expect-file "C:\\windows" dir
