@@ -23,33 +23,30 @@ struct BitReader {
   int count = 0;
   static constexpr int kEndedCount = 1 << 30;
 
+  // Adds the next byte below the bits there are; false once the input has
+  // ended. The end reads as 0, and bytes of a coded stream are rarely 0, so
+  // the cursor is looked at again only then.
+  [[gnu::always_inline]] bool AddByte() {
+    const uint8_t b = io.ReadInputByte();
+    if (b == 0 && io.EndOfInput()) [[unlikely]] {
+      count = kEndedCount;
+      return false;
+    }
+    window |= static_cast<uint64_t>(b) << (56 - count);
+    count += 8;
+    return true;
+  }
   // Tops the window up to at least 57 bits (block headers).
   [[gnu::always_inline]] void Refill() {
-    while (count <= 56) {
-      const uint8_t b = io.ReadInputByte();
-      // The end reads as 0; bytes of a coded stream are rarely 0, so the
-      // cursor is looked at again only then.
-      if (b == 0 && io.EndOfInput()) [[unlikely]] {
-        count = kEndedCount;
-        return;
-      }
-      window |= static_cast<uint64_t>(b) << (56 - count);
-      count += 8;
+    while (count <= 56 && AddByte()) {
     }
   }
   // Adds exactly n bytes, so that the hot loop's refills have no loop to
   // mispredict; there must be room for them (count at most 64 - 8n).
   template <int n>
   [[gnu::always_inline]] void AddBytes() {
-    for (int i = 0; i < n; ++i) {
-      const uint8_t b = io.ReadInputByte();
-      if (b == 0 && io.EndOfInput()) [[unlikely]] {
-        count = kEndedCount;
-        return;
-      }
-      window |= static_cast<uint64_t>(b) << (56 - count);
-      count += 8;
-    }
+    for (int i = 0; i < n; ++i)
+      if (!AddByte()) return;
   }
   // Makes sure of `need` bits when count is below it, by adding n bytes; n
   // is as many as fit then.

@@ -154,20 +154,30 @@ int ReadSmallLength(BitReader& br) {
   return len;
 }
 
-// A small table: a count of count_bits, then the lengths (with a 2-bit
-// zero run after the third when zero_run_after is 3), or count 0 and the one
-// symbol of the code.
-void ReadSmallTable(BitReader& br, ExpandStorage& st, int n, int count_bits, int zero_run_after) {
-  uint8_t* lengths = st.small_lengths;
+// The count of count_bits that starts a table. A count of 0 is followed by
+// the one symbol of the code: then the lengths are cleared, every entry of
+// the table is that symbol, and 0 is returned.
+int ReadTableCount(BitReader& br, int n, int count_bits, uint8_t* lengths, int tablebits,
+                   uint16_t* table) {
   const int c = static_cast<int>(br.ReadBits(count_bits));
   if (c == 0) {
     const int s = static_cast<int>(br.ReadBits(count_bits));
     if (s >= n) RejectTable();
     std::memset(lengths, 0, n);
-    FillSingleSymbolTable(s, kSmallTableBits, st.small_table);
-    return;
+    FillSingleSymbolTable(s, tablebits, table);
+  } else if (c > n) {
+    RejectTable();
   }
-  if (c > n) RejectTable();
+  return c;
+}
+
+// A small table: a count of count_bits, then the lengths (with a 2-bit
+// zero run after the third when zero_run_after is 3), or count 0 and the one
+// symbol of the code.
+void ReadSmallTable(BitReader& br, ExpandStorage& st, int n, int count_bits, int zero_run_after) {
+  uint8_t* lengths = st.small_lengths;
+  const int c = ReadTableCount(br, n, count_bits, lengths, kSmallTableBits, st.small_table);
+  if (c == 0) return;
   int i = 0;
   while (i < c) {
     lengths[i++] = static_cast<uint8_t>(ReadSmallLength(br));
@@ -188,15 +198,9 @@ void ReadSmallTable(BitReader& br, ExpandStorage& st, int n, int count_bits, int
 // 3 to 18 one length of 1 to 16.
 void ReadLiteralLengths(BitReader& br, ExpandStorage& st) {
   uint8_t* lengths = st.literal_lengths;
-  const int c = static_cast<int>(br.ReadBits(kLiteralCountBits));
-  if (c == 0) {
-    const int s = static_cast<int>(br.ReadBits(kLiteralCountBits));
-    if (s >= kLiteralSymbols) RejectTable();
-    std::memset(lengths, 0, kLiteralSymbols);
-    FillSingleSymbolTable(s, kLiteralTableBits, st.literal_table);
-    return;
-  }
-  if (c > kLiteralSymbols) RejectTable();
+  const int c = ReadTableCount(br, kLiteralSymbols, kLiteralCountBits, lengths, kLiteralTableBits,
+                               st.literal_table);
+  if (c == 0) return;
   int i = 0;
   while (i < c) {
     br.Ensure(kMaxCodeLength + 9);
