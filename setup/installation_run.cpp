@@ -1,5 +1,7 @@
 #include "setup/installation_run.h"
 
+#include <utility>
+
 #include <windows.h>
 
 #include "platform/files.h"
@@ -63,6 +65,27 @@ void InstallFiles(const InstallationRun& run, const std::string& dest_dir, bool 
   install_dir = dest_dir + "\\";
   const std::string backup_dir = dest_dir + "\\Backup\\";
 
+  // The whole archive is expanded into nowhere and checked before anything is
+  // written: a damaged setup file stops here and leaves the destination alone.
+  int64_t installed_bytes = 0;
+  {
+    const auto check = run.comp.OpenArchiveResource(kArchiveResource, run.archive_module);
+    TArchiveHeader header;
+    std::string method_id;
+    run.comp.ReadArchiveHeader(*check, header, method_id);
+    installed_bytes = header.TotalSize;
+    check->SetPosition(0);
+    // Quietly: the gauge and the message loop belong to the expansion.
+    const TShowProgressEvent progress = std::exchange(run.comp.OnShowProgress, nullptr);
+    try {
+      run.comp.TestArchive(*check);
+    } catch (...) {
+      run.comp.OnShowProgress = progress;
+      throw;
+    }
+    run.comp.OnShowProgress = progress;
+  }
+
   CreateInstallLog(run.log, install_dir);
   LogInstallStarted(run.log);
   LogAppName(run.log, run.settings.ProgramName);
@@ -84,7 +107,8 @@ void InstallFiles(const InstallationRun& run, const std::string& dest_dir, bool 
   run.view.SetFileNameText("");
   run.view.SetStatusText("Creating Registry Entries...");
   run.view.ProcessMessages();
-  CreateRegistryEntries(run.settings, install_dir, run.win_dir, run.user, run.password, run.log);
+  CreateRegistryEntries(run.settings, install_dir, run.win_dir, run.user, run.password, installed_bytes,
+                        run.log);
   CreateShortcuts(run.settings, install_dir, run.shortcut, run.log);
   run.view.HideProgressWindow();
 

@@ -75,20 +75,29 @@ EProtectPasswordError::EProtectPasswordError(unsigned long error_code)
 
 void CreateRegistryEntries(const TSetupControl& settings, const std::string& install_dir,
                            const std::string& win_dir, const std::string& user,
-                           const std::string& password, TTextFile& log) {
+                           const std::string& password, int64_t installed_bytes, TTextFile& log) {
   const std::string program = install_dir + settings.ExeName;
+  const std::string location = install_dir.substr(0, install_dir.size() - 1);
   TRegistry reg(HKEY_LOCAL_MACHINE);
   std::string last_key = kUninstallKey + settings.ProgramName;
-  WriteKey(reg, last_key,
-           {{"DisplayName", settings.ProgramName},
-            {"UninstallString", win_dir + "untarn.exe " + install_dir + kInstallLogName}});
+  reg.OpenKey(last_key, true);
+  reg.WriteString("DisplayName", settings.ProgramName);
+  reg.WriteString("UninstallString", win_dir + "untarn.exe " + install_dir + kInstallLogName);
+  reg.WriteString("DisplayIcon", program);
+  reg.WriteString("InstallLocation", location);
+  reg.WriteInteger("EstimatedSize", static_cast<uint32_t>((installed_bytes + 1023) / 1024));
+  reg.WriteInteger("NoModify", 1);
+  reg.WriteInteger("NoRepair", 1);
+  reg.CloseKey();
   last_key = kAppPathsKey + settings.ExeName;
-  WriteKey(reg, last_key, {{"", program}, {"Path", install_dir.substr(0, install_dir.size() - 1)}});
+  WriteKey(reg, last_key, {{"", program}, {"Path", location}});
   if (settings.RegisterExt) {
     reg.SetRootKey(HKEY_CLASSES_ROOT);
     WriteExistingKeyDefault(reg, kFtpIconKey, program + ",0");
     last_key = kFtpOpenKey;
-    WriteExistingKeyDefault(reg, kFtpOpenKey, "\"" + program + "\" %1");
+    // The address is quoted too, so that it reaches the program as one
+    // argument whatever blanks or quotes it holds.
+    WriteExistingKeyDefault(reg, kFtpOpenKey, "\"" + program + "\" \"%1\"");
   }
   if (settings.Custom) {
     reg.SetRootKey(HKEY_CURRENT_USER);

@@ -3,6 +3,7 @@
 // credentials and the shortcuts, each step logged into the open install log.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "compress/exceptions.h"
@@ -30,9 +31,13 @@ class EProtectPasswordError : public Exception {
 // where they exist and can be written, silently skipped otherwise. With
 // Custom, "User" is stored as typed and "Pass" protected for the current user
 // (DPAPI, REG_BINARY), never in the clear.
+// Besides its name and command line, the uninstall entry carries what the
+// system's list of installed programs shows: the icon (the program), the
+// location, the size (installed_bytes, in KiB) and that the product can
+// neither be modified nor repaired, only removed.
 void CreateRegistryEntries(const TSetupControl& settings, const std::string& install_dir,
                            const std::string& win_dir, const std::string& user,
-                           const std::string& password, TTextFile& log);
+                           const std::string& password, int64_t installed_bytes, TTextFile& log);
 
 // Makes the product's shortcuts in the Start menu's Programs folder, SendTo
 // and on the desktop, each when its setting asks for it, in that order, and

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 #include <set>
 
 #include "platform/registry.h"
@@ -99,7 +100,8 @@ class Remover {
   }
 
   // Deletes a key's default value while it still holds what the setup wrote.
-  void ResetDefaultIfOurs(HKEY root, const char* root_name, const std::string& key, const std::string& ours) {
+  void ResetDefaultIfOurs(HKEY root, const char* root_name, const std::string& key,
+                          std::initializer_list<std::string> ours) {
     TRegistry reg(root);
     reg.SetAccess(KEY_QUERY_VALUE | KEY_SET_VALUE);
     if (!reg.OpenKey(key, false)) return;
@@ -109,7 +111,7 @@ class Remover {
     } catch (const ERegistryException&) {
       return;  // not a text: not ours
     }
-    if (!SamePath(value, ours)) return;
+    if (std::none_of(ours.begin(), ours.end(), [&](const std::string& o) { return SamePath(value, o); })) return;
     if (reg.DeleteValue(""))
       report_.removed.push_back(std::string(root_name) + "\\" + key + " (default value)");
     else
@@ -132,9 +134,9 @@ class Remover {
       }
       reg.CloseKey();
       if (ours) DeleteKeyOf(HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", app_paths);
-      ResetDefaultIfOurs(HKEY_CLASSES_ROOT, "HKEY_CLASSES_ROOT", "ftp\\DefaultIcon", program + ",0");
+      ResetDefaultIfOurs(HKEY_CLASSES_ROOT, "HKEY_CLASSES_ROOT", "ftp\\DefaultIcon", {program + ",0"});
       ResetDefaultIfOurs(HKEY_CLASSES_ROOT, "HKEY_CLASSES_ROOT", "ftp\\shell\\open\\command",
-                         "\"" + program + "\" %1");
+                         {"\"" + program + "\" \"%1\"", "\"" + program + "\" %1"});
     }
     if (!settings_.credentials_key.empty() && SamePath(record_.reg_key, settings_.credentials_key))
       DeleteKeyOf(HKEY_CURRENT_USER, "HKEY_CURRENT_USER", settings_.credentials_key);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -182,7 +183,7 @@ TEST_F(InstallationRunTest, FreshInstall) {
       "UninstallString");
   EXPECT_EQ(uninstall.data, win_dir_str_ + "untarn.exe " + install_dir_ + "install.log");
   EXPECT_EQ(ReadRegValue(HKEY_CLASSES_ROOT, "ftp\\shell\\open\\command", "").data,
-            "\"" + install_dir_ + "Tarnlink.exe\" %1");
+            "\"" + install_dir_ + "Tarnlink.exe\" \"%1\"");
   for (const char* folder : {"Start Menu\\Programs", "SendTo", "Desktop"})
     EXPECT_EQ(ReadLink(Link(folder)).target, install_dir_ + "Tarnlink.exe") << folder;
 }
@@ -239,16 +240,44 @@ TEST_F(InstallationRunTest, AMissingDestinationStopsBeforeAnythingIsInstalled) {
   EXPECT_EQ(view_.events, expected);
 }
 
-TEST_F(InstallationRunTest, AMissingArchiveStopsAfterTheFirstLines) {
+TEST_F(InstallationRunTest, AMissingArchiveStopsBeforeTheLog) {
   try {
     Install(false, "kernel32.dll");
     FAIL() << "no exception";
   } catch (const EResNotFound& e) {
     EXPECT_STREQ(e.what(), "Resource data not found");
   }
-  log_.Close();  // the run leaves it open
-  EXPECT_EQ(Lines(dest_ / "install.log").size(), 2u);
-  EXPECT_FALSE(fs::exists(dest_ / "Tarnlink.exe"));
+  EXPECT_TRUE(fs::is_empty(dest_));
+}
+
+// A copy of the setup program whose archive has one byte flipped in the
+// middle of the first file's stored data.
+std::string DamagedSetupProgram(const fs::path& where) {
+  Bytes exe = ReadFileBytes(TARN_SETUP_PROGRAM);
+  const Bytes magic = BytesOf("SPIS\x1aLZH");  // the header, not the signature constant in the code
+  const auto at = std::search(exe.begin(), exe.end(), magic.begin(), magic.end());
+  EXPECT_NE(at, exe.end());
+  at[21 + 25 + 11 + 5000] ^= 0x10;
+  const fs::path copy = where / "DamagedSetup.exe";
+  WriteFileBytes(copy, exe);
+  return copy.string();
+}
+
+TEST_F(InstallationRunTest, ADamagedArchiveStopsBeforeAnythingIsWritten) {
+  const std::string damaged = DamagedSetupProgram(dir_.path());
+  WriteFileBytes(dest_ / "README.TXT", BytesOf("mine"));
+  try {
+    Install(true, damaged);
+    FAIL() << "no exception";
+  } catch (const EBadChecksum& e) {
+    EXPECT_STREQ(e.what(), "Bad checksum during expansion -- data may be invalid");
+  }
+  EXPECT_FALSE(fs::exists(dest_ / "install.log"));
+  EXPECT_EQ(ReadFileBytes(dest_ / "README.TXT"), BytesOf("mine"));  // not even moved to Backup
+  EXPECT_EQ(std::distance(fs::directory_iterator(dest_), fs::directory_iterator()), 1);
+  EXPECT_TRUE(fs::is_empty(win_dir_));
+  const std::vector<std::string> expected{"status Copying Files", "show progress"};
+  EXPECT_EQ(view_.events, expected);
 }
 
 TEST(ProductArchive, HoldsTheSixFilesInOrderEachPackedWithLzh) {

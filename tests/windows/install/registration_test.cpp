@@ -55,7 +55,7 @@ class Registration : public testing::Test {
     return ReadText(install_dir_ + "install.log");
   }
   void Run(const TSetupControl& s, const std::string& user = "", const std::string& pass = "") {
-    CreateRegistryEntries(s, install_dir_, "C:\\WINDOWS\\", user, pass, log_);
+    CreateRegistryEntries(s, install_dir_, "C:\\WINDOWS\\", user, pass, 929786, log_);
   }
 
   TempDir dir_;
@@ -66,6 +66,24 @@ class Registration : public testing::Test {
   RegistryRootSandbox machine_{HKEY_LOCAL_MACHINE, false, {"Software\\Microsoft\\Cryptography"}};
   RegistryRootSandbox classes_{HKEY_CLASSES_ROOT};
 };
+
+// What the list of installed programs shows besides the name: icon, place,
+// size in KiB (rounded up), and that the product is only ever removed.
+TEST_F(Registration, UninstallEntryCarriesIconLocationSizeAndNoModifyOrRepair) {
+  Run(ThisBuild());
+  EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, kUninstall, "DisplayIcon"), install_dir_ + "Tarnlink.exe");
+  EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, kUninstall, "InstallLocation"), dir_.str());
+  const auto dword = [](const char* name) {
+    DWORD value = 0, size = sizeof value;
+    EXPECT_EQ(RegGetValueA(HKEY_LOCAL_MACHINE, kUninstall, name, RRF_RT_REG_DWORD, nullptr, &value, &size),
+              ERROR_SUCCESS)
+        << name;
+    return value;
+  };
+  EXPECT_EQ(dword("EstimatedSize"), 908u);  // 929,786 bytes
+  EXPECT_EQ(dword("NoModify"), 1u);
+  EXPECT_EQ(dword("NoRepair"), 1u);
+}
 
 TEST_F(Registration, WritesUninstallAppPathsAndBothFtpKeys) {
   classes_.CreateKey("ftp\\DefaultIcon");
@@ -78,7 +96,7 @@ TEST_F(Registration, WritesUninstallAppPathsAndBothFtpKeys) {
   EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, kAppPaths, "Path"), dir_.str());
   EXPECT_EQ(Value(HKEY_CLASSES_ROOT, "ftp\\DefaultIcon", ""), install_dir_ + "Tarnlink.exe,0");
   EXPECT_EQ(Value(HKEY_CLASSES_ROOT, "ftp\\shell\\open\\command", ""),
-            "\"" + install_dir_ + "Tarnlink.exe\" %1");
+            "\"" + install_dir_ + "Tarnlink.exe\" \"%1\"");
   EXPECT_EQ(ReadRegValue(HKEY_LOCAL_MACHINE, kUninstall, "DisplayName").type, REG_SZ);
   EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, kCredentialsKey));
   EXPECT_EQ(Log(), "RegKey: ftp\\shell\\open\\command\r\n");
@@ -96,7 +114,7 @@ TEST_F(Registration, OnlyTheOpenCommandAsInAFreshPrefix) {
   Run(ThisBuild());
   EXPECT_FALSE(RegKeyExists(HKEY_CLASSES_ROOT, "ftp\\DefaultIcon"));
   EXPECT_EQ(Value(HKEY_CLASSES_ROOT, "ftp\\shell\\open\\command", ""),
-            "\"" + install_dir_ + "Tarnlink.exe\" %1");
+            "\"" + install_dir_ + "Tarnlink.exe\" \"%1\"");
 }
 
 TEST_F(Registration, WithoutRegisterExtTheFtpKeysStayAsTheyWere) {
@@ -113,7 +131,7 @@ TEST_F(Registration, WithoutRegisterExtTheFtpKeysStayAsTheyWere) {
 TEST_F(Registration, ASecondInstallationNamesTheNewLog) {
   Run(ThisBuild());
   TempDir other;
-  CreateRegistryEntries(ThisBuild(), other.str() + "\\", "C:\\WINDOWS\\", "", "", log_);
+  CreateRegistryEntries(ThisBuild(), other.str() + "\\", "C:\\WINDOWS\\", "", "", 0, log_);
   EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, kUninstall, "UninstallString"),
             "C:\\WINDOWS\\untarn.exe " + other.str() + "\\install.log");
   EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, kAppPaths, "Path"), other.str());
