@@ -3,6 +3,8 @@
 // ring, a stream that ends early, and the expanded size of 0.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "compress/lzh_model.h"
@@ -101,10 +103,23 @@ TEST(LzhExpand, LastMatchIsCopiedWhole) {
 }
 
 TEST(LzhExpand, StreamThatEndsEarlyReadsZeroBits) {
-  // A stream of three literals and a match, and nothing after it: the rest of
-  // the 20 bytes asked for decode from zero bits (whose code changes as the
-  // model learns), as if zero bytes followed.
-  const Bytes stream = StreamBuilder().Literal('a').Literal('b').Literal('c').Match(3, 2).Finish();
+  // Three literals and a match, and nothing after them: the rest of the 20
+  // bytes asked for decode from zero bits (whose code changes as the model
+  // learns), as if zero bytes followed.
+  lzh_reference::Model model;  // gives each symbol's code as it adapts
+  model.Init();
+  BitWriter bits;
+  const auto symbol = [&](int s) {
+    for (int bit : model.Code(s)) bits.Put(static_cast<uint32_t>(bit), 1);
+    model.Update(s);
+  };
+  symbol('a');  // 9-bit codes in the initial model
+  symbol('b');
+  symbol('c');
+  symbol(lzh::MatchSymbol(3));
+  bits.Put(0b000, 3);                  // position 2: upper six bits 0, code 000,
+  bits.Put(0b000010, 6);               // lower six bits 2: three bytes back
+  const Bytes stream = bits.Finish();  // zero bits to the end of the byte
   const Bytes out = ExpandLzh(stream, 20);
   ASSERT_GE(out.size(), 20u);
   ASSERT_LT(out.size(), 20u + 60);  // but a last match is copied whole
@@ -140,6 +155,20 @@ TEST(LzhExpand, AnyBytesExpandLikeTheReference) {
     ASSERT_LT(out.size(), static_cast<size_t>(size) + 60);
     ASSERT_EQ(out, lzh_reference::Expand(noise, size)) << "seed " << seed;
   }
+}
+
+// A stream made by the compressor on another machine (the committed seeds of
+// the fuzz targets), expanded here: natively and under Wine alike.
+TEST(LzhExpand, StreamMadeElsewhereExpandsToItsInput) {
+  const char* source = std::getenv("TARN_SOURCE_DIR");
+  if (source == nullptr) GTEST_SKIP() << "TARN_SOURCE_DIR not set";
+  const std::filesystem::path fuzz = std::filesystem::path(source) / "fuzz" / "corpus";
+  const Bytes text = ReadFileBytes(fuzz / "lzh_roundtrip_fuzz" / "licence");
+  const Bytes seed = ReadFileBytes(fuzz / "lzh_expand_fuzz" / "licence");  // size, then the stream
+  ASSERT_EQ(seed[0] | seed[1] << 8, static_cast<int>(text.size()));
+  const Bytes stream(seed.begin() + 2, seed.end());
+  EXPECT_EQ(ExpandLzh(stream, static_cast<int32_t>(text.size())), text);
+  EXPECT_EQ(Compress(2, text).out, stream);
 }
 
 TEST(LzhExpand, ChecksumIsTheSumOfTheBytesWritten) {
