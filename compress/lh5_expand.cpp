@@ -34,7 +34,7 @@ struct ExpandStorage {
   DecodeTree tree;
 };
 
-// Bits a literal/length code may take, and a position with its extra bits.
+// Bits a position may take: its class code and up to 12 extra bits.
 constexpr int kMaxPositionBits = kMaxCodeLength + (kPositionClasses - 2);
 
 [[noreturn]] void RejectTable() {
