@@ -49,8 +49,8 @@ class LzhMatchTree {
   void InsertTwoStrings(int r1, int r2);
   // Takes the string at p out of its tree, if it is in one.
   void RemoveString(int p);
-  // The tree that p's string is in, or 0 when it is in none. Valid until the
-  // bytes of p's first three are overwritten.
+  // The tree that p's string is in, or 0 when it is in none; valid while the
+  // first three bytes of p's string are still in the ring.
   int TreeOf(int p) const { return parent_[p] == kNoNode ? 0 : RootOf(p); }
 
   void Store(int pos, uint8_t b) {
