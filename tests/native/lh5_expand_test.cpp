@@ -48,6 +48,19 @@ TEST(LH5Expand, MissingInputReadsAsZeroBits) {
   EXPECT_EQ(ExpandLH5Bytes({}, 5), Bytes(5, 0));
 }
 
+// An abort from the progress handler ends the input: decoding goes on with
+// zero bits to the expected size and ends, the result then failing its
+// checksum.
+TEST(LH5Expand, AbortedInputEndsWithTheExpectedSize) {
+  const Bytes plain = TextLike(200000, 5);
+  const Bytes coded = CompressUnbounded(plain);
+  ASSERT_GT(coded.size(), 8192u);  // more than the first chunk
+  const CodecResult r = Expand(kLH5, coded, static_cast<int32_t>(plain.size()), 0, false,
+                               [](int32_t& percent) { percent = -1; });
+  ASSERT_EQ(r.out.size(), plain.size());
+  EXPECT_NE(r.out, plain);
+}
+
 // One block with every kind of field:
 //   length code: symbols 2 and 4 of length 1, sent as count 5, lengths
 //     0 0 1, a zero run of 1 (symbol 3), then 1;
