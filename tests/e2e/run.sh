@@ -22,11 +22,14 @@ all_scenarios=(
   "existing-destination $build/setup/SetupProg.exe"
   "missing-parents $build/setup/SetupProg.exe"
   "browse-pick $build/setup/SetupProg.exe"
+  "drive-error $build/setup/SetupProg.exe"
 )
 
 # Set-up before the program starts: prepare_NAME PREFIX, where one is needed.
 prepare_existing_destination() { mkdir -p "$1/drive_c/Program Files/Tarnlink"; }
 prepare_missing_parents() { rm -rf "$1/drive_c/Program Files"; }
+# Drive R: leads nowhere, as a drive without its medium does.
+prepare_drive_error() { ln -s "$1/no-medium" "$1/dosdevices/r:"; }
 
 [ -f "$robot" ] || e2e_fail "e2e: $robot is missing: build the windows preset first"
 selected=()

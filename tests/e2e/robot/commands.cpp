@@ -209,31 +209,44 @@ void Key(Session& s, const Words& w) {
   PostMessageW(target, WM_KEYUP, key->second, 1 | (scan << 16) | (3u << 30));
 }
 
+// Answers a dialog: waits for the window, checks its question when one is
+// given, presses the button (or the key "enter" or "escape") and waits until
+// that very window is gone, so that a dialog asked again is not taken for it.
+void Answer(Session& s, const std::string& caption, const std::string& how,
+            const std::string* question) {
+  Session dialog = s;
+  dialog.window = WaitTopLevel(s, caption, "");
+  dialog.window_caption = caption;
+  if (question) {
+    auto texts = DialogTexts(dialog.window);
+    bool found = false;
+    for (const auto& t : texts) found = found || t == *question;
+    if (!found) {
+      std::string seen;
+      for (const auto& t : texts) seen += "  " + Quoted(t) + "\n";
+      throw StepFailed("the question is not " + Quoted(*question) + "; the dialog says:\n" + seen +
+                       DescribeTree(dialog.window));
+    }
+  }
+  if (how == "enter" || how == "escape")
+    Key(dialog, {"key", how});
+  else
+    Press(dialog, how);
+  HWND asked = dialog.window;
+  if (!WaitUntil(s, [&] { return !IsWindow(asked) || !IsWindowVisible(asked); }))
+    throw StepFailed("the dialog " + Quoted(caption) + " is still open after " + Seconds(s));
+}
+
+void AnswerDialog(Session& s, const Words& w) {
+  Answer(s, w[1], w[2], w.size() > 3 ? &w[3] : nullptr);
+}
+
 void Confirm(Session& s, const Words& w) {
   const std::string& answer = w[1];
   if (answer != "yes" && answer != "no" && answer != "enter" && answer != "escape")
     throw UsageError("answer yes, no, enter or escape, not " + answer);
-  Session dialog = s;
-  dialog.window = WaitTopLevel(s, "Confirm", "");
-  dialog.window_caption = "Confirm";
-  if (w.size() > 2) {
-    auto texts = DialogTexts(dialog.window);
-    bool found = false;
-    for (const auto& t : texts) found = found || t == w[2];
-    if (!found) {
-      std::string seen;
-      for (const auto& t : texts) seen += "  " + Quoted(t) + "\n";
-      throw StepFailed("the question is not " + Quoted(w[2]) + "; the dialog says:\n" + seen +
-                       DescribeTree(dialog.window));
-    }
-  }
-  if (answer == "yes" || answer == "no")
-    Press(dialog, answer == "yes" ? "&Yes" : "&No");
-  else
-    Key(dialog, {"key", answer});
-  HWND asked = dialog.window;
-  if (!WaitUntil(s, [&] { return !IsWindow(asked) || !IsWindowVisible(asked); }))
-    throw StepFailed("the \"Confirm\" dialog is still open after " + Seconds(s));
+  const std::string how = answer == "yes" ? "&Yes" : answer == "no" ? "&No" : answer;
+  Answer(s, "Confirm", how, w.size() > 2 ? &w[2] : nullptr);
 }
 
 void Type(Session& s, const Words& w) {
@@ -441,6 +454,10 @@ const std::map<std::string, Command>& Commands() {
        {2, 3, Confirm,
         "confirm yes|no|enter|escape [QUESTION]   answer the \"Confirm\" dialog by its button or a "
         "key, checking its question"}},
+      {"answer",
+       {3, 4, AnswerDialog,
+        "answer CAPTION BUTTON|enter|escape [QUESTION]   answer any dialog, checking its "
+        "question"}},
       {"type", {3, 3, Type, "type CTRL TEXT   set an edit's text"}},
       {"text", {2, 2, Text, "text CTRL   print a control's text"}},
       {"expect-text",

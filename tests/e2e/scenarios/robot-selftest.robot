@@ -23,6 +23,9 @@ expect-text Static#1 "no"
 click "&Ask"
 confirm enter "Proceed?\r\rReally ?"
 expect-text Static#1 "yes"
+click "&Ask"
+answer "Confirm" "&No" "Proceed?\r\rReally ?"
+expect-text Static#1 "no"
 
 # Edits and check boxes; controls by class and index, and by id.
 type Edit#1 "C:\\Program Files\\Tarnlink"
@@ -48,6 +51,7 @@ fails click "&Nothing"
 fails expect "&Tick me" checked
 fails window "Confirm"
 fails confirm yes "Proceed?"
+fails answer "Confirm" "&No"
 fails expect-file "C:\\windows" missing
 fails expect-place "&Ask" 10,11
 fails expect-place "&Ask" 10,10 80x24
