@@ -32,6 +32,18 @@ expect "&Next >>" visible enabled default
 expect-place "&Next >>" 304,8 73x25
 expect "&Cancel" visible enabled not-default
 expect-place "&Cancel" 385,8 73x25
+# The other pages wait hidden, with their texts: the credentials page, which
+# this build never shows, and the finish page with both boxes off.
+expect "Enter your username and password for the Corvane FTP server" hidden
+expect "Username:" hidden
+expect "Password:" hidden
+expect Edit#2 hidden password
+expect "Tarnlink has been successfully installed on your computer.  You can run it by double-clicking on its icon." hidden
+expect "View the README file now" hidden unchecked
+expect-place "View the README file now" 16,160 153x13
+expect "Run Tarnlink now" hidden unchecked
+expect-place "Run Tarnlink now" 16,192 161x13
+expect "Click Finish to complete Setup." hidden
 click "&Cancel"
 window "Confirm"
 expect "&Yes" default
