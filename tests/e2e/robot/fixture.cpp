@@ -1,7 +1,7 @@
 // robot_fixture: a small window for trying the robot on its own. It has what
 // the setup program's windows have: buttons, an edit, a check box, labels, a
-// list box, a "Confirm" question and a close question, so the robot's self-test can run
-// before and apart from the real program.
+// list box, a "Confirm" question and a close question, so that the robot's
+// self-test runs apart from the real program.
 #include <windows.h>
 
 #include <initializer_list>
