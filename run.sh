@@ -82,10 +82,18 @@ shot 1-welcome
 
 walk <<'EOF'
 window "Tarnlink"
+click "&Cancel"
+window "Confirm"
+EOF
+shot 2-cancel-question
+
+walk <<'EOF'
+confirm no "Are you sure you want to cancel Setup?"
+window "Tarnlink"
 click "&Next >>"
 expect "&Browse" visible
 EOF
-shot 2-destination
+shot 3-destination
 
 walk <<'EOF'
 window "Tarnlink"
@@ -93,7 +101,7 @@ click "&Browse"
 window "Browse"
 expect-text Edit#1 "C:\\Program Files\\Tarnlink"
 EOF
-shot 3-browse
+shot 4-browse
 
 walk <<'EOF'
 window "Browse"
@@ -103,34 +111,31 @@ window "Tarnlink"
 click "&Next >>"
 window "Confirm"
 EOF
-shot 4-create-directory
+shot 5-create-directory
 
 walk <<'EOF'
 confirm yes
 window "Confirm"
 expect "&Yes" visible
 EOF
-shot 5-backup
+shot 6-backup
 
+# The installation runs after this answer and ends on the finish page.
 walk <<'EOF'
 confirm no "Do you want to backup replaced files ?"
+timeout 120
+window "Tarnlink"
+expect "Click Finish to complete Setup." visible
 EOF
-
-# Here the installation run takes over once the program installs: its
-# progress window and finish page get their screenshots, and this script
-# prints what the installation did (the install log, the registry values
-# written and the shortcuts made). Until then the program waits after the
-# backup question, and the main window's close box ends it.
-walk <<'EOF'
-window "Tarnlink Setup"
-close
-window "Confirm"
-EOF
-shot 6-cancel
+shot 7-finish
 
 walk <<'EOF'
-confirm yes "Are you sure you want to cancel Setup?"
+window "Tarnlink"
+click "Finish"
 wait-exit SetupProg.exe
 EOF
 e2e_wait_pid "$e2e_pid" 15 || e2e_fail "run: the program did not end"
 echo "run: the program ended with status $e2e_status; the prefix stays in $prefix"
+
+# Here the run command shows what the installation did: the install log, the
+# registry values written and the shortcuts made.
