@@ -74,11 +74,14 @@ File File::OpenRead(const std::string& path) {
 
 bool File::IsOpen() const { return fd_ >= 0; }
 
-int64_t File::Read(void* buffer, int64_t count) {
-  auto* p = static_cast<char*>(buffer);
+namespace {
+// Moves up to count bytes through read or write, retrying short and
+// interrupted calls; -1 when the first call fails.
+template <typename Call>
+int64_t Transfer(Call call, int64_t count) {
   int64_t done = 0;
   while (done < count) {
-    ssize_t n = ::read(fd_, p + done, static_cast<size_t>(count - done));
+    const ssize_t n = call(done, static_cast<size_t>(count - done));
     if (n < 0) {
       if (errno == EINTR) continue;
       NoteError();
@@ -89,21 +92,16 @@ int64_t File::Read(void* buffer, int64_t count) {
   }
   return done;
 }
+}  // namespace
+
+int64_t File::Read(void* buffer, int64_t count) {
+  auto* p = static_cast<char*>(buffer);
+  return Transfer([&](int64_t at, size_t n) { return ::read(fd_, p + at, n); }, count);
+}
 
 int64_t File::Write(const void* buffer, int64_t count) {
   const auto* p = static_cast<const char*>(buffer);
-  int64_t done = 0;
-  while (done < count) {
-    ssize_t n = ::write(fd_, p + done, static_cast<size_t>(count - done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      NoteError();
-      return done > 0 ? done : -1;
-    }
-    if (n == 0) break;
-    done += n;
-  }
-  return done;
+  return Transfer([&](int64_t at, size_t n) { return ::write(fd_, p + at, n); }, count);
 }
 
 int64_t File::Seek(int64_t offset, int whence) {

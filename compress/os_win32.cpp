@@ -37,30 +37,33 @@ File File::OpenRead(const std::string& path) {
 
 bool File::IsOpen() const { return handle_ != nullptr; }
 
-int64_t File::Read(void* buffer, int64_t count) {
-  auto* p = static_cast<char*>(buffer);
+namespace {
+// Moves up to count bytes through ReadFile or WriteFile, in pieces a DWORD
+// can count; -1 when the first call fails.
+template <typename Call>
+int64_t Transfer(Call call, int64_t count) {
   int64_t done = 0;
   while (done < count) {
-    DWORD chunk = static_cast<DWORD>(count - done > (1 << 30) ? (1 << 30) : count - done);
-    DWORD got = 0;
-    if (!::ReadFile(H(handle_), p + done, chunk, &got, nullptr)) return done > 0 ? done : -1;
-    if (got == 0) break;
-    done += got;
+    const DWORD chunk = static_cast<DWORD>(count - done > (1 << 30) ? (1 << 30) : count - done);
+    DWORD moved = 0;
+    if (!call(done, chunk, &moved)) return done > 0 ? done : -1;
+    if (moved == 0) break;
+    done += moved;
   }
   return done;
+}
+}  // namespace
+
+int64_t File::Read(void* buffer, int64_t count) {
+  auto* p = static_cast<char*>(buffer);
+  return Transfer([&](int64_t at, DWORD n, DWORD* got) { return ::ReadFile(H(handle_), p + at, n, got, nullptr); },
+                  count);
 }
 
 int64_t File::Write(const void* buffer, int64_t count) {
   const auto* p = static_cast<const char*>(buffer);
-  int64_t done = 0;
-  while (done < count) {
-    DWORD chunk = static_cast<DWORD>(count - done > (1 << 30) ? (1 << 30) : count - done);
-    DWORD put = 0;
-    if (!::WriteFile(H(handle_), p + done, chunk, &put, nullptr)) return done > 0 ? done : -1;
-    if (put == 0) break;
-    done += put;
-  }
-  return done;
+  return Transfer(
+      [&](int64_t at, DWORD n, DWORD* put) { return ::WriteFile(H(handle_), p + at, n, put, nullptr); }, count);
 }
 
 int64_t File::Seek(int64_t offset, int whence) {

@@ -101,8 +101,10 @@ TempDir::~TempDir() {
 
 std::vector<fs::path> CorpusFiles() {
   std::vector<fs::path> files;
-  const char* dir = std::getenv("TARN_CORPUS_DIR");
-  if (!dir) return files;
+  const char* corpus = std::getenv("TARN_CORPUS_DIR");
+  const char* source = std::getenv("TARN_SOURCE_DIR");
+  if (!corpus && !source) return files;
+  const fs::path dir = corpus ? fs::path(corpus) : fs::path(source) / "build" / "corpus" / "files";
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(dir, ec))
     if (e.is_regular_file()) files.push_back(e.path());

@@ -37,7 +37,8 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// The corpus files of make_corpus.sh, or empty when the corpus has not been made.
+// The corpus files of make_corpus.sh (TARN_CORPUS_DIR, else build/corpus/files
+// below TARN_SOURCE_DIR), or empty when the corpus has not been made.
 std::vector<std::filesystem::path> CorpusFiles();
 
 // Runs a codec on data in memory. Compression returns the stream (or throws
