@@ -23,6 +23,7 @@ all_scenarios=(
   "missing-parents $build/setup/SetupProg.exe"
   "browse-pick $build/setup/SetupProg.exe"
   "drive-error $build/setup/SetupProg.exe"
+  "credentials-page $build/setup/SetupProgCustom.exe"
 )
 
 # Set-up before the program starts: prepare_NAME PREFIX, where one is needed.

@@ -117,15 +117,21 @@ bool HasState(HWND h, const std::string& state) {
   if (state == "maximizebox") return (style & WS_MAXIMIZEBOX) != 0;
   if (state == "sizable") return (style & WS_THICKFRAME) != 0;
   if (state == "readonly") return (style & ES_READONLY) != 0;
+  if (state == "focused") {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(h, nullptr), &info) && info.hwndFocus == h;
+  }
   if (state == "password") {
     DWORD_PTR shown_as;
     Query(h, EM_GETPASSWORDCHAR, 0, 0, shown_as);
     return shown_as == '*';
   }
-  throw UsageError("unknown state " + Quoted(state) +
-                   " (visible hidden enabled disabled checked unchecked default maximized "
-                   "topmost sysmenu minimizebox maximizebox sizable readonly password, each "
-                   "also with not- before it)");
+  throw UsageError(
+      "unknown state " + Quoted(state) +
+      " (visible hidden enabled disabled checked unchecked default maximized "
+      "topmost sysmenu minimizebox maximizebox sizable readonly focused password, each "
+      "also with not- before it)");
 }
 
 void ExpectStates(Session& s, HWND h, const Words& states, const std::string& what) {
@@ -465,7 +471,7 @@ const std::map<std::string, Command>& Commands() {
       {"expect",
        {3, 99, Expect,
         "expect CTRL STATE...   visible hidden enabled disabled checked unchecked default readonly "
-        "password; not-STATE for the opposite"}},
+        "focused password; not-STATE for the opposite"}},
       {"expect-window",
        {2, 99, ExpectWindow,
         "expect-window STATE...   of the current window: visible hidden enabled maximized topmost "
