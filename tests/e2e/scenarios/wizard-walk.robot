@@ -1,6 +1,6 @@
-# The wizard from the welcome page to the backup question: the main window
-# first, then the wizard on top; Cancel asked and declined on each page; the
-# browse dialog cancelled; the missing destination declined, then created.
+# The wizard from the welcome page to the finish page: the main window first,
+# then the wizard on top; Cancel asked and declined on each page; the browse
+# dialog cancelled; the missing destination declined, then created.
 window "Tarnlink Setup"
 expect-window maximized sysmenu not-minimizebox not-maximizebox not-sizable
 # The caption and its shadow: the white label lies above the black one, 4
@@ -101,10 +101,19 @@ expect-file "C:\\Program Files\\Tarnlink" dir
 
 # The wizard hides and the backup question follows; No makes no Backup.
 confirm no "Do you want to backup replaced files ?"
-window "Tarnlink Setup"
 expect-file "C:\\Program Files\\Tarnlink\\Backup" missing
 
-# The way out: the main window's close box, then Yes.
-close
-confirm yes "Are you sure you want to cancel Setup?"
+# The installation ends on the finish page; Cancel there asks too, and No
+# stays; Finish with both boxes off ends the program.
+timeout 120
+window "Tarnlink"
+expect "Click Finish to complete Setup." visible
+timeout 10
+expect "Finish" visible enabled default
+expect "View the README file now" visible unchecked
+expect "Run Tarnlink now" visible unchecked
+click "&Cancel"
+confirm no "Are you sure you want to cancel Setup?"
+expect "Click Finish to complete Setup." visible
+click "Finish"
 wait-exit SetupProg.exe
