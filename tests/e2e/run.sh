@@ -24,6 +24,7 @@ all_scenarios=(
   "browse-pick $build/setup/SetupProg.exe"
   "drive-error $build/setup/SetupProg.exe"
   "credentials-page $build/setup/SetupProgCustom.exe"
+  "install-fresh $build/setup/SetupProg.exe"
 )
 
 # Set-up before the program starts: prepare_NAME PREFIX, where one is needed.
@@ -31,6 +32,9 @@ prepare_existing_destination() { mkdir -p "$1/drive_c/Program Files/Tarnlink"; }
 prepare_missing_parents() { rm -rf "$1/drive_c/Program Files"; }
 # Drive R: leads nowhere, as a drive without its medium does.
 prepare_drive_error() { ln -s "$1/no-medium" "$1/dosdevices/r:"; }
+# The installation scenarios' set-up, and their checks from outside once the
+# program has ended: check_NAME PREFIX.
+source "$e2e_root/tests/e2e/install_checks.sh"
 
 [ -f "$robot" ] || e2e_fail "e2e: $robot is missing: build the windows preset first"
 selected=()
@@ -64,6 +68,7 @@ make_prefix_of() {
 run_scenario() {
   local name=$1 program=$2 prefix=$work/$1.prefix start=$SECONDS problem=""
   local robot_log=$work/$name.robot.log program_log=$work/$name.program.log
+  local check_log=$work/$name.check.log
   if declare -F "prepare_${name//-/_}" >/dev/null; then "prepare_${name//-/_}" "$prefix"; fi
   e2e_start "$prefix" "$program_log" "$program"
   if ! WINEPREFIX=$prefix timeout 300 "$e2e_root/cmake/wine-run.sh" "$robot" -f \
@@ -80,9 +85,13 @@ run_scenario() {
       problem="the program ended with status $e2e_status"
     fi
   fi
+  if [ -z "$problem" ] && declare -F "check_${name//-/_}" >/dev/null; then
+    "check_${name//-/_}" "$prefix" >"$check_log" 2>&1 || problem="the checks after the run failed"
+  fi
   e2e_drop_prefix "$prefix"
   if [ -z "$problem" ]; then
     echo "e2e: $name: ok ($((SECONDS - start)) s)"
+    sed -n "s/^figure: /e2e: $name: /p" "$robot_log"
     return 0
   fi
   echo "e2e: $name: FAILED: $problem ($((SECONDS - start)) s)"
@@ -90,6 +99,10 @@ run_scenario() {
   tail -n 60 "$robot_log"
   echo "--- program ($program_log):"
   tail -n 20 "$program_log"
+  if [ -s "$check_log" ]; then
+    echo "--- checks ($check_log):"
+    cat "$check_log"
+  fi
   [ -f "$work/$name.failure.png" ] && echo "--- screen: $work/$name.failure.png"
   return 1
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "tests/e2e/robot/system_commands.h"
 #include "tests/e2e/robot/text.h"
 #include "tests/e2e/robot/windows.h"
 
@@ -507,7 +508,10 @@ const std::map<std::string, Command>& Commands() {
 
 void RunStep(Session& session, const std::vector<std::string>& words) {
   auto found = Commands().find(words.at(0));
-  if (found == Commands().end()) throw UsageError("unknown command " + Quoted(words[0]));
+  if (found == Commands().end()) {
+    if (RunSystemStep(session, words)) return;
+    throw UsageError("unknown command " + Quoted(words[0]));
+  }
   const Command& command = found->second;
   if (words.size() < command.min_words || words.size() > command.max_words)
     throw UsageError(std::string("usage: ") + command.usage);
@@ -519,7 +523,7 @@ std::string CommandUsage() {
       "CTRL is a control's exact text, Class#N (the N-th control of a class, from 1) or "
       "id=N.\n";
   for (const auto& [name, command] : Commands()) out += std::string("  ") + command.usage + "\n";
-  return out;
+  return out + SystemCommandUsage();
 }
 
 }  // namespace robot

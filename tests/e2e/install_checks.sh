@@ -1,0 +1,137 @@
+# What the installation scenarios check from outside once the program has
+# ended, and the helpers for it: the expanded files against the archive's own
+# listing (contents, dates), the install log line by line, values in the
+# prefix's registry files, and snapshots of a prefix to compare before and
+# after. Sourced by tests/e2e/run.sh, which sets $build. The checks run where
+# `set -e` does not reach (run.sh tests their status), so every step that may
+# fail returns by hand.
+
+install_dir="drive_c/Program Files/Tarnlink"  # below the prefix
+win_install_dir='C:\Program Files\Tarnlink'
+archive=$build/product/product.arc
+payload=$build/product/payload
+tcompress=$build/host-tools/tools/tcompress
+
+check_fail() {
+  echo "check: $*" >&2
+  return 1
+}
+
+# Stops the prefix's Wine processes, which writes the registry files.
+flush_prefix() { WINEPREFIX=$1 wineserver -k 2>/dev/null || true; }
+
+# The data of value NAME of KEY in a registry file of the prefix (system.reg
+# or user.reg; KEY below the file's root, with single backslashes): a string
+# unescaped, anything else as the file writes it (dword:000001cf).
+reg_file_value() {
+  REG_KEY="[${2//\\/\\\\}]" REG_NAME="\"$3\"=" awk '
+    index($0, ENVIRON["REG_KEY"] " ") == 1 { inside = 1; next }
+    /^\[/ { inside = 0 }
+    inside && index($0, ENVIRON["REG_NAME"]) == 1 {
+      v = substr($0, length(ENVIRON["REG_NAME"]) + 1)
+      if (v ~ /^".*"$/) { v = substr(v, 2, length(v) - 2); gsub(/\\\\/, "\\", v) }
+      print v
+      exit
+    }' "$1"
+}
+
+# The directory of one of the user's shell folders, as the registry says.
+shell_folder() {
+  reg_file_value "$1/user.reg" 'Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' "$2"
+}
+
+# The archive's files, one "NAME DATE TIME" a line, in archive order.
+archive_files() {
+  "$tcompress" l "$archive" | awk 'NR > 1 && NF == 7 { print $7, $4, $5 }'
+}
+
+# Every file of the archive but the named ones was expanded with its stored
+# contents and date: the uninstaller into the Windows directory, the others
+# into the destination. check_expanded_files PREFIX [NAME...]
+check_expanded_files() {
+  local prefix=$1 name date time target stamp
+  shift
+  while read -r name date time; do
+    if printf '%s\n' "$@" | grep -qx "$name"; then continue; fi
+    target=$prefix/$install_dir/$name
+    [ "$name" = untarn.exe ] && target=$prefix/drive_c/windows/untarn.exe
+    [ -f "$target" ] || { check_fail "$target is missing"; return 1; }
+    cmp -s "$target" "$payload/$name" || { check_fail "$target differs from the archive's $name"; return 1; }
+    stamp=$(date -d "@$(stat -c %Y "$target")" '+%Y-%m-%d %H:%M:%S')
+    [ "$stamp" = "$date $time" ] || { check_fail "$target is dated $stamp, stored $date $time"; return 1; }
+  done < <(archive_files)
+  [ ! -e "$prefix/$install_dir/untarn.exe" ] || { check_fail "untarn.exe lies in the destination"; return 1; }
+}
+
+# A timestamp of the log: the short date, then the long time unless it is
+# exactly midnight, in any of the usual forms of the user's locale.
+log_time='[0-9]{1,4}[./-][0-9]{1,2}[./-][0-9]{1,4}( [0-9]{1,2}[:.][0-9]{2}[:.][0-9]{2}( ?[AP]M)?)?'
+
+# The install log holds exactly the given lines, each ended by CR LF; "@T" in
+# a line stands for a timestamp. check_log PREFIX LINE...
+check_log() {
+  local log=$1/$install_dir/install.log want got n=0
+  shift
+  [ -f "$log" ] || { check_fail "there is no install.log"; return 1; }
+  [ "$(tail -c 2 "$log" | od -A n -t x1 | tr -d ' ')" = 0d0a ] ||
+    { check_fail "install.log does not end with CR LF"; return 1; }
+  while IFS= read -r got; do
+    n=$((n + 1))
+    [ "${got: -1}" = $'\r' ] || { check_fail "log line $n does not end with CR LF: $got"; return 1; }
+    got=${got%$'\r'}
+    [ $n -le $# ] || { check_fail "log line $n is one too many: $got"; return 1; }
+    want=${!n}
+    if [[ $want == *@T ]]; then
+      [[ $got =~ ^"${want%@T}"$log_time$ ]] || { check_fail "log line $n is \"$got\", expected \"$want\""; return 1; }
+    else
+      [ "$got" = "$want" ] || { check_fail "log line $n is \"$got\", expected \"$want\""; return 1; }
+    fi
+  done <"$log"
+  [ $n -eq $# ] || { check_fail "install.log has $n lines, expected $#"; return 1; }
+}
+
+# The log of a complete installation into the default destination, less the
+# "Copy: " lines of the named files. expected_log PREFIX [NAME...]
+expected_log() {
+  local prefix=$1 name date time link
+  shift
+  echo "*** Install started: @T"
+  echo "AppName: Tarnlink"
+  while read -r name date time; do
+    [ "$name" = untarn.exe ] && continue
+    printf '%s\n' "$@" | grep -qx "$name" || echo "Copy: $win_install_dir\\$name"
+  done < <(archive_files)
+  echo 'RegKey: ftp\shell\open\command'
+  for link in "$(shell_folder "$prefix" 'Start Menu')\\Programs" "$(shell_folder "$prefix" SendTo)" \
+    "$(shell_folder "$prefix" Desktop)"; do
+    echo "CreateFile: $link\\Tarnlink.lnk"
+  done
+  for name in tarnlink.ini tarnlink.log sites.ini; do echo "CreateFile: $win_install_dir\\$name"; done
+  echo "*** Install Completed: @T"
+}
+
+# check_complete_install PREFIX [NAME...]: the files and the log of a complete
+# installation, the named archive files left out.
+check_complete_install() {
+  local -a lines
+  mapfile -t lines < <(expected_log "$@")
+  check_expanded_files "$@" && check_log "$1" "${lines[@]}"
+}
+
+# The uninstall entry's size: the archive's total size in KiB, rounded up.
+check_estimated_size() {
+  local total want got
+  total=$(od -A n -t u4 -j 8 -N 4 "$archive" | tr -d ' ')
+  want=dword:$(printf '%08x' $(((total + 1023) / 1024)))
+  got=$(reg_file_value "$1/system.reg" 'Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnlink' EstimatedSize)
+  [ "$got" = "$want" ] || { check_fail "EstimatedSize is $got, expected $want (archive total $total bytes)"; return 1; }
+}
+
+prepare_install_fresh() {
+  # A fresh prefix has the ftp open command but no icon key: give it one too.
+  e2e_wine "$1" reg add 'HKCR\ftp\DefaultIcon' /f >/dev/null 2>&1
+}
+check_install_fresh() {
+  flush_prefix "$1"
+  check_complete_install "$1" && check_estimated_size "$1"
+}

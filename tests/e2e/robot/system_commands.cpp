@@ -1,0 +1,407 @@
+// What a scenario checks or sets up beside the windows: the registry read
+// through the registry API, shell links read back through the shell's own
+// link object (IShellLinkW), file attributes, a file held open so that it
+// cannot be deleted, a program started from a command line held in the
+// registry (as the system starts an uninstaller) and its exit status, and a
+// stopwatch whose figures are printed as "figure: LABEL: SECONDS s".
+#include "tests/e2e/robot/system_commands.h"
+
+#include <shlobj.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <utility>
+
+#include "tests/e2e/robot/text.h"
+
+namespace robot {
+namespace {
+
+using Words = std::vector<std::string>;
+
+// The process started by start-reg, the files held open, and the stopwatch's
+// mark: they last as long as the robot.
+HANDLE started_process = nullptr;
+std::vector<HANDLE> held_files;
+LARGE_INTEGER stopwatch_mark{};
+
+bool WaitFor(const Session& s, const std::function<bool()>& done) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    if (done()) return true;
+    if (GetTickCount() - start >= s.timeout_ms) return false;
+    Sleep(20);
+  }
+}
+
+// "HKLM\Software\X" into the root and the path below it.
+std::pair<HKEY, std::wstring> SplitKey(const std::string& key) {
+  static const std::map<std::string, HKEY> roots = {
+      {"HKLM", HKEY_LOCAL_MACHINE}, {"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE},
+      {"HKCU", HKEY_CURRENT_USER},  {"HKEY_CURRENT_USER", HKEY_CURRENT_USER},
+      {"HKCR", HKEY_CLASSES_ROOT},  {"HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT},
+  };
+  size_t slash = key.find('\\');
+  auto root = roots.find(key.substr(0, slash));
+  if (root == roots.end() || slash == std::string::npos)
+    throw UsageError("a key begins with HKLM, HKCU or HKCR and a backslash, not " + Quoted(key));
+  return {root->second, Widen(key.substr(slash + 1))};
+}
+
+struct RegValue {
+  bool present = false;
+  DWORD type = 0;
+  std::string bytes;
+};
+
+RegValue ReadValue(const std::string& key, const std::string& name) {
+  auto [root, path] = SplitKey(key);
+  RegValue v;
+  HKEY h;
+  if (RegOpenKeyExW(root, path.c_str(), 0, KEY_QUERY_VALUE, &h) != ERROR_SUCCESS) return v;
+  std::wstring wname = Widen(name);
+  DWORD size = 0;
+  if (RegQueryValueExW(h, wname.c_str(), nullptr, &v.type, nullptr, &size) == ERROR_SUCCESS) {
+    v.bytes.resize(size);
+    v.present = RegQueryValueExW(h, wname.c_str(), nullptr, &v.type,
+                                 reinterpret_cast<BYTE*>(v.bytes.data()), &size) == ERROR_SUCCESS;
+    v.bytes.resize(size);
+  }
+  RegCloseKey(h);
+  return v;
+}
+
+// A string value's text without its terminator, as UTF-8.
+std::string StringOf(const RegValue& v) {
+  std::wstring wide(reinterpret_cast<const wchar_t*>(v.bytes.data()), v.bytes.size() / 2);
+  while (!wide.empty() && wide.back() == L'\0') wide.pop_back();
+  return Narrow(wide);
+}
+
+std::string Hex(const std::string& bytes) {
+  std::string out;
+  char buf[4];
+  for (unsigned char c : bytes) {
+    std::snprintf(buf, sizeof buf, "%02x", c);
+    out += buf;
+  }
+  return out;
+}
+
+std::string Describe(const RegValue& v) {
+  if (!v.present) return "missing";
+  switch (v.type) {
+    case REG_SZ:
+      return "sz " + Quoted(StringOf(v));
+    case REG_EXPAND_SZ:
+      return "expand_sz " + Quoted(StringOf(v));
+    case REG_DWORD:
+      return "dword " + std::to_string(*reinterpret_cast<const DWORD*>(v.bytes.data()));
+    case REG_BINARY:
+      return "binary " + Hex(v.bytes);
+  }
+  return "of type " + std::to_string(v.type);
+}
+
+// expect-reg KEY NAME sz|dword|binary|missing [DATA]: "" names the default
+// value; DATA is the text, the number or the bytes in hex.
+void ExpectReg(Session& s, const Words& w) {
+  const std::string& type = w[3];
+  static const std::map<std::string, DWORD> types = {
+      {"sz", REG_SZ}, {"dword", REG_DWORD}, {"binary", REG_BINARY}};
+  if (type != "missing" && !types.count(type))
+    throw UsageError("expect-reg wants sz, dword, binary or missing, not " + type);
+  RegValue v;
+  auto fits = [&] {
+    v = ReadValue(w[1], w[2]);
+    if (type == "missing") return !v.present;
+    if (!v.present || v.type != types.at(type)) return false;
+    if (w.size() < 5) return true;
+    return Describe(v) == type + " " + (type == "sz" ? Quoted(w[4]) : w[4]);
+  };
+  if (!WaitFor(s, fits))
+    throw StepFailed("the value " + Quoted(w[2]) + " of " + w[1] + " is " + Describe(v) +
+                     ", expected " + type + (w.size() > 4 ? " " + Quoted(w[4]) : ""));
+}
+
+// expect-reg-lacks KEY NAME TEXT: the value's bytes hold TEXT neither as
+// 8-bit nor as UTF-16 characters.
+void ExpectRegLacks(Session&, const Words& w) {
+  RegValue v = ReadValue(w[1], w[2]);
+  if (!v.present) throw StepFailed("the value " + Quoted(w[2]) + " of " + w[1] + " is missing");
+  std::wstring wide = Widen(w[3]);
+  std::string utf16(reinterpret_cast<const char*>(wide.data()), wide.size() * 2);
+  if (v.bytes.find(w[3]) != std::string::npos || v.bytes.find(utf16) != std::string::npos)
+    throw StepFailed("the value " + Quoted(w[2]) + " of " + w[1] + " holds " + Quoted(w[3]) +
+                     " in the clear: " + Describe(v));
+}
+
+void ExpectKey(Session& s, const Words& w) {
+  if (w[2] != "present" && w[2] != "missing")
+    throw UsageError("expect-key wants present or missing, not " + w[2]);
+  auto [root, path] = SplitKey(w[1]);
+  auto fits = [&] {
+    HKEY h;
+    bool present = RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &h) == ERROR_SUCCESS;
+    if (present) RegCloseKey(h);
+    return present == (w[2] == "present");
+  };
+  if (!WaitFor(s, fits)) throw StepFailed("the key " + w[1] + " is not " + w[2]);
+}
+
+// make-volatile-key KEY: the key and everything below it replaced by an empty
+// volatile key, under which no lasting key can be created.
+void MakeVolatileKey(Session&, const Words& w) {
+  auto [root, path] = SplitKey(w[1]);
+  RegDeleteTreeW(root, path.c_str());
+  RegDeleteKeyW(root, path.c_str());
+  HKEY h;
+  DWORD disposition = 0;
+  LONG rc = RegCreateKeyExW(root, path.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
+                            nullptr, &h, &disposition);
+  if (rc != ERROR_SUCCESS || disposition != REG_CREATED_NEW_KEY)
+    throw StepFailed("could not make " + w[1] + " a new volatile key (error " + std::to_string(rc) +
+                     ")");
+  RegCloseKey(h);
+}
+
+// The directory of a shell folder such as "Start Menu\Programs": the first
+// part names a value of the user's "Shell Folders" key, the rest lies below.
+std::string ShellFolder(const std::string& folder) {
+  size_t slash = folder.find('\\');
+  RegValue v =
+      ReadValue("HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+                folder.substr(0, slash));
+  if (!v.present || v.type != REG_SZ)
+    throw StepFailed("the shell folder " + Quoted(folder.substr(0, slash)) + " is not registered");
+  return StringOf(v) + (slash == std::string::npos ? "" : folder.substr(slash));
+}
+
+struct LinkFields {
+  std::string target, description, work_dir, icon;
+};
+
+LinkFields ReadLink(const std::string& path) {
+  if (FAILED(CoInitialize(nullptr))) throw StepFailed("COM could not be started");
+  IShellLinkW* link = nullptr;
+  IPersistFile* file = nullptr;
+  LinkFields f;
+  HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                reinterpret_cast<void**>(&link));
+  if (SUCCEEDED(hr)) hr = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
+  if (SUCCEEDED(hr)) hr = file->Load(Widen(path).c_str(), STGM_READ);
+  if (SUCCEEDED(hr)) {
+    wchar_t buf[MAX_PATH * 2];
+    int icon_index = 0;
+    buf[0] = 0;
+    link->GetPath(buf, MAX_PATH * 2, nullptr, SLGP_RAWPATH);
+    f.target = Narrow(buf);
+    buf[0] = 0;
+    link->GetDescription(buf, MAX_PATH * 2);
+    f.description = Narrow(buf);
+    buf[0] = 0;
+    link->GetWorkingDirectory(buf, MAX_PATH * 2);
+    f.work_dir = Narrow(buf);
+    buf[0] = 0;
+    link->GetIconLocation(buf, MAX_PATH * 2, &icon_index);
+    f.icon = Narrow(buf) + "," + std::to_string(icon_index);
+  }
+  if (file) file->Release();
+  if (link) link->Release();
+  CoUninitialize();
+  if (FAILED(hr)) {
+    char code[16];
+    std::snprintf(code, sizeof code, "%08lx", static_cast<unsigned long>(hr));
+    throw StepFailed("the shell link " + Quoted(path) + " cannot be read (HRESULT " + code + ")");
+  }
+  return f;
+}
+
+// expect-link FOLDER NAME TARGET DESCRIPTION WORKDIR ICONFILE,INDEX
+void ExpectLink(Session&, const Words& w) {
+  std::string path = ShellFolder(w[1]) + "\\" + w[2];
+  LinkFields f = ReadLink(path);
+  LinkFields want{w[3], w[4], w[5], w[6]};
+  auto field = [&](const char* name, const std::string& seen, const std::string& wanted) {
+    if (seen != wanted)
+      throw StepFailed("the " + std::string(name) + " of " + Quoted(path) + " is " + Quoted(seen) +
+                       ", expected " + Quoted(wanted));
+  };
+  field("target", f.target, want.target);
+  field("description", f.description, want.description);
+  field("working directory", f.work_dir, want.work_dir);
+  field("icon location", f.icon, want.icon);
+}
+
+const std::map<std::string, DWORD>& AttributeNames() {
+  static const std::map<std::string, DWORD> names = {
+      {"readonly", FILE_ATTRIBUTE_READONLY}, {"hidden", FILE_ATTRIBUTE_HIDDEN},
+      {"system", FILE_ATTRIBUTE_SYSTEM},     {"directory", FILE_ATTRIBUTE_DIRECTORY},
+      {"archive", FILE_ATTRIBUTE_ARCHIVE},   {"normal", FILE_ATTRIBUTE_NORMAL}};
+  return names;
+}
+
+// "readonly,archive" into its bits.
+DWORD ParseAttributes(const std::string& list) {
+  DWORD bits = 0;
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t comma = list.find(',', start);
+    std::string name = list.substr(start, comma - start);
+    auto found = AttributeNames().find(name);
+    if (found == AttributeNames().end())
+      throw UsageError("unknown attribute " + Quoted(name) +
+                       " (readonly hidden system directory archive normal, joined by commas)");
+    bits |= found->second;
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return bits;
+}
+
+std::string AttributeList(DWORD bits) {
+  std::string out;
+  for (const auto& [name, bit] : AttributeNames())
+    if (bits & bit) out += (out.empty() ? "" : ",") + name;
+  return out.empty() ? "none" : out;
+}
+
+void ExpectAttributes(Session&, const Words& w) {
+  DWORD mask = 0;
+  for (const auto& entry : AttributeNames()) mask |= entry.second;
+  DWORD seen = GetFileAttributesW(Widen(w[1]).c_str());
+  if (seen == INVALID_FILE_ATTRIBUTES) throw StepFailed(Quoted(w[1]) + " does not exist");
+  if ((seen & mask) != ParseAttributes(w[2]))
+    throw StepFailed("the attributes of " + Quoted(w[1]) + " are " + AttributeList(seen & mask) +
+                     ", expected " + w[2]);
+}
+
+void SetAttributes(Session&, const Words& w) {
+  if (!SetFileAttributesW(Widen(w[1]).c_str(), ParseAttributes(w[2])))
+    throw StepFailed("could not set the attributes of " + Quoted(w[1]) + " (error " +
+                     std::to_string(GetLastError()) + ")");
+}
+
+// hold-open PATH: the file opened without sharing until the robot ends, as a
+// running program holds it.
+void HoldOpen(Session&, const Words& w) {
+  HANDLE h = CreateFileW(Widen(w[1]).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE)
+    throw StepFailed("could not open " + Quoted(w[1]) + " (error " +
+                     std::to_string(GetLastError()) + ")");
+  held_files.push_back(h);
+}
+
+// start-reg KEY NAME: the command line held in a string value, started as
+// the system starts it: CreateProcess with no separate program name.
+void StartReg(Session&, const Words& w) {
+  RegValue v = ReadValue(w[1], w[2]);
+  if (!v.present || v.type != REG_SZ)
+    throw StepFailed("the value " + Quoted(w[2]) + " of " + w[1] + " is " + Describe(v) +
+                     ", not a command line");
+  std::wstring command = Widen(StringOf(v));
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process))
+    throw StepFailed("could not start " + Quoted(StringOf(v)) + " (error " +
+                     std::to_string(GetLastError()) + ")");
+  CloseHandle(process.hThread);
+  if (started_process) CloseHandle(started_process);
+  started_process = process.hProcess;
+  std::printf("robot: started %s\n", Quoted(StringOf(v)).c_str());
+}
+
+void ExpectExit(Session& s, const Words& w) {
+  if (!started_process) throw UsageError("expect-exit follows start-reg");
+  if (WaitForSingleObject(started_process, s.timeout_ms) != WAIT_OBJECT_0)
+    throw StepFailed("the started program still runs");
+  DWORD code = 0;
+  GetExitCodeProcess(started_process, &code);
+  if (std::to_string(code) != w[1])
+    throw StepFailed("the started program ended with status " + std::to_string(code) +
+                     ", expected " + w[1]);
+}
+
+void Mark(Session&, const Words&) {
+  QueryPerformanceCounter(&stopwatch_mark);
+}
+
+void Elapsed(Session&, const Words& w) {
+  LARGE_INTEGER now, frequency;
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  double seconds = double(now.QuadPart - stopwatch_mark.QuadPart) / double(frequency.QuadPart);
+  std::printf("figure: %s: %.2f s\n", w[1].c_str(), seconds);
+}
+
+struct SystemCommand {
+  size_t min_words, max_words;  // the command's name counted
+  void (*run)(Session&, const Words&);
+  const char* usage;
+};
+
+const std::map<std::string, SystemCommand>& SystemCommands() {
+  static const std::map<std::string, SystemCommand> commands = {
+      {"expect-reg",
+       {4, 5, ExpectReg,
+        "expect-reg KEY NAME sz|dword|binary|missing [DATA]   a registry value (\"\" the default "
+        "one; KEY begins with HKLM, HKCU or HKCR; binary DATA in hex)"}},
+      {"expect-reg-lacks",
+       {4, 4, ExpectRegLacks,
+        "expect-reg-lacks KEY NAME TEXT   the value holds TEXT neither as 8-bit nor as UTF-16 "
+        "text"}},
+      {"expect-key", {3, 3, ExpectKey, "expect-key KEY present|missing"}},
+      {"make-volatile-key",
+       {2, 2, MakeVolatileKey,
+        "make-volatile-key KEY   replace the key and its subkeys by an empty volatile key"}},
+      {"expect-link",
+       {7, 7, ExpectLink,
+        "expect-link FOLDER NAME TARGET DESCRIPTION WORKDIR ICONFILE,INDEX   a shell link in a "
+        "shell folder (\"Desktop\", \"Start Menu\\Programs\"), read through the shell"}},
+      {"expect-attributes",
+       {3, 3, ExpectAttributes,
+        "expect-attributes PATH LIST   exactly these of readonly,hidden,system,directory,archive,"
+        "normal"}},
+      {"set-attributes",
+       {3, 3, SetAttributes, "set-attributes PATH LIST   as for expect-attributes"}},
+      {"hold-open",
+       {2, 2, HoldOpen,
+        "hold-open PATH   keep the file open without sharing until the robot ends"}},
+      {"start-reg",
+       {3, 3, StartReg,
+        "start-reg KEY NAME   start the command line held in a registry value, as the system "
+        "does"}},
+      {"expect-exit",
+       {2, 2, ExpectExit, "expect-exit STATUS   the program of start-reg ends with STATUS"}},
+      {"mark", {1, 1, Mark, "mark   start the stopwatch"}},
+      {"elapsed",
+       {2, 2, Elapsed, "elapsed LABEL   print \"figure: LABEL: SECONDS s\" since the mark"}},
+  };
+  return commands;
+}
+
+}  // namespace
+
+bool RunSystemStep(Session& session, const std::vector<std::string>& words) {
+  auto found = SystemCommands().find(words.at(0));
+  if (found == SystemCommands().end()) return false;
+  const SystemCommand& command = found->second;
+  if (words.size() < command.min_words || words.size() > command.max_words)
+    throw UsageError(std::string("usage: ") + command.usage);
+  command.run(session, words);
+  return true;
+}
+
+std::string SystemCommandUsage() {
+  std::string out;
+  for (const auto& [name, command] : SystemCommands())
+    out += std::string("  ") + command.usage + "\n";
+  return out;
+}
+
+}  // namespace robot
