@@ -12,6 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source tests/e2e/lib.sh
+source tests/e2e/show_installation.sh
 
 headless=false
 case "${1:-}" in
@@ -43,7 +44,8 @@ if ! $headless; then
   e2e_make_prefix "$prefix"
   # On a real desktop the window manager gives the windows their frames.
   e2e_wine "$prefix" reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f >/dev/null 2>&1
-  e2e_wine "$prefix" "$program"
+  e2e_wine "$prefix" "$program" || true
+  show_installation "$prefix"
   echo "run: the prefix stays in $prefix"
   exit 0
 fi
@@ -137,5 +139,4 @@ EOF
 e2e_wait_pid "$e2e_pid" 15 || e2e_fail "run: the program did not end"
 echo "run: the program ended with status $e2e_status; the prefix stays in $prefix"
 
-# Here the run command shows what the installation did: the install log, the
-# registry values written and the shortcuts made.
+show_installation "$prefix"
