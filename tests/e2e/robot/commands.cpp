@@ -37,41 +37,41 @@ HWND CurrentWindow(const Session& s) {
   return s.window;
 }
 
-// A control spec is "id=N", "Class#N" (the N-th control of that class, from 1,
+// A control selector is "id=N", "Class#N" (the N-th control of that class, from 1,
 // hidden ones counted) or the control's exact text. Among several controls
 // with the text, a visible one wins.
-HWND FindControl(HWND top, const std::string& spec) {
+HWND FindControl(HWND top, const std::string& selector) {
   auto controls = Descendants(top);
-  if (spec.rfind("id=", 0) == 0) {
-    int id = std::atoi(spec.c_str() + 3);
+  if (selector.rfind("id=", 0) == 0) {
+    int id = std::atoi(selector.c_str() + 3);
     for (HWND h : controls)
       if (GetDlgCtrlID(h) == id) return h;
     return nullptr;
   }
-  size_t hash = spec.rfind('#');
-  if (hash != std::string::npos && hash > 0 && hash + 1 < spec.size() &&
-      spec.find(' ') == std::string::npos &&
-      spec.find_first_not_of("0123456789", hash + 1) == std::string::npos) {
-    std::string cls = spec.substr(0, hash);
-    int wanted = std::atoi(spec.c_str() + hash + 1);
+  size_t hash = selector.rfind('#');
+  if (hash != std::string::npos && hash > 0 && hash + 1 < selector.size() &&
+      selector.find(' ') == std::string::npos &&
+      selector.find_first_not_of("0123456789", hash + 1) == std::string::npos) {
+    std::string cls = selector.substr(0, hash);
+    int wanted = std::atoi(selector.c_str() + hash + 1);
     for (HWND h : controls)
       if (HasClass(h, cls) && --wanted == 0) return h;
     return nullptr;
   }
   HWND hidden_match = nullptr;
   for (HWND h : controls) {
-    if (TextOf(h) != spec) continue;
+    if (TextOf(h) != selector) continue;
     if (IsWindowVisible(h)) return h;
     if (!hidden_match) hidden_match = h;
   }
   return hidden_match;
 }
 
-HWND WaitControl(Session& s, const std::string& spec) {
+HWND WaitControl(Session& s, const std::string& selector) {
   HWND top = CurrentWindow(s);
   HWND found = nullptr;
-  if (!WaitUntil(s, [&] { return (found = FindControl(top, spec)) != nullptr; }))
-    throw StepFailed("no control " + Quoted(spec) + " in window " + Quoted(s.window_caption) +
+  if (!WaitUntil(s, [&] { return (found = FindControl(top, selector)) != nullptr; }))
+    throw StepFailed("no control " + Quoted(selector) + " in window " + Quoted(s.window_caption) +
                      " after " + Seconds(s) + "; it holds:\n" + DescribeTree(top));
   return found;
 }
@@ -88,10 +88,10 @@ int CheckState(HWND h) {
 
 // Presses a button the way a click does, but posted, so that a modal dialog
 // the click opens does not block the robot.
-void Press(Session& s, const std::string& spec) {
-  HWND h = WaitControl(s, spec);
+void Press(Session& s, const std::string& selector) {
+  HWND h = WaitControl(s, selector);
   if (!WaitUntil(s, [&] { return IsWindowVisible(h) && IsWindowEnabled(h); }))
-    throw StepFailed("control " + Quoted(spec) + " cannot be pressed: " + DescribeWindow(h));
+    throw StepFailed("control " + Quoted(selector) + " cannot be pressed: " + DescribeWindow(h));
   if (IsButton(h))
     PostMessageW(h, BM_CLICK, 0, 0);
   else
