@@ -135,3 +135,66 @@ check_install_fresh() {
   flush_prefix "$1"
   check_complete_install "$1" && check_estimated_size "$1"
 }
+
+# What a prefix holds, for comparing it before and after: every file and
+# directory under drive_c, and every key and value of the registry files, one
+# a line, each value after its key and its hive ("system [KEY] "NAME"=DATA"),
+# sorted, without the files' timestamps. prefix_snapshot PREFIX OUT  (OUT.files
+# and OUT.reg)
+prefix_snapshot() {
+  (cd "$1/drive_c" && find . -printf '%y %p\n' | LC_ALL=C sort) >"$2.files"
+  local hive
+  for hive in system user userdef; do
+    HIVE=$hive awk '
+      /^#/ { next }
+      /^\[/ { sub(/\] [0-9]+$/, "]"); key = ENVIRON["HIVE"] " " $0; print key; next }
+      key == "" || $0 == "" { next }
+      { part = $0; if (line != "") sub(/^ +/, "", part); line = line part }
+      /\\$/ { sub(/\\$/, "", line); next }
+      { print key " " line; line = "" }' "$1/$hive.reg"
+  done | LC_ALL=C sort >"$2.reg"
+}
+
+# Where a scenario keeps its snapshots: beside its logs.
+snapshot_of() { echo "$work/$(basename "$1" .prefix).$2"; }
+
+# The snapshot before follows one Wine session, so that what Wine itself
+# renews in every session (its device keys) is in it already.
+prepare_install_uninstall() {
+  e2e_wine "$1" reg query 'HKLM\Software' /ve >/dev/null 2>&1 || true
+  flush_prefix "$1"
+  prefix_snapshot "$1" "$(snapshot_of "$1" before)"
+}
+# The lines that differ between two snapshot files, "- " gone, "+ " new.
+snapshot_diff() {
+  diff --old-line-format='- %L' --new-line-format='+ %L' --unchanged-line-format='' "$1" "$2" || true
+}
+
+# What may differ after an installation and its removal: the uninstaller,
+# which stays until Windows restarts and is scheduled for removal then; the
+# ftp values that the setup replaced without keeping them (the uninstaller
+# deletes them); and Wine's display and monitor device keys, which Wine
+# rewrites whenever a program opens the display.
+uninstall_leftovers='^\+ f \./windows/untarn\.exe$
+^\+ system \[System\\\\CurrentControlSet\\\\Control\\\\Session Manager\] "PendingFileRenameOperations"=str\(7\):"\\\\\?\?\\\\C:\\\\windows\\\\untarn\.exe\\0\\0"$
+^- system \[Software\\\\Classes\\\\ftp\\\\(DefaultIcon|shell\\\\open\\\\command)\] @=
+^[-+] system \[System\\\\CurrentControlSet\\\\Control\\\\Class\\\\\{4D36E96[8E]-E325-11CE-BFC1-08002BE10318\}[]\\]'
+
+check_install_uninstall() {
+  local before after left
+  before=$(snapshot_of "$1" before) after=$(snapshot_of "$1" after)
+  flush_prefix "$1"
+  prefix_snapshot "$1" "$after"
+  { snapshot_diff "$before.files" "$after.files"; snapshot_diff "$before.reg" "$after.reg"; } >"$after.diff"
+  echo "after the removal, expected differences:"
+  grep -E "$uninstall_leftovers" "$after.diff"
+  left=$(grep -v -E "$uninstall_leftovers" "$after.diff")
+  [ -z "$left" ] || { check_fail "the removal left behind or changed:"$'\n'"$left"; return 1; }
+  grep -q '^+ f \./windows/untarn\.exe$' "$after.diff" && grep -q PendingFileRenameOperations "$after.diff" ||
+    { check_fail "the uninstaller is not scheduled for removal"; return 1; }
+}
+
+check_uninstall_declined() {
+  flush_prefix "$1"
+  check_complete_install "$1"
+}

@@ -25,6 +25,9 @@ all_scenarios=(
   "drive-error $build/setup/SetupProg.exe"
   "credentials-page $build/setup/SetupProgCustom.exe"
   "install-fresh $build/setup/SetupProg.exe"
+  "install-uninstall $build/setup/SetupProg.exe"
+  "uninstall-declined $build/setup/SetupProg.exe"
+  "uninstall-kept $build/setup/SetupProg.exe"
 )
 
 # Set-up before the program starts: prepare_NAME PREFIX, where one is needed.

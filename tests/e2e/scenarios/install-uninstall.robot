@@ -1,0 +1,24 @@
+# Installed, then removed as the system removes it: the uninstall entry's
+# command line started as it stands, Yes to its question, OK on its report.
+# run.sh compares the prefix before the installation and after the removal.
+window "Tarnlink"
+click "&Next >>"
+click "&Next >>"
+confirm yes
+confirm no "Do you want to backup replaced files ?"
+timeout 120
+window "Tarnlink"
+expect "Click Finish to complete Setup." visible
+timeout 10
+click "Finish"
+wait-exit SetupProg.exe
+
+start-reg "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnlink" UninstallString
+window "Confirm" TMessageForm
+expect "&Yes" visible default
+expect "&No" visible
+confirm yes "Are you sure you want to remove Tarnlink and all of its components?"
+window "Information"
+list "Information"
+answer "Information" OK
+expect-exit 0
