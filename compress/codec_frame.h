@@ -17,7 +17,9 @@
 // run modulo 4, because only one direction is ever mixed).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "compress/events.h"
@@ -131,6 +133,23 @@ class ByteIO {
       out_end_ = s.end;
     }
     *out_cur_++ = b;
+  }
+
+  // Writes n bytes, exactly as n calls of WriteOutputByte would (the same
+  // budget, the same flushes), a buffer's room at a time.
+  void WriteOutputBytes(const uint8_t* bytes, size_t n) {
+    while (n > 0) {
+      if (out_cur_ == out_end_) {
+        const CodecFrame::OutSpan s = frame_->MakeRoom(out_cur_);
+        out_cur_ = s.cur;
+        out_end_ = s.end;
+      }
+      const size_t k = std::min(n, static_cast<size_t>(out_end_ - out_cur_));
+      std::memcpy(out_cur_, bytes, k);
+      out_cur_ += k;
+      bytes += k;
+      n -= k;
+    }
   }
 
   // Hands the cursors back to the frame; call once when the codec is done.

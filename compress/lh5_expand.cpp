@@ -228,16 +228,7 @@ void ReadLiteralLengths(BitReader& br, ExpandStorage& st) {
   while (from != to) {
     const uint32_t at = from & kRingMask;
     const uint32_t n = std::min(to - from, kRingSize - at);
-    const uint8_t* p = ring + at;
-    const uint8_t* const end = p + n;
-    // Four at a time: the loop's own test is then paid once per four bytes.
-    for (; end - p >= 4; p += 4) {
-      io.WriteOutputByte(p[0]);
-      io.WriteOutputByte(p[1]);
-      io.WriteOutputByte(p[2]);
-      io.WriteOutputByte(p[3]);
-    }
-    for (; p != end; ++p) io.WriteOutputByte(*p);
+    io.WriteOutputBytes(ring + at, n);
     from += n;
   }
   caller_io = io;
