@@ -198,3 +198,28 @@ check_uninstall_declined() {
   flush_prefix "$1"
   check_complete_install "$1"
 }
+
+# A copy of the setup program with one byte of its archive changed, well
+# inside the first file's stored data. The archive is found by its header,
+# the signature followed by the method ID (the bare signature also occurs in
+# the program's code). damaged_setup OUT
+damaged_setup() {
+  local program=$build/setup/SetupProg.exe header name_length stored offset byte
+  header=$(grep -obUaP 'SPIS\x1aLZH' "$program" | cut -d: -f1)
+  [ "$(wc -w <<<"$header")" -eq 1 ] || { check_fail "the archive header is not found once in $program"; return 1; }
+  name_length=$(od -A n -t u2 -j $((header + 21)) -N 2 "$program" | tr -d ' ')
+  stored=$(od -A n -t u4 -j $((header + 21 + 12)) -N 4 "$program" | tr -d ' ')
+  offset=$((header + 21 + 25 + name_length + stored / 2))
+  byte=$(od -A n -t u1 -j "$offset" -N 1 "$program" | tr -d ' ')
+  mkdir -p "$(dirname "$1")"
+  cp "$program" "$1"
+  printf "\\$(printf '%03o' $((byte ^ 0x10)))" | dd of="$1" bs=1 seek="$offset" conv=notrunc status=none
+}
+
+prepare_damaged_setup() { damaged_setup "$work/damaged-setup/SetupProg.exe"; }
+check_damaged_setup() {
+  local left
+  [ -d "$1/$install_dir" ] || { check_fail "the destination was not made"; return 1; }
+  left=$(ls -A "$1/$install_dir")
+  [ -z "$left" ] || { check_fail "the destination holds: $left"; return 1; }
+}

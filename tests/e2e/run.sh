@@ -14,7 +14,8 @@ work=$build/e2e
 robot=$build/tests/e2e/robot.exe
 scenario_dir=$e2e_root/tests/e2e/scenarios
 
-# Scenario, then the program it drives.
+# Scenario, then the program it drives (one below $work is made by the
+# scenario's prepare_NAME).
 all_scenarios=(
   "robot-selftest $build/tests/e2e/robot_fixture.exe"
   "wizard-walk $build/setup/SetupProg.exe"
@@ -28,6 +29,7 @@ all_scenarios=(
   "install-uninstall $build/setup/SetupProg.exe"
   "uninstall-declined $build/setup/SetupProg.exe"
   "uninstall-kept $build/setup/SetupProg.exe"
+  "damaged-setup $work/damaged-setup/SetupProg.exe"
 )
 
 # Set-up before the program starts: prepare_NAME PREFIX, where one is needed.
@@ -44,7 +46,8 @@ selected=()
 for entry in "${all_scenarios[@]}"; do
   read -r name program <<<"$entry"
   if [ $# -gt 0 ] && ! printf '%s\n' "$@" | grep -qx "$name"; then continue; fi
-  [ -f "$program" ] || e2e_fail "e2e: $program is missing: build the windows preset first"
+  [ -f "$program" ] || [[ $program == "$work"/* ]] ||
+    e2e_fail "e2e: $program is missing: build the windows preset first"
   selected+=("$entry")
 done
 for wanted in "$@"; do

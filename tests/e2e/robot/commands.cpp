@@ -275,6 +275,13 @@ void ExpectText(Session& s, const Words& w) {
                      Quoted(w[2]));
 }
 
+void ExpectTextHas(Session& s, const Words& w) {
+  HWND h = WaitControl(s, w[1]);
+  if (!WaitUntil(s, [&] { return TextOf(h).find(w[2]) != std::string::npos; }))
+    throw StepFailed("control " + Quoted(w[1]) + " holds " + Quoted(TextOf(h)) + ", without " +
+                     Quoted(w[2]));
+}
+
 void Expect(Session& s, const Words& w) {
   ExpectStates(s, WaitControl(s, w[1]), Words(w.begin() + 2, w.end()), "control " + Quoted(w[1]));
 }
@@ -469,6 +476,9 @@ const std::map<std::string, Command>& Commands() {
       {"text", {2, 2, Text, "text CTRL   print a control's text"}},
       {"expect-text",
        {3, 3, ExpectText, "expect-text CTRL TEXT   wait until a control holds exactly TEXT"}},
+      {"expect-text-has",
+       {3, 3, ExpectTextHas,
+        "expect-text-has CTRL TEXT   wait until a control's text holds TEXT somewhere"}},
       {"expect",
        {3, 99, Expect,
         "expect CTRL STATE...   visible hidden enabled disabled checked unchecked default readonly "

@@ -19,6 +19,7 @@ expect "&Yes" visible default
 expect "&No" visible
 confirm yes "Are you sure you want to remove Tarnlink and all of its components?"
 window "Information"
-list "Information"
+expect-text-has id=105 "Tarnlink and all of its components were removed.\r\n\r\nRemoved:\r\n"
+expect-text-has id=105 "\r\n\r\nRemoved when Windows next starts:\r\n    C:\\windows\\untarn.exe"
 answer "Information" OK
 expect-exit 0

@@ -18,7 +18,7 @@ hold-open "C:\\Program Files\\Tarnlink\\Tarnlink.hlp"
 start-reg "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnlink" UninstallString
 confirm yes "Are you sure you want to remove Tarnlink and all of its components?"
 window "Warning"
-list "Warning"
+expect-text-has id=105 "Tarnlink was removed, except for what is listed below.\r\n\r\nCould not be removed:\r\n    C:\\Program Files\\Tarnlink\\Tarnlink.hlp: Sharing violation\r\n    C:\\Program Files\\Tarnlink\\README.TXT: Access denied\r\n\r\nRemoved:\r\n    C:\\Program Files\\Tarnlink\\Tarnlink.exe\r\n"
 answer "Warning" OK
 expect-exit 1
 expect-file "C:\\Program Files\\Tarnlink\\README.TXT" file
