@@ -223,3 +223,59 @@ check_damaged_setup() {
   left=$(ls -A "$1/$install_dir")
   [ -z "$left" ] || { check_fail "the destination holds: $left"; return 1; }
 }
+
+# An earlier installation, made by hand: a program, a readme and a settings
+# file of the user's (its name in lower case, as the product writes it), and
+# a file of the user's own that the archive does not hold.
+earlier_install() {
+  local dest=$1/$install_dir
+  mkdir -p "$dest"
+  printf 'earlier program\r\n' >"$dest/Tarnlink.exe"
+  printf 'earlier readme\r\n' >"$dest/README.TXT"
+  printf '[Sites]\r\nmine=ftp.example.org\r\n' >"$dest/sites.ini"
+  printf 'notes\r\n' >"$dest/notes.txt"
+}
+
+# The file in directory $1 whose name is $2 in any letter case, when there is
+# exactly one.
+only_file_named() {
+  local found
+  found=$(find "$1" -maxdepth 1 -type f -iname "$2")
+  [ -n "$found" ] && [ "$(wc -l <<<"$found")" -eq 1 ] || { check_fail "$1 holds not one $2 but: ${found:-none}"; return 1; }
+  echo "$found"
+}
+
+# check_holds FILE TEXT: the file holds exactly TEXT (printf escapes).
+check_holds() {
+  # shellcheck disable=SC2059
+  cmp -s "$1" <(printf "$2") || { check_fail "$1 does not hold what it should: $(od -c "$1" | head -3)"; return 1; }
+}
+
+prepare_reinstall_keep() { earlier_install "$1"; }
+check_reinstall_keep() {
+  local dest=$1/$install_dir settings
+  flush_prefix "$1"
+  settings=$(only_file_named "$dest" sites.ini) || return 1
+  check_holds "$settings" '[Sites]\r\nmine=ftp.example.org\r\n' && check_holds "$dest/notes.txt" 'notes\r\n' ||
+    return 1
+  [ ! -e "$dest/Backup" ] || { check_fail "a Backup directory was made"; return 1; }
+  check_complete_install "$1" SITES.INI
+}
+
+prepare_reinstall_backup() {
+  earlier_install "$1"
+  mkdir -p "$1/$install_dir/Backup"
+  printf 'an earlier backup\r\n' >"$1/$install_dir/Backup/Tarnlink.exe"
+}
+check_reinstall_backup() {
+  local dest=$1/$install_dir settings
+  flush_prefix "$1"
+  check_holds "$dest/Backup/Tarnlink.exe" 'earlier program\r\n' &&
+    check_holds "$dest/Backup/README.TXT" 'earlier readme\r\n' &&
+    check_holds "$dest/notes.txt" 'notes\r\n' || return 1
+  settings=$(only_file_named "$dest/Backup" sites.ini) || return 1
+  check_holds "$settings" '[Sites]\r\nmine=ftp.example.org\r\n' || return 1
+  only_file_named "$dest" sites.ini >/dev/null || return 1
+  [ "$(ls "$dest/Backup" | wc -l)" -eq 3 ] || { check_fail "Backup holds $(ls "$dest/Backup")"; return 1; }
+  check_complete_install "$1"
+}

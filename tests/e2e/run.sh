@@ -30,6 +30,8 @@ all_scenarios=(
   "uninstall-declined $build/setup/SetupProg.exe"
   "uninstall-kept $build/setup/SetupProg.exe"
   "damaged-setup $work/damaged-setup/SetupProg.exe"
+  "reinstall-keep $build/setup/SetupProg.exe"
+  "reinstall-backup $build/setup/SetupProg.exe"
 )
 
 # Set-up before the program starts: prepare_NAME PREFIX, where one is needed.
