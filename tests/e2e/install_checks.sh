@@ -279,3 +279,14 @@ check_reinstall_backup() {
   [ "$(ls "$dest/Backup" | wc -l)" -eq 3 ] || { check_fail "Backup holds $(ls "$dest/Backup")"; return 1; }
   check_complete_install "$1"
 }
+
+prepare_ftp_absent() { e2e_wine "$1" reg delete 'HKCR\ftp' /f >/dev/null 2>&1; }
+check_ftp_absent() {
+  flush_prefix "$1"
+  check_complete_install "$1"
+}
+
+check_close_during_run() {
+  flush_prefix "$1"
+  check_complete_install "$1"
+}

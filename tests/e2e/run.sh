@@ -32,6 +32,10 @@ all_scenarios=(
   "damaged-setup $work/damaged-setup/SetupProg.exe"
   "reinstall-keep $build/setup/SetupProg.exe"
   "reinstall-backup $build/setup/SetupProg.exe"
+  "ftp-absent $build/setup/SetupProg.exe"
+  "close-during-run $build/setup/SetupProg.exe"
+  "finish-run-program $build/setup/SetupProg.exe"
+  "finish-readme $build/setup/SetupProg.exe"
 )
 
 # Set-up before the program starts: prepare_NAME PREFIX, where one is needed.
