@@ -36,6 +36,7 @@ all_scenarios=(
   "close-during-run $build/setup/SetupProg.exe"
   "finish-run-program $build/setup/SetupProg.exe"
   "finish-readme $build/setup/SetupProg.exe"
+  "install-custom $build/setup/SetupProgCustom.exe"
 )
 
 # Set-up before the program starts: prepare_NAME PREFIX, where one is needed.
