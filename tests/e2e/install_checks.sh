@@ -290,3 +290,35 @@ check_close_during_run() {
   flush_prefix "$1"
   check_complete_install "$1"
 }
+
+# check_partial_install PREFIX N: every file expanded, and the log holds the
+# first N lines of a complete one (a run that stopped on an error leaves its
+# log open; the lines reach the file when the program ends).
+check_partial_install() {
+  local -a lines
+  mapfile -t lines < <(expected_log "$1" | head -n "$2")
+  check_expanded_files "$1" && check_log "$1" "${lines[@]}"
+}
+
+# The destination exists and is immutable, which stops root too. The flag is
+# taken away again before the prefix is deleted, also after a failure.
+prepare_destination_readonly() {
+  mkdir -p "$1/$install_dir"
+  chattr +i "$1/$install_dir"
+  e2e_at_exit "chattr -i '$1/$install_dir' 2>/dev/null"
+}
+check_destination_readonly() {
+  chattr -i "$1/$install_dir" || return 1
+  check_damaged_setup "$1"
+}
+
+check_registry_locked() {
+  flush_prefix "$1"
+  check_partial_install "$1" 7
+}
+
+check_shell_folders_missing() {
+  flush_prefix "$1"
+  check_partial_install "$1" 8
+}
+check_shell_folder_unknown() { check_shell_folders_missing "$@"; }

@@ -37,6 +37,10 @@ all_scenarios=(
   "finish-run-program $build/setup/SetupProg.exe"
   "finish-readme $build/setup/SetupProg.exe"
   "install-custom $build/setup/SetupProgCustom.exe"
+  "destination-readonly $build/setup/SetupProg.exe"
+  "registry-locked $build/setup/SetupProg.exe"
+  "shell-folders-missing $build/setup/SetupProg.exe"
+  "shell-folder-unknown $build/setup/SetupProg.exe"
 )
 
 # Set-up before the program starts: prepare_NAME PREFIX, where one is needed.

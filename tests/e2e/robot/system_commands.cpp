@@ -152,6 +152,27 @@ void ExpectKey(Session& s, const Words& w) {
   if (!WaitFor(s, fits)) throw StepFailed("the key " + w[1] + " is not " + w[2]);
 }
 
+// delete-reg KEY [NAME]: the value, or without NAME the key with everything
+// below it; one that is not there is no failure.
+void DeleteReg(Session&, const Words& w) {
+  auto [root, path] = SplitKey(w[1]);
+  LONG rc;
+  if (w.size() > 2) {
+    HKEY h;
+    rc = RegOpenKeyExW(root, path.c_str(), 0, KEY_SET_VALUE, &h);
+    if (rc == ERROR_SUCCESS) {
+      rc = RegDeleteValueW(h, Widen(w[2]).c_str());
+      RegCloseKey(h);
+    }
+  } else {
+    rc = RegDeleteTreeW(root, path.c_str());
+    if (rc == ERROR_SUCCESS) rc = RegDeleteKeyW(root, path.c_str());
+  }
+  if (rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND)
+    throw StepFailed("could not delete " + w[1] + (w.size() > 2 ? " " + Quoted(w[2]) : "") +
+                     " (error " + std::to_string(rc) + ")");
+}
+
 // make-volatile-key KEY: the key and everything below it replaced by an empty
 // volatile key, under which no lasting key can be created.
 void MakeVolatileKey(Session&, const Words& w) {
@@ -356,6 +377,9 @@ const std::map<std::string, SystemCommand>& SystemCommands() {
         "expect-reg-lacks KEY NAME TEXT   the value holds TEXT neither as 8-bit nor as UTF-16 "
         "text"}},
       {"expect-key", {3, 3, ExpectKey, "expect-key KEY present|missing"}},
+      {"delete-reg",
+       {2, 3, DeleteReg,
+        "delete-reg KEY [NAME]   delete a value, or a key with everything below it"}},
       {"make-volatile-key",
        {2, 2, MakeVolatileKey,
         "make-volatile-key KEY   replace the key and its subkeys by an empty volatile key"}},

@@ -7,6 +7,7 @@ click "&Next >>"
 confirm yes
 confirm no "Do you want to backup replaced files ?"
 timeout 60
+window "SetupProg" "#32770"
 answer "SetupProg" OK "Bad checksum during expansion -- data may be invalid"
 timeout 10
 expect-file "C:\\windows\\untarn.exe" missing
