@@ -31,15 +31,20 @@ const char* const kArchiveOrder[] = {"Tarnlink.exe", "Tarnlink.hlp", "README.TXT
                                      "SITES.INI",    "untarn.exe",   "WHATSNEW.TXT"};
 
 // Records what the run does to its windows, one entry per call; progress
-// reports and message processing are counted instead.
+// reports and message processing are counted instead, but a file's gauge
+// reaching 100 is recorded (once: a file whose last chunk is shorter than a
+// hundredth of it reports 100 twice).
 class RecordingView : public InstallView {
  public:
   void SetStatusText(const std::string& text) override { events.push_back("status " + text); }
-  void SetFileNameText(const std::string& text) override { events.push_back("file " + text); }
+  void SetFileNameText(const std::string& text) override {
+    events.push_back("file " + text);
+    last_progress = -1;
+  }
   void SetProgress(int32_t percent) override {
     ++progress_reports;
+    if (percent == 100 && last_progress != 100) events.push_back("progress 100");
     last_progress = percent;
-    if (percent == 100) events.push_back("progress 100");
   }
   void ShowProgressWindow() override { events.push_back("show progress"); }
   void HideProgressWindow() override { events.push_back("hide progress"); }
