@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154  # $build and $work come from run.sh
 # What the installation scenarios check from outside once the program has
 # ended, and the helpers for it: the expanded files against the archive's own
 # listing (contents, dates), the install log line by line, values in the
@@ -110,12 +111,32 @@ expected_log() {
   echo "*** Install Completed: @T"
 }
 
-# check_complete_install PREFIX [NAME...]: the files and the log of a complete
+# check_installed PREFIX [NAME...]: the files and the log of a complete
 # installation, the named archive files left out.
-check_complete_install() {
+check_installed() {
   local -a lines
+  flush_prefix "$1"
   mapfile -t lines < <(expected_log "$@")
   check_expanded_files "$@" && check_log "$1" "${lines[@]}"
+}
+
+# check_stopped_install PREFIX N: a run that stopped on an error after the
+# expansion: every file expanded, and the log holds the first N lines of a
+# complete one (the run leaves its log open; the lines reach the file when
+# the program ends).
+check_stopped_install() {
+  local -a lines
+  flush_prefix "$1"
+  mapfile -t lines < <(expected_log "$1" | head -n "$2")
+  check_expanded_files "$1" && check_log "$1" "${lines[@]}"
+}
+
+# A run that stopped before writing anything: the destination is empty.
+check_nothing_installed() {
+  local left
+  [ -d "$1/$install_dir" ] || { check_fail "the destination was not made"; return 1; }
+  left=$(ls -A "$1/$install_dir")
+  [ -z "$left" ] || { check_fail "the destination holds: $left"; return 1; }
 }
 
 # The uninstall entry's size: the archive's total size in KiB, rounded up.
@@ -131,10 +152,7 @@ prepare_install_fresh() {
   # A fresh prefix has the ftp open command but no icon key: give it one too.
   e2e_wine "$1" reg add 'HKCR\ftp\DefaultIcon' /f >/dev/null 2>&1
 }
-check_install_fresh() {
-  flush_prefix "$1"
-  check_complete_install "$1" && check_estimated_size "$1"
-}
+check_install_fresh() { check_installed "$1" && check_estimated_size "$1"; }
 
 # What a prefix holds, for comparing it before and after: every file and
 # directory under drive_c, and every key and value of the registry files, one
@@ -190,14 +208,13 @@ check_install_uninstall() {
   grep -E "$uninstall_leftovers" "$after.diff"
   left=$(grep -v -E "$uninstall_leftovers" "$after.diff")
   [ -z "$left" ] || { check_fail "the removal left behind or changed:"$'\n'"$left"; return 1; }
-  grep -q '^+ f \./windows/untarn\.exe$' "$after.diff" && grep -q PendingFileRenameOperations "$after.diff" ||
-    { check_fail "the uninstaller is not scheduled for removal"; return 1; }
+  if ! grep -q '^+ f \./windows/untarn\.exe$' "$after.diff" || ! grep -q PendingFileRenameOperations "$after.diff"; then
+    check_fail "the uninstaller is not scheduled for removal"
+    return 1
+  fi
 }
 
-check_uninstall_declined() {
-  flush_prefix "$1"
-  check_complete_install "$1"
-}
+check_uninstall_declined() { check_installed "$1"; }
 
 # A copy of the setup program with one byte of its archive changed, well
 # inside the first file's stored data. The archive is found by its header,
@@ -213,16 +230,11 @@ damaged_setup() {
   byte=$(od -A n -t u1 -j "$offset" -N 1 "$program" | tr -d ' ')
   mkdir -p "$(dirname "$1")"
   cp "$program" "$1"
-  printf "\\$(printf '%03o' $((byte ^ 0x10)))" | dd of="$1" bs=1 seek="$offset" conv=notrunc status=none
+  printf '%b' "\\$(printf '%03o' $((byte ^ 0x10)))" | dd of="$1" bs=1 seek="$offset" conv=notrunc status=none
 }
 
 prepare_damaged_setup() { damaged_setup "$work/damaged-setup/SetupProg.exe"; }
-check_damaged_setup() {
-  local left
-  [ -d "$1/$install_dir" ] || { check_fail "the destination was not made"; return 1; }
-  left=$(ls -A "$1/$install_dir")
-  [ -z "$left" ] || { check_fail "the destination holds: $left"; return 1; }
-}
+check_damaged_setup() { check_nothing_installed "$1"; }
 
 # An earlier installation, made by hand: a program, a readme and a settings
 # file of the user's (its name in lower case, as the product writes it), and
@@ -241,7 +253,10 @@ earlier_install() {
 only_file_named() {
   local found
   found=$(find "$1" -maxdepth 1 -type f -iname "$2")
-  [ -n "$found" ] && [ "$(wc -l <<<"$found")" -eq 1 ] || { check_fail "$1 holds not one $2 but: ${found:-none}"; return 1; }
+  if [ -z "$found" ] || [ "$(wc -l <<<"$found")" -ne 1 ]; then
+    check_fail "$1 holds not one $2 but: ${found:-none}"
+    return 1
+  fi
   echo "$found"
 }
 
@@ -254,12 +269,11 @@ check_holds() {
 prepare_reinstall_keep() { earlier_install "$1"; }
 check_reinstall_keep() {
   local dest=$1/$install_dir settings
-  flush_prefix "$1"
   settings=$(only_file_named "$dest" sites.ini) || return 1
   check_holds "$settings" '[Sites]\r\nmine=ftp.example.org\r\n' && check_holds "$dest/notes.txt" 'notes\r\n' ||
     return 1
   [ ! -e "$dest/Backup" ] || { check_fail "a Backup directory was made"; return 1; }
-  check_complete_install "$1" SITES.INI
+  check_installed "$1" SITES.INI
 }
 
 prepare_reinstall_backup() {
@@ -269,36 +283,19 @@ prepare_reinstall_backup() {
 }
 check_reinstall_backup() {
   local dest=$1/$install_dir settings
-  flush_prefix "$1"
   check_holds "$dest/Backup/Tarnlink.exe" 'earlier program\r\n' &&
     check_holds "$dest/Backup/README.TXT" 'earlier readme\r\n' &&
     check_holds "$dest/notes.txt" 'notes\r\n' || return 1
   settings=$(only_file_named "$dest/Backup" sites.ini) || return 1
   check_holds "$settings" '[Sites]\r\nmine=ftp.example.org\r\n' || return 1
   only_file_named "$dest" sites.ini >/dev/null || return 1
-  [ "$(ls "$dest/Backup" | wc -l)" -eq 3 ] || { check_fail "Backup holds $(ls "$dest/Backup")"; return 1; }
-  check_complete_install "$1"
+  [ "$(find "$dest/Backup" -mindepth 1 | wc -l)" -eq 3 ] || { check_fail "Backup holds $(ls "$dest/Backup")"; return 1; }
+  check_installed "$1"
 }
 
 prepare_ftp_absent() { e2e_wine "$1" reg delete 'HKCR\ftp' /f >/dev/null 2>&1; }
-check_ftp_absent() {
-  flush_prefix "$1"
-  check_complete_install "$1"
-}
-
-check_close_during_run() {
-  flush_prefix "$1"
-  check_complete_install "$1"
-}
-
-# check_partial_install PREFIX N: every file expanded, and the log holds the
-# first N lines of a complete one (a run that stopped on an error leaves its
-# log open; the lines reach the file when the program ends).
-check_partial_install() {
-  local -a lines
-  mapfile -t lines < <(expected_log "$1" | head -n "$2")
-  check_expanded_files "$1" && check_log "$1" "${lines[@]}"
-}
+check_ftp_absent() { check_installed "$1"; }
+check_close_during_run() { check_installed "$1"; }
 
 # The destination exists and is immutable, which stops root too. The flag is
 # taken away again before the prefix is deleted, also after a failure.
@@ -309,16 +306,11 @@ prepare_destination_readonly() {
 }
 check_destination_readonly() {
   chattr -i "$1/$install_dir" || return 1
-  check_damaged_setup "$1"
+  check_nothing_installed "$1"
 }
 
-check_registry_locked() {
-  flush_prefix "$1"
-  check_partial_install "$1" 7
-}
-
-check_shell_folders_missing() {
-  flush_prefix "$1"
-  check_partial_install "$1" 8
-}
-check_shell_folder_unknown() { check_shell_folders_missing "$@"; }
+# Stopped at the first registry write (the log's first seven lines), or at
+# the first shortcut (the "RegKey: " line written too).
+check_registry_locked() { check_stopped_install "$1" 7; }
+check_shell_folders_missing() { check_stopped_install "$1" 8; }
+check_shell_folder_unknown() { check_stopped_install "$1" 8; }
