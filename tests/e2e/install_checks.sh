@@ -198,20 +198,28 @@ uninstall_leftovers='^\+ f \./windows/untarn\.exe$
 ^- system \[Software\\\\Classes\\\\ftp\\\\(DefaultIcon|shell\\\\open\\\\command)\] @=
 ^[-+] system \[System\\\\CurrentControlSet\\\\Control\\\\Class\\\\\{4D36E96[8E]-E325-11CE-BFC1-08002BE10318\}[]\\]'
 
-check_install_uninstall() {
-  local before after left
+# check_prefix_restored PREFIX [PATTERN]: the prefix as its snapshot before,
+# apart from the leftovers above and the differences PATTERN allows.
+check_prefix_restored() {
+  local before after left allowed=$uninstall_leftovers${2:+$'\n'$2}
   before=$(snapshot_of "$1" before) after=$(snapshot_of "$1" after)
   flush_prefix "$1"
   prefix_snapshot "$1" "$after"
   { snapshot_diff "$before.files" "$after.files"; snapshot_diff "$before.reg" "$after.reg"; } >"$after.diff"
   echo "after the removal, expected differences:"
-  grep -E "$uninstall_leftovers" "$after.diff"
-  left=$(grep -v -E "$uninstall_leftovers" "$after.diff")
+  grep -E "$allowed" "$after.diff"
+  left=$(grep -v -E "$allowed" "$after.diff")
   [ -z "$left" ] || { check_fail "the removal left behind or changed:"$'\n'"$left"; return 1; }
   if ! grep -q '^+ f \./windows/untarn\.exe$' "$after.diff" || ! grep -q PendingFileRenameOperations "$after.diff"; then
     check_fail "the uninstaller is not scheduled for removal"
     return 1
   fi
+}
+
+check_install_uninstall() { check_prefix_restored "$1"; }
+prepare_uninstall_stopped() { prepare_install_uninstall "$1"; }
+check_uninstall_stopped() {
+  check_prefix_restored "$1" '^- user \[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\Shell Folders\]'
 }
 
 check_uninstall_declined() { check_installed "$1"; }

@@ -41,6 +41,7 @@ all_scenarios=(
   "registry-locked $build/setup/SetupProg.exe"
   "shell-folders-missing $build/setup/SetupProg.exe"
   "shell-folder-unknown $build/setup/SetupProg.exe"
+  "uninstall-stopped $build/setup/SetupProg.exe"
 )
 
 # Set-up before the program starts: prepare_NAME PREFIX, where one is needed.
