@@ -223,6 +223,7 @@ check_uninstall_stopped() {
 }
 
 check_uninstall_declined() { check_installed "$1"; }
+check_uninstall_damaged_log() { check_expanded_files "$1"; }
 
 # A copy of the setup program with one byte of its archive changed, well
 # inside the first file's stored data. The archive is found by its header,
@@ -245,8 +246,9 @@ prepare_damaged_setup() { damaged_setup "$work/damaged-setup/SetupProg.exe"; }
 check_damaged_setup() { check_nothing_installed "$1"; }
 
 # An earlier installation, made by hand: a program, a readme and a settings
-# file of the user's (its name in lower case, as the product writes it), and
-# a file of the user's own that the archive does not hold.
+# file of the user's (its name in lower case, as the product writes it), a
+# file of the user's own that the archive does not hold, and a log that the
+# new one replaces.
 earlier_install() {
   local dest=$1/$install_dir
   mkdir -p "$dest"
@@ -254,6 +256,7 @@ earlier_install() {
   printf 'earlier readme\r\n' >"$dest/README.TXT"
   printf '[Sites]\r\nmine=ftp.example.org\r\n' >"$dest/sites.ini"
   printf 'notes\r\n' >"$dest/notes.txt"
+  printf '*** Install started: 1/2/2020 3:04:05 PM\r\nAppName: Tarnlink\r\n' >"$dest/install.log"
 }
 
 # The file in directory $1 whose name is $2 in any letter case, when there is

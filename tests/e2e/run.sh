@@ -29,6 +29,7 @@ all_scenarios=(
   "install-uninstall $build/setup/SetupProg.exe"
   "uninstall-declined $build/setup/SetupProg.exe"
   "uninstall-kept $build/setup/SetupProg.exe"
+  "uninstall-damaged-log $build/setup/SetupProg.exe"
   "damaged-setup $work/damaged-setup/SetupProg.exe"
   "reinstall-keep $build/setup/SetupProg.exe"
   "reinstall-backup $build/setup/SetupProg.exe"

@@ -306,6 +306,20 @@ void SetAttributes(Session&, const Words& w) {
                      std::to_string(GetLastError()) + ")");
 }
 
+// write-file PATH TEXT: the file made anew with exactly TEXT (UTF-8 bytes).
+void WriteFile(Session&, const Words& w) {
+  HANDLE h = CreateFileW(Widen(w[1]).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD written = 0;
+  bool ok = h != INVALID_HANDLE_VALUE &&
+            ::WriteFile(h, w[2].data(), DWORD(w[2].size()), &written, nullptr) &&
+            written == w[2].size();
+  DWORD error = GetLastError();
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  if (!ok)
+    throw StepFailed("could not write " + Quoted(w[1]) + " (error " + std::to_string(error) + ")");
+}
+
 // hold-open PATH: the file opened without sharing until the robot ends, as a
 // running program holds it.
 void HoldOpen(Session&, const Words& w) {
@@ -393,6 +407,8 @@ const std::map<std::string, SystemCommand>& SystemCommands() {
         "normal"}},
       {"set-attributes",
        {3, 3, SetAttributes, "set-attributes PATH LIST   as for expect-attributes"}},
+      {"write-file",
+       {3, 3, WriteFile, "write-file PATH TEXT   make the file anew, holding exactly TEXT"}},
       {"hold-open",
        {2, 2, HoldOpen,
         "hold-open PATH   keep the file open without sharing until the robot ends"}},
