@@ -93,7 +93,7 @@ void CompressLZH(CodecFrame& frame) {
 
   // The 60 strings before the start (spaces and the first bytes read), then
   // the first one.
-  for (int i = 1; i <= kMaxMatch; ++i) tree.InsertString(kRingStart - i);
+  for (int i = 1; i <= kMaxMatch; ++i) tree.InsertString<false>(kRingStart - i);
   tree.InsertString(kRingStart);
   int s = 0;           // the oldest position, overwritten next
   int r = kRingStart;  // the current position
@@ -130,15 +130,24 @@ void CompressLZH(CodecFrame& frame) {
       }
       const int tree1 = tree.RootOf(r1);
       const bool together = tree1 != tree.RootOf(r2) && tree1 != tree.TreeOf(s);
-      if (!together) tree.InsertString(r1);
+      if (!together) tree.InsertString<false>(r1);
       tree.RemoveString(s);
       tree.Store(s, b2);
       s = (s + 1) & kRingMask;
       r = r2;
-      if (together)
-        tree.InsertTwoStrings(r1, r2);
-      else
-        tree.InsertString(r2);
+      // Only the match of the last string of a match is read.
+      const bool last = i + 2 == match_length;
+      if (together) {
+        if (last)
+          tree.InsertTwoStrings<true>(r1, r2);
+        else
+          tree.InsertTwoStrings<false>(r1, r2);
+      } else {
+        if (last)
+          tree.InsertString<true>(r2);
+        else
+          tree.InsertString<false>(r2);
+      }
     }
     for (; i < match_length; ++i) {
       const uint8_t b = io.ReadInputByte();

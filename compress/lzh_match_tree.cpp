@@ -75,6 +75,7 @@ struct LzhMatchTree::Descent {
 // - f < i: at offset f r still has the parent's byte, so r and node differ
 //   there, and r belongs on the other side;
 // - f = i: the bytes from i on decide, eight at a time.
+template <bool kFindMatch>
 [[gnu::always_inline]] inline bool LzhMatchTree::StepDescent(Descent& d) {
   const unsigned node = d.node;
   const uint32_t node_links = links_[node];
@@ -101,10 +102,9 @@ struct LzhMatchTree::Descent {
     }
   }
   const int r = d.r;
-  const unsigned dist = ((r - node) & kRingMask) - 1;
   if (i >= kMaxMatch) [[unlikely]] {
     // All 60 bytes agree: r replaces the older copy of the same string.
-    d.best = (kMaxMatch << 12) | (kRingMask - dist);
+    d.best = (kMaxMatch << 12) | (kRingMask - (((r - node) & kRingMask) - 1));
     const int n = static_cast<int>(node);
     const int left = Child(n, 0);
     const int right = Child(n, 1);
@@ -116,9 +116,12 @@ struct LzhMatchTree::Descent {
     parent_[n] = kNoNode;
     return true;
   }
-  const unsigned score =
-      ((i << 12) | (kRingMask - dist)) & (0u - static_cast<unsigned>(i > kThreshold));
-  d.best = score > d.best ? score : d.best;
+  if constexpr (kFindMatch) {
+    const unsigned dist = ((r - node) & kRingMask) - 1;
+    const unsigned score =
+        ((i << 12) | (kRingMask - dist)) & (0u - static_cast<unsigned>(i > kThreshold));
+    d.best = score > d.best ? score : d.best;
+  }
   d.i = i;
   d.go_right = go_right;
   const unsigned side_shift = go_right * kRightShift;
@@ -143,26 +146,34 @@ void LzhMatchTree::FinishDescent(const Descent& d) {
   }
 }
 
+template <bool kFindMatch>
 void LzhMatchTree::InsertString(int r) {
   Descent d;
   if (!BeginDescent(d, r))
-    while (!StepDescent(d)) {
+    while (!StepDescent<kFindMatch>(d)) {
     }
-  FinishDescent(d);
+  if constexpr (kFindMatch) FinishDescent(d);
 }
 
+// r1's match is never read, so its descent keeps no score.
+template <bool kFindMatch>
 void LzhMatchTree::InsertTwoStrings(int r1, int r2) {
   Descent d1, d2;
   bool done1 = BeginDescent(d1, r1);
   bool done2 = BeginDescent(d2, r2);
   while (!done1 && !done2) {
-    done1 = StepDescent(d1);
-    done2 = StepDescent(d2);
+    done1 = StepDescent<false>(d1);
+    done2 = StepDescent<kFindMatch>(d2);
   }
-  while (!done1) done1 = StepDescent(d1);
-  while (!done2) done2 = StepDescent(d2);
-  FinishDescent(d2);
+  while (!done1) done1 = StepDescent<false>(d1);
+  while (!done2) done2 = StepDescent<kFindMatch>(d2);
+  if constexpr (kFindMatch) FinishDescent(d2);
 }
+
+template void LzhMatchTree::InsertString<false>(int r);
+template void LzhMatchTree::InsertString<true>(int r);
+template void LzhMatchTree::InsertTwoStrings<false>(int r1, int r2);
+template void LzhMatchTree::InsertTwoStrings<true>(int r1, int r2);
 
 void LzhMatchTree::ReplaceChild(int a, int b, int x) {
   if (a >= kFirstRoot)

@@ -42,10 +42,14 @@ class LzhMatchTree {
 
   // Every root empty, every position in no tree.
   void InitMatchTree();
-  // Puts the string at ring position r into its tree and sets the match.
+  // Puts the string at ring position r into its tree and, with kFindMatch,
+  // sets the match. Without it the trees come out the same and the match is
+  // left as it was, for insertions whose match nobody reads.
+  template <bool kFindMatch = true>
   void InsertString(int r);
-  // InsertString(r1), then InsertString(r2), for strings in different trees:
-  // the two descents run side by side. The match is r2's.
+  // InsertString(r1), then InsertString<kFindMatch>(r2), for strings in
+  // different trees: the two descents run side by side.
+  template <bool kFindMatch = true>
   void InsertTwoStrings(int r1, int r2);
   // Takes the string at p out of its tree, if it is in one.
   void RemoveString(int p);
@@ -74,6 +78,7 @@ class LzhMatchTree {
  private:
   struct Descent;
   bool BeginDescent(Descent& d, int r);
+  template <bool kFindMatch>
   bool StepDescent(Descent& d);
   void FinishDescent(const Descent& d);
 
