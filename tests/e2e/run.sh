@@ -18,6 +18,7 @@ scenario_dir=$e2e_root/tests/e2e/scenarios
 # scenario's prepare_NAME).
 all_scenarios=(
   "robot-selftest $build/tests/e2e/robot_fixture.exe"
+  "robot-system-selftest $build/tests/e2e/robot_fixture.exe"
   "wizard-walk $build/setup/SetupProg.exe"
   "cancel-and-close $build/setup/SetupProg.exe"
   "existing-destination $build/setup/SetupProg.exe"
