@@ -444,12 +444,6 @@ void Fails(Session& s, const Words& w) {
   throw StepFailed("the step succeeded, but it should have failed");
 }
 
-struct Command {
-  size_t min_words, max_words;  // the command's name counted
-  void (*run)(Session&, const Words&);
-  const char* usage;
-};
-
 const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
       {"window",
@@ -517,23 +511,24 @@ const std::map<std::string, Command>& Commands() {
 }  // namespace
 
 void RunStep(Session& session, const std::vector<std::string>& words) {
-  auto found = Commands().find(words.at(0));
-  if (found == Commands().end()) {
-    if (RunSystemStep(session, words)) return;
-    throw UsageError("unknown command " + Quoted(words[0]));
+  const Command* command = nullptr;
+  for (const auto* table : {&Commands(), &SystemCommands()}) {
+    auto found = table->find(words.at(0));
+    if (found != table->end()) command = &found->second;
   }
-  const Command& command = found->second;
-  if (words.size() < command.min_words || words.size() > command.max_words)
-    throw UsageError(std::string("usage: ") + command.usage);
-  command.run(session, words);
+  if (!command) throw UsageError("unknown command " + Quoted(words[0]));
+  if (words.size() < command->min_words || words.size() > command->max_words)
+    throw UsageError(std::string("usage: ") + command->usage);
+  command->run(session, words);
 }
 
 std::string CommandUsage() {
   std::string out =
       "CTRL is a control's exact text, Class#N (the N-th control of a class, from 1) or "
       "id=N.\n";
-  for (const auto& [name, command] : Commands()) out += std::string("  ") + command.usage + "\n";
-  return out + SystemCommandUsage();
+  for (const auto* table : {&Commands(), &SystemCommands()})
+    for (const auto& [name, command] : *table) out += std::string("  ") + command.usage + "\n";
+  return out;
 }
 
 }  // namespace robot

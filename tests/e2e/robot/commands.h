@@ -27,6 +27,14 @@ struct Session {
   DWORD timeout_ms = 10000;
 };
 
+// One command of a table: how many words it takes (its name counted), what
+// runs it, and its line of the usage text.
+struct Command {
+  size_t min_words, max_words;
+  void (*run)(Session&, const std::vector<std::string>&);
+  const char* usage;
+};
+
 void RunStep(Session& session, const std::vector<std::string>& words);
 
 // The command summary that the robot prints for --help and for a bad command.

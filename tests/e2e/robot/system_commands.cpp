@@ -374,14 +374,10 @@ void Elapsed(Session&, const Words& w) {
   std::printf("figure: %s: %.2f s\n", w[1].c_str(), seconds);
 }
 
-struct SystemCommand {
-  size_t min_words, max_words;  // the command's name counted
-  void (*run)(Session&, const Words&);
-  const char* usage;
-};
+}  // namespace
 
-const std::map<std::string, SystemCommand>& SystemCommands() {
-  static const std::map<std::string, SystemCommand> commands = {
+const std::map<std::string, Command>& SystemCommands() {
+  static const std::map<std::string, Command> commands = {
       {"expect-reg",
        {4, 5, ExpectReg,
         "expect-reg KEY NAME sz|dword|binary|missing [DATA]   a registry value (\"\" the default "
@@ -423,25 +419,6 @@ const std::map<std::string, SystemCommand>& SystemCommands() {
        {2, 2, Elapsed, "elapsed LABEL   print \"figure: LABEL: SECONDS s\" since the mark"}},
   };
   return commands;
-}
-
-}  // namespace
-
-bool RunSystemStep(Session& session, const std::vector<std::string>& words) {
-  auto found = SystemCommands().find(words.at(0));
-  if (found == SystemCommands().end()) return false;
-  const SystemCommand& command = found->second;
-  if (words.size() < command.min_words || words.size() > command.max_words)
-    throw UsageError(std::string("usage: ") + command.usage);
-  command.run(session, words);
-  return true;
-}
-
-std::string SystemCommandUsage() {
-  std::string out;
-  for (const auto& [name, command] : SystemCommands())
-    out += std::string("  ") + command.usage + "\n";
-  return out;
 }
 
 }  // namespace robot

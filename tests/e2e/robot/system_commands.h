@@ -4,16 +4,14 @@
 // stopwatch that prints figures.
 #pragma once
 
+#include <map>
 #include <string>
-#include <vector>
 
 #include "tests/e2e/robot/commands.h"
 
 namespace robot {
 
-// Runs the step when it names one of these commands; false when it names none.
-bool RunSystemStep(Session& session, const std::vector<std::string>& words);
-
-std::string SystemCommandUsage();
+// The table of these commands, which RunStep consults after its own.
+const std::map<std::string, Command>& SystemCommands();
 
 }  // namespace robot
