@@ -15,16 +15,6 @@ namespace {
 using Words = std::vector<std::string>;
 constexpr DWORD kPollMs = 20;
 
-// Polls `done` until it holds or the session's timeout has passed.
-bool WaitUntil(const Session& s, const std::function<bool()>& done) {
-  DWORD start = GetTickCount();
-  for (;;) {
-    if (done()) return true;
-    if (GetTickCount() - start >= s.timeout_ms) return false;
-    Sleep(kPollMs);
-  }
-}
-
 std::string Seconds(const Session& s) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.1f s", s.timeout_ms / 1000.0);
@@ -509,6 +499,15 @@ const std::map<std::string, Command>& Commands() {
 }
 
 }  // namespace
+
+bool WaitUntil(const Session& s, const std::function<bool()>& done) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    if (done()) return true;
+    if (GetTickCount() - start >= s.timeout_ms) return false;
+    Sleep(kPollMs);
+  }
+}
 
 void RunStep(Session& session, const std::vector<std::string>& words) {
   const Command* command = nullptr;

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ struct Command {
 };
 
 void RunStep(Session& session, const std::vector<std::string>& words);
+
+// Polls `done` until it holds or the session's timeout has passed.
+bool WaitUntil(const Session& s, const std::function<bool()>& done);
 
 // The command summary that the robot prints for --help and for a bad command.
 std::string CommandUsage();

@@ -11,7 +11,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <map>
 #include <utility>
 
@@ -27,15 +26,6 @@ using Words = std::vector<std::string>;
 HANDLE started_process = nullptr;
 std::vector<HANDLE> held_files;
 LARGE_INTEGER stopwatch_mark{};
-
-bool WaitFor(const Session& s, const std::function<bool()>& done) {
-  DWORD start = GetTickCount();
-  for (;;) {
-    if (done()) return true;
-    if (GetTickCount() - start >= s.timeout_ms) return false;
-    Sleep(20);
-  }
-}
 
 // "HKLM\Software\X" into the root and the path below it.
 std::pair<HKEY, std::wstring> SplitKey(const std::string& key) {
@@ -122,7 +112,7 @@ void ExpectReg(Session& s, const Words& w) {
     if (w.size() < 5) return true;
     return Describe(v) == type + " " + (type == "sz" ? Quoted(w[4]) : w[4]);
   };
-  if (!WaitFor(s, fits))
+  if (!WaitUntil(s, fits))
     throw StepFailed("the value " + Quoted(w[2]) + " of " + w[1] + " is " + Describe(v) +
                      ", expected " + type + (w.size() > 4 ? " " + Quoted(w[4]) : ""));
 }
@@ -149,7 +139,7 @@ void ExpectKey(Session& s, const Words& w) {
     if (present) RegCloseKey(h);
     return present == (w[2] == "present");
   };
-  if (!WaitFor(s, fits)) throw StepFailed("the key " + w[1] + " is not " + w[2]);
+  if (!WaitUntil(s, fits)) throw StepFailed("the key " + w[1] + " is not " + w[2]);
 }
 
 // delete-reg KEY [NAME]: the value, or without NAME the key with everything
