@@ -45,10 +45,14 @@ class Remover {
     std::vector<std::string> seen;
     for (const std::string& p : record_.copied) RemoveFile(p, IsInside(p, dest_), seen);
     for (const std::string& p : record_.created) RemoveFile(p, IsInside(p, dest_) || EndsWithLnk(p), seen);
-    RemoveFile(settings_.log_path, true, seen);
+    // A file that stayed (in use, read-only) can be removed by running the
+    // uninstaller again: the log, the uninstall entry and the uninstaller
+    // itself stay for that.
+    report_.kept_for_another_run = !report_.not_removed.empty();
+    if (!report_.kept_for_another_run) RemoveFile(settings_.log_path, true, seen);
     RemoveEmptyDirectories();
     RemoveRegistryEntries();
-    ScheduleSelf();
+    if (!report_.kept_for_another_run) ScheduleSelf();
     return std::move(report_);
   }
 
@@ -119,7 +123,8 @@ class Remover {
   }
 
   void RemoveRegistryEntries() {
-    DeleteKeyOf(HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", kUninstallRoot + record_.app_name);
+    if (!report_.kept_for_another_run)
+      DeleteKeyOf(HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", kUninstallRoot + record_.app_name);
     if (!record_.copied.empty()) {
       const std::string program = record_.copied.front();
       const std::string app_paths = kAppPathsRoot + FileNameOf(program);
@@ -208,6 +213,9 @@ std::string FormatReport(const std::string& app_name, const UninstallReport& rep
     if (items.size() > max_items) text += "\r\n    ... and " + std::to_string(items.size() - max_items) + " more";
   };
   section("Could not be removed:", report.not_removed, 20);
+  if (report.kept_for_another_run)
+    text += "\r\n\r\nThe install log and the entry in the list of installed programs are kept: close the "
+            "programs that use these files and remove " + app_name + " again to finish.";
   section("Removed:", report.removed, 25);
   section("Removed when Windows next starts:", report.scheduled, 5);
   return text;

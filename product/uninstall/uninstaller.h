@@ -21,6 +21,8 @@ struct UninstallReport {
   std::vector<std::string> removed;
   std::vector<std::string> not_removed;  // each with its reason
   std::vector<std::string> scheduled;    // removed when Windows next starts
+  // Files stayed: the log, the uninstall entry and the uninstaller were kept.
+  bool kept_for_another_run = false;
   bool Complete() const { return not_removed.empty(); }
 };
 

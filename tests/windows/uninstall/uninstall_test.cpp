@@ -163,8 +163,17 @@ TEST_F(Installed, FileInUseIsReportedAndTheRestRemoved) {
   EXPECT_TRUE(fs::exists(dest_ + "\\readme.txt"));
   EXPECT_FALSE(fs::exists(program_));
   EXPECT_FALSE(fs::exists(dest_ + "\\docs"));
-  EXPECT_FALSE(fs::exists(log_));
   EXPECT_NE(FormatReport("TarnTest", report).find("Could not be removed:"), std::string::npos);
+  // What is needed to run the uninstaller again stays.
+  EXPECT_TRUE(report.kept_for_another_run);
+  EXPECT_TRUE(fs::exists(log_));
+  EXPECT_TRUE(TRegistry(HKEY_LOCAL_MACHINE).KeyExists(kUninstallKey));
+  EXPECT_FALSE(TRegistry(HKEY_LOCAL_MACHINE).KeyExists(kAppPathsKey));
+  // The second run, with the file free again, finishes the removal.
+  const UninstallReport second = Run();
+  EXPECT_TRUE(second.Complete()) << FormatReport("TarnTest", second);
+  EXPECT_FALSE(fs::exists(dest_));
+  EXPECT_FALSE(TRegistry(HKEY_LOCAL_MACHINE).KeyExists(kUninstallKey));
 }
 
 TEST_F(Installed, FilesOutsideTheDestinationAreNotTouched) {
