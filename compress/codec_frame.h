@@ -126,6 +126,29 @@ class ByteIO {
   }
   [[gnu::always_inline]] bool EndOfInput() const { return in_end_ == CodecFrame::kNoInputEnd; }
 
+  // Reads up to n bytes into bytes, exactly as ReadInputByte called until n
+  // bytes are read or it reports EndOfInput (whose zero byte is taken too and
+  // stored, not counted), a chunk at a time. Returns the bytes read.
+  size_t ReadInputBytes(uint8_t* bytes, size_t n) {
+    size_t done = 0;
+    while (done < n) {
+      if (in_cur_ == in_end_) {
+        const CodecFrame::InChunk c = frame_->NextChunk();
+        in_cur_ = c.begin;
+        in_end_ = c.end;
+      }
+      if (EndOfInput()) {
+        bytes[done] = *in_cur_++;
+        break;
+      }
+      const size_t k = std::min(n - done, static_cast<size_t>(in_end_ - in_cur_));
+      std::memcpy(bytes + done, in_cur_, k);
+      in_cur_ += k;
+      done += k;
+    }
+    return done;
+  }
+
   [[gnu::always_inline]] void WriteOutputByte(uint8_t b) {
     if (out_cur_ == out_end_) [[unlikely]] {
       const CodecFrame::OutSpan s = frame_->MakeRoom(out_cur_);

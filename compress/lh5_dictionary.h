@@ -15,6 +15,7 @@
 // lazily: bit 15 marks a position still to be brought up to date.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -205,8 +206,19 @@ class Dictionary {
 
   // The child of q whose string continues with c, or 0.
   [[gnu::always_inline]] int FindChild(int q, int c) {
-    int r = t_.chain_next[Slot(q, c)];
-    while (r != 0 && t_.parent[r] != q) r = t_.chain_next[r];
+    // The first three nodes of the list are taken without a branch per node
+    // (which the varying list lengths would mispredict). Node 0 has parent 0
+    // and next 0, so the end of a list needs no test of its own.
+    const int r1 = t_.chain_next[Slot(q, c)];
+    const int r2 = t_.chain_next[r1];
+    const int r3 = t_.chain_next[r2];
+    int r = t_.parent[r3] == q ? r3 : 0;
+    r = t_.parent[r2] == q ? r2 : r;
+    r = t_.parent[r1] == q ? r1 : r;
+    if (r == 0 && r3 != 0) [[unlikely]] {
+      r = t_.chain_next[r3];
+      while (r != 0 && t_.parent[r] != q) r = t_.chain_next[r];
+    }
     return r;
   }
 
@@ -257,10 +269,10 @@ class Dictionary {
 
   // Removes inner node r, which has one child left: the child takes its place,
   // r's recent position is passed up to the ancestors still pending, and r
-  // goes to the head of the free list (whose head was free_node). Out of
-  // line and on values, so that the caller's object never escapes.
-  [[gnu::noinline]] static void RemoveInnerNode(DictionaryTables& t, int r, int current_pos,
-                                                int free_node);
+  // goes to the head of the free list (whose head was free_node). On values,
+  // so that the caller's object never escapes.
+  [[gnu::always_inline]] static inline void RemoveInnerNode(DictionaryTables& t, int r,
+                                                            int current_pos, int free_node);
 
   // Moves the window down by 8192 bytes and reads up to 8192 more (none once
   // the input has ended); returns how many were read.
@@ -274,5 +286,29 @@ class Dictionary {
   int found_pos_ = 0;
   bool input_ended_ = false;
 };
+
+inline void Dictionary::RemoveInnerNode(DictionaryTables& t, int r, int current_pos,
+                                        int free_node) {
+  Dictionary d(t);
+  d.current_pos_ = current_pos;
+  const int pos = d.InWindow(t.position[r] & ~kPending);
+  int s = pos;
+  int q = t.parent[r];
+  while (t.position[q] & kPending) {
+    s = std::max(s, d.InWindow(t.position[q] & ~kPending));
+    t.position[q] = static_cast<uint16_t>(s | kRingSize);
+    q = t.parent[q];
+  }
+  if (q < kRootBase) {
+    s = std::max(s, d.InWindow(t.position[q]));
+    t.position[q] = static_cast<uint16_t>(s | kRingSize | kPending);
+  }
+  const int child = d.FindChild(r, t.window[pos + t.level[r]]);
+  d.Unlink(child);
+  d.ReplaceInList(r, child);
+  t.parent[child] = t.parent[r];
+  t.parent[r] = 0;
+  t.chain_next[r] = static_cast<uint16_t>(free_node);
+}
 
 }  // namespace lh5
