@@ -129,8 +129,9 @@ void CompressLZH(CodecFrame& frame) {
         goto input_ended;
       }
       const int tree1 = tree.RootOf(r1);
-      const bool together = tree1 != tree.RootOf(r2) && tree1 != tree.TreeOf(s);
-      if (!together) tree.InsertString<false>(r1);
+      const int tree2 = tree.RootOf(r2);
+      const bool together = tree1 != tree2 && tree1 != tree.TreeOf(s);
+      if (!together) tree.InsertString<false>(r1, tree1);
       tree.RemoveString(s);
       tree.Store(s, b2);
       s = (s + 1) & kRingMask;
@@ -139,14 +140,14 @@ void CompressLZH(CodecFrame& frame) {
       const bool last = i + 2 == match_length;
       if (together) {
         if (last)
-          tree.InsertTwoStrings<true>(r1, r2);
+          tree.InsertTwoStrings<true>(r1, r2, tree1, tree2);
         else
-          tree.InsertTwoStrings<false>(r1, r2);
+          tree.InsertTwoStrings<false>(r1, r2, tree1, tree2);
       } else {
         if (last)
-          tree.InsertString<true>(r2);
+          tree.InsertString<true>(r2, tree2);
         else
-          tree.InsertString<false>(r2);
+          tree.InsertString<false>(r2, tree2);
       }
     }
     for (; i < match_length; ++i) {

@@ -52,8 +52,7 @@ struct LzhMatchTree::Descent {
 };
 
 // Starts at r's root; true when the tree was empty and r is in it now.
-[[gnu::always_inline]] inline bool LzhMatchTree::BeginDescent(Descent& d, int r) {
-  const int root = RootOf(r);
+[[gnu::always_inline]] inline bool LzhMatchTree::BeginDescent(Descent& d, int r, int root) {
   d.r = r;
   d.key = text + r;
   d.node = roots_[root - kFirstRoot];
@@ -147,9 +146,9 @@ void LzhMatchTree::FinishDescent(const Descent& d) {
 }
 
 template <bool kFindMatch>
-void LzhMatchTree::InsertString(int r) {
+void LzhMatchTree::InsertString(int r, int root) {
   Descent d;
-  if (!BeginDescent(d, r))
+  if (!BeginDescent(d, r, root))
     while (!StepDescent<kFindMatch>(d)) {
     }
   if constexpr (kFindMatch) FinishDescent(d);
@@ -157,10 +156,10 @@ void LzhMatchTree::InsertString(int r) {
 
 // r1's match is never read, so its descent keeps no score.
 template <bool kFindMatch>
-void LzhMatchTree::InsertTwoStrings(int r1, int r2) {
+void LzhMatchTree::InsertTwoStrings(int r1, int r2, int root1, int root2) {
   Descent d1, d2;
-  bool done1 = BeginDescent(d1, r1);
-  bool done2 = BeginDescent(d2, r2);
+  bool done1 = BeginDescent(d1, r1, root1);
+  bool done2 = BeginDescent(d2, r2, root2);
   while (!done1 && !done2) {
     done1 = StepDescent<false>(d1);
     done2 = StepDescent<kFindMatch>(d2);
@@ -170,10 +169,10 @@ void LzhMatchTree::InsertTwoStrings(int r1, int r2) {
   if constexpr (kFindMatch) FinishDescent(d2);
 }
 
-template void LzhMatchTree::InsertString<false>(int r);
-template void LzhMatchTree::InsertString<true>(int r);
-template void LzhMatchTree::InsertTwoStrings<false>(int r1, int r2);
-template void LzhMatchTree::InsertTwoStrings<true>(int r1, int r2);
+template void LzhMatchTree::InsertString<false>(int r, int root);
+template void LzhMatchTree::InsertString<true>(int r, int root);
+template void LzhMatchTree::InsertTwoStrings<false>(int r1, int r2, int root1, int root2);
+template void LzhMatchTree::InsertTwoStrings<true>(int r1, int r2, int root1, int root2);
 
 void LzhMatchTree::ReplaceChild(int a, int b, int x) {
   if (a >= kFirstRoot)

@@ -46,11 +46,21 @@ class LzhMatchTree {
   // sets the match. Without it the trees come out the same and the match is
   // left as it was, for insertions whose match nobody reads.
   template <bool kFindMatch = true>
-  void InsertString(int r);
+  void InsertString(int r) {
+    InsertString<kFindMatch>(r, RootOf(r));
+  }
+  // The same, for a caller that knows r's tree, RootOf(r).
+  template <bool kFindMatch = true>
+  void InsertString(int r, int root);
   // InsertString(r1), then InsertString<kFindMatch>(r2), for strings in
   // different trees: the two descents run side by side.
   template <bool kFindMatch = true>
-  void InsertTwoStrings(int r1, int r2);
+  void InsertTwoStrings(int r1, int r2) {
+    InsertTwoStrings<kFindMatch>(r1, r2, RootOf(r1), RootOf(r2));
+  }
+  // The same, for a caller that knows their trees.
+  template <bool kFindMatch = true>
+  void InsertTwoStrings(int r1, int r2, int root1, int root2);
   // Takes the string at p out of its tree, if it is in one.
   void RemoveString(int p);
   // The tree that p's string is in, or 0 when it is in none; valid while the
@@ -77,7 +87,7 @@ class LzhMatchTree {
 
  private:
   struct Descent;
-  bool BeginDescent(Descent& d, int r);
+  bool BeginDescent(Descent& d, int r, int root);
   template <bool kFindMatch>
   bool StepDescent(Descent& d);
   void FinishDescent(const Descent& d);
