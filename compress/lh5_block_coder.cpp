@@ -13,19 +13,29 @@ class BlockCoder::BlockWriter {
  public:
   BlockWriter(BlockCoder& coder, const ByteIO& io)
       : c_(coder), io_(io), bits_(coder.pending_bits_), count_(coder.bit_count_) {}
-  // Hands the cursors and the partial byte back.
+  // Writes the whole bytes still held, and hands the cursors and the partial
+  // byte back.
   void Done(ByteIO& io) {
+    while (count_ >= 8) {
+      count_ -= 8;
+      io_.WriteOutputByte(static_cast<uint8_t>(bits_ >> count_));
+    }
     io = io_;
-    c_.pending_bits_ = bits_;
+    c_.pending_bits_ = static_cast<uint32_t>(bits_);
     c_.bit_count_ = count_;
   }
 
-  // The n low bits of v (n from 0 to 16), most significant first.
+  // The n low bits of v (n from 0 to 16), most significant first. Up to 31
+  // bits are held; four whole bytes are written at a time, so that the number
+  // of bytes a code completes costs no branch.
   [[gnu::always_inline]] void WriteBits(int n, uint32_t v) {
     bits_ = (bits_ << n) | (v & ((1u << n) - 1));
     count_ += n;
-    while (count_ >= 8) {
-      count_ -= 8;
+    if (count_ >= 32) {
+      count_ -= 32;
+      io_.WriteOutputByte(static_cast<uint8_t>(bits_ >> (count_ + 24)));
+      io_.WriteOutputByte(static_cast<uint8_t>(bits_ >> (count_ + 16)));
+      io_.WriteOutputByte(static_cast<uint8_t>(bits_ >> (count_ + 8)));
       io_.WriteOutputByte(static_cast<uint8_t>(bits_ >> count_));
     }
   }
@@ -120,7 +130,7 @@ class BlockCoder::BlockWriter {
 
   BlockCoder& c_;
   ByteIO io_;
-  uint32_t bits_;
+  uint64_t bits_;  // the pending bits in the low count_ bits
   int count_;
 };
 
