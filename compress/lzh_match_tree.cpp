@@ -80,6 +80,7 @@ template <bool kFindMatch>
   const uint32_t node_links = links_[node];
   const uint8_t* const cand = text + node;
   const unsigned f = node_links >> kSharedShift;
+  const int r = d.r;
   unsigned i = d.i;
   unsigned go_right = d.go_right;
   if (f != i) {
@@ -99,21 +100,21 @@ template <bool kFindMatch>
       i = static_cast<unsigned>(FirstDifference(d.key, cand, static_cast<int>(i) + 8));
       go_right = i >= kMaxMatch || d.key[i] > cand[i];
     }
-  }
-  const int r = d.r;
-  if (i >= kMaxMatch) [[unlikely]] {
-    // All 60 bytes agree: r replaces the older copy of the same string.
-    d.best = (kMaxMatch << 12) | (kRingMask - (((r - node) & kRingMask) - 1));
-    const int n = static_cast<int>(node);
-    const int left = Child(n, 0);
-    const int right = Child(n, 1);
-    links_[r] = Links(r, left, right, static_cast<int>(f));
-    parent_[left] = static_cast<uint16_t>(r);
-    parent_[right] = static_cast<uint16_t>(r);
-    parent_[r] = parent_[n];
-    ReplaceChild(parent_[n], n, r);
-    parent_[n] = kNoNode;
-    return true;
+    // Only here can i reach 60: a skip leaves it no larger than it was.
+    if (i >= kMaxMatch) [[unlikely]] {
+      // All 60 bytes agree: r replaces the older copy of the same string.
+      d.best = (kMaxMatch << 12) | (kRingMask - (((r - node) & kRingMask) - 1));
+      const int n = static_cast<int>(node);
+      const int left = Child(n, 0);
+      const int right = Child(n, 1);
+      links_[r] = Links(r, left, right, static_cast<int>(f));
+      parent_[left] = static_cast<uint16_t>(r);
+      parent_[right] = static_cast<uint16_t>(r);
+      parent_[r] = parent_[n];
+      ReplaceChild(parent_[n], n, r);
+      parent_[n] = kNoNode;
+      return true;
+    }
   }
   if constexpr (kFindMatch) {
     const unsigned dist = ((r - node) & kRingMask) - 1;
