@@ -122,14 +122,29 @@ expect "&Yes" visible
 EOF
 shot 6-backup
 
-# The installation runs after this answer and ends on the finish page.
+# The installation runs after this answer. It is over in a moment, so the
+# close request is posted at once: the run asks the close question at its
+# first pause, with the progress window in view, and goes on after No.
 walk <<'EOF'
 confirm no "Do you want to backup replaced files ?"
+window "Tarnlink Setup"
+close
+timeout 60
+window "Confirm"
+move 380,480
+window "Setup"
+expect "&Cancel" visible
+EOF
+shot 7-progress
+
+walk <<'EOF'
+window "Confirm"
+confirm no "Are you sure you want to cancel Setup?"
 timeout 120
 window "Tarnlink"
 expect "Click Finish to complete Setup." visible
 EOF
-shot 7-finish
+shot 8-finish
 
 walk <<'EOF'
 window "Tarnlink"

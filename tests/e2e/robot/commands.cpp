@@ -189,6 +189,15 @@ void Close(Session& s, const Words&) {
   PostMessageW(CurrentWindow(s), WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
+// Moves the current window's top left corner to a screen point, so that a
+// screenshot shows what lies beneath it.
+void Move(Session& s, const Words& w) {
+  const size_t comma = w[1].find(',');
+  if (comma == std::string::npos) throw UsageError("move wants X,Y, not " + w[1]);
+  const int x = std::atoi(w[1].c_str()), y = std::atoi(w[1].c_str() + comma + 1);
+  SetWindowPos(CurrentWindow(s), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // Posts a key press to the control that has the keyboard focus in the
 // current window's thread, as typing it would.
 void Key(Session& s, const Words& w) {
@@ -448,6 +457,7 @@ const std::map<std::string, Command>& Commands() {
        {1, 2, List, "list [CAPTION]   print the visible windows, or one window's controls"}},
       {"click", {2, 2, Click, "click CTRL   press a visible, enabled button"}},
       {"close", {1, 1, Close, "close   the current window's close box"}},
+      {"move", {2, 2, Move, "move X,Y   put the current window's top left corner at a screen point"}},
       {"confirm",
        {2, 3, Confirm,
         "confirm yes|no|enter|escape [QUESTION]   answer the \"Confirm\" dialog by its button or a "
