@@ -2,21 +2,18 @@
 
 #include <windows.h>
 
+#include "compress/os_seam.h"
+
 namespace {
 char UpperAZ(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 }  // namespace
 
-bool DirectoryExists(const std::string& path) {
-  const DWORD attr = GetFileAttributesA(path.c_str());
-  return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
-}
+// The engine's seam already answers both questions.
+bool DirectoryExists(const std::string& path) { return os::DirectoryExists(path); }
 
-bool FileExists(const std::string& path) {
-  const DWORD attr = GetFileAttributesA(path.c_str());
-  return attr != INVALID_FILE_ATTRIBUTES && !(attr & FILE_ATTRIBUTE_DIRECTORY);
-}
+bool FileExists(const std::string& path) { return os::FileExists(path); }
 
 std::string ExtractFileDir(const std::string& path) {
   const size_t slash = path.find_last_of("\\:");

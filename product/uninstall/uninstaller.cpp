@@ -7,14 +7,13 @@
 #include <initializer_list>
 #include <set>
 
+#include "platform/files.h"
 #include "platform/registry.h"
 
 namespace {
 
 constexpr char kUninstallRoot[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 constexpr char kAppPathsRoot[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 std::string SystemMessage(DWORD code) {
   char* text = nullptr;
@@ -164,12 +163,7 @@ class Remover {
 
 }  // namespace
 
-bool SamePath(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  return true;
-}
+bool SamePath(const std::string& a, const std::string& b) { return SameFileName(a, b); }
 
 bool IsInside(const std::string& path, const std::string& dir) {
   return path.size() > dir.size() && SamePath(path.substr(0, dir.size()), dir);
