@@ -43,7 +43,7 @@ for f in build/fuzz/fuzz/*_fuzz; do
   mkdir -p "build/fuzz/corpus/$name"
   seeds=fuzz/corpus/$name
   [ -d "$seeds" ] || seeds=
-  if "$f" -max_total_time="${FUZZ_SECONDS:-20}" -print_final_stats=0 "build/fuzz/corpus/$name" $seeds >"build/fuzz/$name.log" 2>&1; then
+  if "$f" -max_total_time="${FUZZ_SECONDS:-20}" -print_final_stats=0 -artifact_prefix="build/fuzz/$name-" "build/fuzz/corpus/$name" $seeds >"build/fuzz/$name.log" 2>&1; then
     echo "$name: ok ($(grep -c . "build/fuzz/$name.log") log lines)"
   else
     echo "$name: FAILED"; tail -40 "build/fuzz/$name.log"; status=1
