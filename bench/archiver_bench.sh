@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # The archiver timed as a whole process beside gzip, on the corpus's corpus.tar
-# (or the files given): tcompress a -m lzh and tcompress t against gzip -6 and
-# gzip -d, the best of a few runs of each, in one run so that the ratios hold
-# on a busy machine. Prints MB/s of uncompressed data.
+# (or the files given): tcompress a -m METHOD (lzh unless -m says otherwise)
+# and tcompress t against gzip -6 and gzip -d, the best of a few runs of each,
+# in one run so that the ratios hold on a busy machine. Prints MB/s of
+# uncompressed data.
 #
-#   bench/archiver_bench.sh [-n RUNS] [-b BUILD_DIR] [FILE...]
+#   bench/archiver_bench.sh [-n RUNS] [-m METHOD] [-b BUILD_DIR] [FILE...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=3
+method=lzh
 build=$root/build/native
-while getopts n:b: opt; do
+while getopts n:m:b: opt; do
   case $opt in
     n) runs=$OPTARG ;;
+    m) method=$OPTARG ;;
     b) build=$OPTARG ;;
     *) exit 2 ;;
   esac
@@ -40,13 +43,13 @@ best_of() {
 
 mbps() { echo "scale=1; $1 / 1000000 / $2" | bc; }
 
-printf '%-22s %10s %12s %12s %12s %12s %8s %8s\n' file bytes "lzh a MB/s" "gzip-6 MB/s" "lzh t MB/s" "gzip-d MB/s" "a/gz6" "t/gzd"
+printf '%-22s %10s %12s %12s %12s %12s %8s %8s\n' file bytes "$method a MB/s" "gzip-6 MB/s" "$method t MB/s" "gzip-d MB/s" "a/gz6" "t/gzd"
 for f in "$@"; do
   name=$(basename "$f")
   size=$(stat -c %s "$f")
   cp "$f" "$work/$name"
   gzip -6 -n -c "$f" >"$work/$name.gz"
-  t_a=$(best_of "$tcompress" a -q -m lzh -C "$work" "$work/$name.arc" "$name")
+  t_a=$(best_of "$tcompress" a -q -m "$method" -C "$work" "$work/$name.arc" "$name")
   t_t=$(best_of "$tcompress" t -q "$work/$name.arc")
   t_gz=$(best_of sh -c "gzip -6 -n -c '$f' >/dev/null")
   t_gd=$(best_of sh -c "gzip -d -c '$work/$name.gz' >/dev/null")
