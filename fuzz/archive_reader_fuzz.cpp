@@ -3,10 +3,21 @@
 // are the engine's exceptions only.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "compress/exceptions.h"
 #include "compress/stream.h"
 #include "compress/tcompress.h"
+
+namespace {
+
+// Records that claim more than this in all are listed but not tested. A stream
+// that ends early expands to its full size with zero bits, which is right, but
+// a record claiming 2 GB would hold a run on one input for many minutes.
+constexpr int64_t kMaxExpandedPerInput = 1 << 20;
+struct ClaimsTooMuch {};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TCompress comp;
@@ -18,8 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   try {
     TReadOnlyMemoryStream s(data, static_cast<int64_t>(size));
-    comp.TestArchive(s);
+    int64_t claimed = 0;
+    comp.TestArchive(s, [&claimed](const std::string&, const TArchiveFileRecord& record) {
+      claimed += record.ExpandedSize;
+      if (claimed > kMaxExpandedPerInput) throw ClaimsTooMuch{};
+    });
   } catch (const Exception&) {
+  } catch (const ClaimsTooMuch&) {
   }
   return 0;
 }
