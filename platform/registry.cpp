@@ -99,3 +99,30 @@ bool TRegistry::DeleteValue(const std::string& name) {
 bool TRegistry::DeleteKey(const std::string& key) {
   return RegDeleteTreeA(root_, RelativePath(key).c_str()) == ERROR_SUCCESS;
 }
+
+std::optional<TRegistryValue> TRegistry::ReadValue(const std::string& name) const {
+  if (!current_) return std::nullopt;
+  TRegistryValue value;
+  DWORD size = 0;
+  if (RegQueryValueExA(current_, name.c_str(), nullptr, &value.type, nullptr, &size) != ERROR_SUCCESS)
+    return std::nullopt;
+  value.data.resize(size);
+  if (size > 0 && RegQueryValueExA(current_, name.c_str(), nullptr, &value.type, value.data.data(),
+                                   &size) != ERROR_SUCCESS)
+    return std::nullopt;
+  value.data.resize(size);
+  return value;
+}
+
+void TRegistry::WriteValue(const std::string& name, const TRegistryValue& value) {
+  if (!current_ || RegSetValueExA(current_, name.c_str(), 0, value.type, value.data.data(),
+                                  static_cast<DWORD>(value.data.size())) != ERROR_SUCCESS)
+    FailedToSet(name);
+}
+
+bool TRegistry::IsEmpty() const {
+  DWORD subkeys = 0, values = 0;
+  return current_ && RegQueryInfoKeyA(current_, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
+                                      &values, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+         subkeys == 0 && values == 0;
+}

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,13 @@
 class ERegistryException : public Exception {
  public:
   explicit ERegistryException(const std::string& message) : Exception(message) {}
+};
+
+// A value as the registry holds it: its type and its bytes.
+struct TRegistryValue {
+  DWORD type = REG_NONE;
+  std::vector<uint8_t> data;
+  bool operator==(const TRegistryValue&) const = default;
 };
 
 class TRegistry {
@@ -47,6 +55,12 @@ class TRegistry {
   std::string ReadString(const std::string& name) const;
   std::vector<uint8_t> ReadBinaryData(const std::string& name) const;
   bool ValueExists(const std::string& name) const;
+  // Any value as it is stored, to be put back later exactly; nothing when it
+  // (or the open key) is missing.
+  std::optional<TRegistryValue> ReadValue(const std::string& name) const;
+  void WriteValue(const std::string& name, const TRegistryValue& value);
+  // True when the open key holds no values and no subkeys.
+  bool IsEmpty() const;
   bool DeleteValue(const std::string& name);
   // Deletes a key below the root with all its subkeys.
   bool DeleteKey(const std::string& key);
