@@ -16,8 +16,9 @@
 
 #include "compress/exceptions.h"
 #include "platform/text_file.h"
+#include "product/install_layout.h"
 
-inline constexpr char kInstallLogName[] = "install.log";
+using install_layout::kInstallLogName;
 
 // The local date and time cannot be put in the user's format.
 class EDateTimeFormatError : public Exception {

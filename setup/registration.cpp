@@ -6,21 +6,22 @@
 #include <wincrypt.h>
 // clang-format on
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/registry.h"
+#include "product/install_layout.h"
 #include "setup/install_log.h"
 
 namespace {
 
-const std::string kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-const std::string kAppPathsKey = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
-const std::string kFtpIconKey = "ftp\\DefaultIcon";
-const std::string kFtpOpenKey = "ftp\\shell\\open\\command";
+using namespace install_layout;
 
 struct LocalFreeDeleter {
   void operator()(BYTE* p) const { LocalFree(p); }
@@ -59,11 +60,52 @@ void WriteExistingKeyDefault(TRegistry& reg, const std::string& key, const std::
   reg.CloseKey();
 }
 
+// The string a registry value holds, or nothing when it is no string.
+std::optional<std::string> TextOf(const TRegistryValue& value) {
+  if (value.type != REG_SZ && value.type != REG_EXPAND_SZ) return std::nullopt;
+  std::string text(value.data.begin(), value.data.end());
+  return text.substr(0, text.find('\0'));
+}
+
+// Keeps in the open uninstall entry, as entry_value, the default value of an
+// ftp key as it is now, so that the uninstaller can put it back. Where it is
+// already one of the product's own values (an earlier installation's), what
+// that installation kept stays; where the key has no default value, nothing
+// is kept. A key that does not exist is not written either, so nothing is
+// kept for it.
+void KeepPreviousFtpValue(TRegistry& entry, const std::string& key, const char* entry_value,
+                          std::initializer_list<std::string> ours) {
+  TRegistry classes(HKEY_CLASSES_ROOT);
+  classes.SetAccess(KEY_QUERY_VALUE);
+  if (!classes.OpenKey(key, false)) return;
+  const std::optional<TRegistryValue> current = classes.ReadValue("");
+  const std::optional<std::string> text = current ? TextOf(*current) : std::nullopt;
+  if (text && std::any_of(ours.begin(), ours.end(), [&](const std::string& o) { return SameFileName(*text, o); }))
+    return;
+  if (current)
+    entry.WriteValue(entry_value, *current);
+  else
+    entry.DeleteValue(entry_value);
+}
+
+// Where the uninstall entry says an earlier installation lies; empty when
+// there is none.
+std::string EarlierInstallLocation(const std::string& entry_key) {
+  TRegistry reg(HKEY_LOCAL_MACHINE);
+  reg.SetAccess(KEY_QUERY_VALUE);
+  if (!reg.OpenKey(entry_key, false)) return {};
+  try {
+    return reg.ReadString(kInstallLocationValue);
+  } catch (const ERegistryException&) {
+    return {};
+  }
+}
+
 void WriteCredentials(TRegistry& reg, const std::string& user, const std::string& password) {
   const std::vector<uint8_t> protected_password = ProtectForCurrentUser(password);
   reg.OpenKey(kCredentialsKey, true);
-  reg.WriteString("User", user);
-  reg.WriteBinaryData("Pass", protected_password);
+  reg.WriteString(product_facts::kCredentialsUserValue, user);
+  reg.WriteBinaryData(product_facts::kCredentialsPasswordValue, protected_password);
   reg.CloseKey();
 }
 
@@ -79,25 +121,31 @@ void CreateRegistryEntries(const TSetupControl& settings, const std::string& ins
   const std::string program = install_dir + settings.ExeName;
   const std::string location = install_dir.substr(0, install_dir.size() - 1);
   TRegistry reg(HKEY_LOCAL_MACHINE);
-  std::string last_key = kUninstallKey + settings.ProgramName;
+  std::string last_key = kUninstallKeyRoot + settings.ProgramName;
+  const std::string earlier_program = EarlierInstallLocation(last_key) + "\\" + settings.ExeName;
   reg.OpenKey(last_key, true);
   reg.WriteString("DisplayName", settings.ProgramName);
   reg.WriteString("UninstallString", win_dir + "untarn.exe " + install_dir + kInstallLogName);
   reg.WriteString("DisplayIcon", program);
-  reg.WriteString("InstallLocation", location);
+  reg.WriteString(kInstallLocationValue, location);
   reg.WriteInteger("EstimatedSize", static_cast<uint32_t>((installed_bytes + 1023) / 1024));
   reg.WriteInteger("NoModify", 1);
   reg.WriteInteger("NoRepair", 1);
+  if (settings.RegisterExt) {
+    KeepPreviousFtpValue(reg, kFtpIconKey, kPreviousFtpIconValue,
+                         {FtpIconData(program), FtpIconData(earlier_program)});
+    KeepPreviousFtpValue(reg, kFtpOpenKey, kPreviousFtpOpenValue,
+                         {FtpOpenData(program), FtpOpenData(earlier_program),
+                          FtpOpenDataUnquoted(program), FtpOpenDataUnquoted(earlier_program)});
+  }
   reg.CloseKey();
-  last_key = kAppPathsKey + settings.ExeName;
+  last_key = kAppPathsKeyRoot + settings.ExeName;
   WriteKey(reg, last_key, {{"", program}, {"Path", location}});
   if (settings.RegisterExt) {
     reg.SetRootKey(HKEY_CLASSES_ROOT);
-    WriteExistingKeyDefault(reg, kFtpIconKey, program + ",0");
+    WriteExistingKeyDefault(reg, kFtpIconKey, FtpIconData(program));
     last_key = kFtpOpenKey;
-    // The address is quoted too, so that it reaches the program as one
-    // argument whatever blanks or quotes it holds.
-    WriteExistingKeyDefault(reg, kFtpOpenKey, "\"" + program + "\" \"%1\"");
+    WriteExistingKeyDefault(reg, kFtpOpenKey, FtpOpenData(program));
   }
   if (settings.Custom) {
     reg.SetRootKey(HKEY_CURRENT_USER);
@@ -114,9 +162,9 @@ void CreateShortcuts(const TSetupControl& settings, const std::string& install_d
   const struct {
     bool wanted;
     const char* folder;
-  } rows[] = {{settings.ShortcutStartMenu, "Start Menu\\Programs"},
-              {settings.ShortcutSendTo, "SendTo"},
-              {settings.ShortcutDesktop, "Desktop"}};
+  } rows[] = {{settings.ShortcutStartMenu, kStartMenuProgramsFolder},
+              {settings.ShortcutSendTo, kSendToFolder},
+              {settings.ShortcutDesktop, kDesktopFolder}};
   for (const auto& row : rows) {
     if (!row.wanted) continue;
     shortcut.LinkFolder = row.folder;

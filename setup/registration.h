@@ -8,11 +8,12 @@
 
 #include "compress/exceptions.h"
 #include "platform/text_file.h"
+#include "product/product_facts.h"
 #include "setup/setup_control.h"
 #include "shell/shortcut.h"
 
 // The credentials key below HKEY_CURRENT_USER, read back by the product.
-inline constexpr char kCredentialsKey[] = "Software\\Halyard";
+using product_facts::kCredentialsKey;
 
 // The options the shortcut component is set up with.
 inline constexpr TLinkDataOptions kShortcutOptions{ldoUseDesc, ldoUseIcon, ldoUseWorkDir};
@@ -34,7 +35,10 @@ class EProtectPasswordError : public Exception {
 // Besides its name and command line, the uninstall entry carries what the
 // system's list of installed programs shows: the icon (the program), the
 // location, the size (installed_bytes, in KiB) and that the product can
-// neither be modified nor repaired, only removed.
+// neither be modified nor repaired, only removed. It also keeps the ftp
+// protocol's values as they were before the product took them over, so that
+// the uninstaller can put them back; a reinstallation keeps what the first
+// installation kept.
 void CreateRegistryEntries(const TSetupControl& settings, const std::string& install_dir,
                            const std::string& win_dir, const std::string& user,
                            const std::string& password, int64_t installed_bytes, TTextFile& log);

@@ -1,15 +1,18 @@
 #include "setup/setup_control.h"
 
+#include "product/product_facts.h"
+
 // The build for the firm whose FTP credentials the wizard asks for defines
 // TARN_SETUP_CUSTOM; every other value is the same.
 TSetupControl BuildSetupControl() {
   TSetupControl c;
-  c.ProgramName = "Tarnlink";
-  c.CaptionName = "Tarnlink 2.51";
-  c.TargetPath = "C:\\Program Files\\Tarnlink";
-  c.ExeName = "Tarnlink.exe";
+  using namespace product_facts;
+  c.ProgramName = kName;
+  c.CaptionName = std::string(kName) + " " + kVersion;
+  c.TargetPath = std::string("C:\\Program Files\\") + kName;
+  c.ExeName = kExeName;
   c.HelpFile = "Tarnlink.hlp";
-  c.Uninstaller = "untarn.exe";
+  c.Uninstaller = kUninstallerName;
 #ifdef TARN_SETUP_CUSTOM
   c.Custom = true;
 #else

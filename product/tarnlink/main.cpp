@@ -7,16 +7,17 @@
 
 #include <string>
 
+#include "product/product_facts.h"
 #include "product/tarnlink/stored_credentials.h"
 
 namespace {
 
-constexpr char kTitle[] = "Tarnlink 2.51";
+const std::string kTitle = std::string(product_facts::kName) + " " + product_facts::kVersion;
 constexpr char kWindowClass[] = "TarnlinkMainWindow";
 constexpr int kTextId = 100;
 
 std::string WindowText() {
-  return std::string(kTitle) + "\r\n\r\nCommand line: " + GetCommandLineA() + "\r\n\r\n" +
+  return kTitle + "\r\n\r\nCommand line: " + GetCommandLineA() + "\r\n\r\n" +
          tarnlink::DescribeCredentials(tarnlink::ReadStoredCredentials());
 }
 
@@ -51,7 +52,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = kWindowClass;
   if (!RegisterClassA(&wc)) return 1;
-  HWND hwnd = CreateWindowExA(0, kWindowClass, kTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+  HWND hwnd = CreateWindowExA(0, kWindowClass, kTitle.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                               CW_USEDEFAULT, 520, 240, nullptr, nullptr, instance, nullptr);
   if (!hwnd) return 1;
   ShowWindow(hwnd, show);

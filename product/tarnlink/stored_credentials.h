@@ -5,10 +5,12 @@
 
 #include <string>
 
+#include "product/product_facts.h"
+
 namespace tarnlink {
 
 // Where the setup program stores them, below HKEY_CURRENT_USER.
-inline constexpr char kCredentialsKey[] = "Software\\Halyard";
+using product_facts::kCredentialsKey;
 
 struct StoredCredentials {
   bool user_present = false;       // "User" is a non-empty string

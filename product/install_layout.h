@@ -1,0 +1,48 @@
+// Where an installation is recorded in the registry, as the setup program
+// writes it and the uninstaller reads it back: the keys, the value names of
+// the uninstall entry, and the data written into the ftp protocol's keys.
+#pragma once
+
+#include <string>
+
+namespace install_layout {
+
+// The install log, in the installation directory.
+inline constexpr char kInstallLogName[] = "install.log";
+
+// Below HKEY_LOCAL_MACHINE; the product's name or program name follows.
+inline constexpr char kUninstallKeyRoot[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+inline constexpr char kAppPathsKeyRoot[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
+// Below HKEY_CLASSES_ROOT; written only where they exist.
+inline constexpr char kFtpIconKey[] = "ftp\\DefaultIcon";
+inline constexpr char kFtpOpenKey[] = "ftp\\shell\\open\\command";
+
+// The shell folders that shortcuts are made in, as link folder names.
+inline constexpr char kStartMenuProgramsFolder[] = "Start Menu\\Programs";
+inline constexpr char kSendToFolder[] = "SendTo";
+inline constexpr char kDesktopFolder[] = "Desktop";
+
+// Values of the uninstall entry.
+inline constexpr char kInstallLocationValue[] = "InstallLocation";  // no trailing backslash
+// The ftp keys' default values as they were before the product took them
+// over, type and data as found; absent when there was none to keep.
+inline constexpr char kPreviousFtpIconValue[] = "PreviousFtpIcon";
+inline constexpr char kPreviousFtpOpenValue[] = "PreviousFtpCommand";
+
+// The default values written into the ftp keys for the program's full path.
+inline std::string FtpIconData(const std::string& program) {
+  return program + ",0";
+}
+// The address is quoted too, so that it reaches the program as one argument
+// whatever blanks or quotes it holds.
+inline std::string FtpOpenData(const std::string& program) {
+  return "\"" + program + "\" \"%1\"";
+}
+// The open command as earlier versions wrote it, still the product's own.
+inline std::string FtpOpenDataUnquoted(const std::string& program) {
+  return "\"" + program + "\" %1";
+}
+
+}  // namespace install_layout
