@@ -43,3 +43,18 @@ HRESULT WriteShellLink(const std::string& file_name, const TLinkData& data) {
   WidenFileName(file_name, wide);
   return file->Save(wide, kRemember);
 }
+
+std::string ReadShellLinkPath(const std::string& file_name) {
+  ComPtr<IShellLinkA> link;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                              link.PutVoid())))
+    return {};
+  ComPtr<IPersistFile> file;
+  if (FAILED(link->QueryInterface(IID_IPersistFile, file.PutVoid()))) return {};
+  WCHAR wide[MAX_PATH];
+  WidenFileName(file_name, wide);
+  if (wide[0] == L'\0' || FAILED(file->Load(wide, STGM_READ))) return {};
+  char path[MAX_PATH] = {};
+  if (FAILED(link->GetPath(path, sizeof path, nullptr, SLGP_RAWPATH))) return {};
+  return path;
+}

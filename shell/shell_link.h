@@ -12,3 +12,7 @@
 // link object cannot be made (COM not initialised, say) or the file cannot
 // be saved. The setters' own statuses are not examined.
 HRESULT WriteShellLink(const std::string& file_name, const TLinkData& data);
+
+// The target path stored in the shell link file_name, as written (not
+// resolved); empty when the file cannot be loaded as a shell link.
+std::string ReadShellLinkPath(const std::string& file_name);

@@ -23,6 +23,10 @@ std::string LinkDirectory(const std::string& link_folder) {
 
 }  // namespace
 
+std::string ShortcutFilePath(const std::string& link_folder, const std::string& description) {
+  return LinkDirectory(link_folder) + description + ".lnk";
+}
+
 std::string TShortcut::CreateLink() const {
   const std::string dir = LinkDirectory(LinkFolder);
   TLinkData data;

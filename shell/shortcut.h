@@ -6,6 +6,11 @@
 
 #include "shell/link_data.h"
 
+// The file that CreateLink makes for a LinkFolder value and a description:
+// <folder directory>\<path below it>\<description>.lnk. Raises
+// ERegistryException when the shell folder cannot be found.
+std::string ShortcutFilePath(const std::string& link_folder, const std::string& description);
+
 class TShortcut {
  public:
   TLinkDataOptions Options;
