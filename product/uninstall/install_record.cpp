@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/system_error.h"
+
 namespace {
 
 bool TakePrefix(const std::string& line, const char* prefix, std::string& rest) {
@@ -18,6 +20,9 @@ InstallRecord ParseInstallLog(const std::string& text) {
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < text.size()) {
+    if (lines.size() == kMaxInstallLogLines)
+      throw EDamagedInstallLog("The install log has more than " + std::to_string(kMaxInstallLogLines) +
+                               " lines, more than any installation writes.");
     const size_t end = text.find("\r\n", start);
     if (end == std::string::npos) {
       lines.push_back(text.substr(start));  // a last line without its CR LF: cut short
@@ -56,20 +61,20 @@ InstallRecord ReadInstallLog(const std::string& path) {
   HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE)
-    throw EDamagedInstallLog("The install log " + path + " cannot be opened: " + EInOutError::MessageFor(
-                                 static_cast<int>(GetLastError())) + ".");
+    throw EDamagedInstallLog("The install log " + path + " cannot be opened: " +
+                             SystemErrorText(GetLastError()) + ".");
   std::string text;
   char buf[4096];
   DWORD got = 0;
   bool ok = true;
   while ((ok = ReadFile(h, buf, sizeof buf, &got, nullptr) != 0) && got > 0) {
     text.append(buf, got);
-    if (text.size() > (16u << 20)) {
-      ok = false;
-      break;
-    }
+    if (text.size() > kMaxInstallLogBytes) break;
   }
   CloseHandle(h);
   if (!ok) throw EDamagedInstallLog("The install log " + path + " cannot be read.");
+  if (text.size() > kMaxInstallLogBytes)
+    throw EDamagedInstallLog("The install log " + path + " is larger than any installation writes (over " +
+                             std::to_string(kMaxInstallLogBytes >> 20) + " MB).");
   return ParseInstallLog(text);
 }

@@ -1,7 +1,9 @@
 // What an installation recorded in its install log, as the uninstaller reads it.
 // The log's lines are "*** Install started: ", "AppName: ", "Copy: ",
 // "RegKey: ", "CreateFile: " and "*** Install Completed: ", each ended by CR LF;
-// a log with any other line, or without its first two, is damaged.
+// a log with any other line, or without its first two, is damaged. So is a log
+// longer than any installation writes: it is refused before anything is read
+// from it, so that the work it can cause stays bounded.
 #pragma once
 
 #include <string>
@@ -13,6 +15,11 @@ class EDamagedInstallLog : public Exception {
  public:
   explicit EDamagedInstallLog(const std::string& message) : Exception(message) {}
 };
+
+// Far more than an installation writes (the product's files, a few
+// shortcuts and its own files, also after many upgrades).
+inline constexpr size_t kMaxInstallLogBytes = 1u << 20;
+inline constexpr size_t kMaxInstallLogLines = 10000;
 
 struct InstallRecord {
   std::string app_name;

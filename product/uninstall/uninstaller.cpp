@@ -3,194 +3,362 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cctype>
 #include <initializer_list>
+#include <optional>
 #include <set>
+#include <unordered_set>
 
 #include "platform/files.h"
+#include "platform/path_guard.h"
 #include "platform/registry.h"
+#include "platform/system_error.h"
+#include "product/install_layout.h"
+#include "shell/shell_link.h"
+#include "shell/shortcut.h"
 
 namespace {
 
-constexpr char kUninstallRoot[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-constexpr char kAppPathsRoot[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
+using namespace install_layout;
 
-std::string SystemMessage(DWORD code) {
-  char* text = nullptr;
-  const DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                     FORMAT_MESSAGE_IGNORE_INSERTS,
-                                 nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string s = n ? std::string(text, n) : "system error " + std::to_string(code);
-  if (text) LocalFree(text);
-  while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ' || s.back() == '.')) s.pop_back();
-  return s;
+std::string UninstallKeyOf(const ProductFacts& product) {
+  return kUninstallKeyRoot + product.name;
 }
 
-std::string FileNameOf(const std::string& path) {
-  const size_t p = path.find_last_of("\\:");
-  return p == std::string::npos ? path : path.substr(p + 1);
+std::string ParentOf(const std::string& path) {
+  const size_t cut = path.find_last_of('\\');
+  return cut == std::string::npos ? std::string() : path.substr(0, cut);
 }
 
-bool EndsWithLnk(const std::string& path) {
-  return path.size() > 4 && SamePath(path.substr(path.size() - 4), ".lnk");
+// A name from the log as it may be shown: control characters would garble
+// the report, so they are shown as "?".
+std::string Printable(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20) c = '?';
+  return text;
+}
+
+// The key under which a path is remembered as seen: its canonical form (or,
+// for a name that has none, the name itself), letters A to Z in upper case.
+std::string SeenKey(const std::string& canonical, const std::string& logged) {
+  std::string key = canonical.empty() ? logged : canonical;
+  for (char& c : key)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return key;
 }
 
 class Remover {
  public:
-  Remover(const InstallRecord& record, const UninstallSettings& settings)
-      : record_(record), settings_(settings), dest_(DirectoryOf(settings.log_path) + "\\") {}
+  Remover(const ProductFacts& product, const Installation& installation,
+          const InstallRecord& record, const UninstallerPlace& place)
+      : product_(product),
+        installation_(installation),
+        record_(record),
+        place_(place),
+        dir_(LookUpDirectory(installation.directory)),
+        program_(installation.directory + "\\" + product.exe_name) {}
 
   UninstallReport Run() {
-    std::vector<std::string> seen;
-    for (const std::string& p : record_.copied) RemoveFile(p, IsInside(p, dest_), seen);
-    for (const std::string& p : record_.created) RemoveFile(p, IsInside(p, dest_) || EndsWithLnk(p), seen);
+    for (const std::string& p : record_.copied) RemoveInstalledFile(p);
+    for (const std::string& p : record_.created) {
+      if (const auto shortcut = OwnShortcutAt(p))
+        RemoveShortcut(p, *shortcut);
+      else
+        RemoveInstalledFile(p);
+    }
+    RemoveAppPath();
+    if (product_.registers_ftp) RestoreFtpValues();
+    RemoveCredentials();
     // A file that stayed (in use, read-only) can be removed by running the
     // uninstaller again: the log, the uninstall entry and the uninstaller
     // itself stay for that.
     report_.kept_for_another_run = !report_.not_removed.empty();
-    if (!report_.kept_for_another_run) RemoveFile(settings_.log_path, true, seen);
-    RemoveEmptyDirectories();
-    RemoveRegistryEntries();
-    if (!report_.kept_for_another_run) ScheduleSelf();
+    if (!report_.kept_for_another_run) RemoveInstalledFile(installation_.log_path);
+    RemoveDirectories();
+    if (!report_.kept_for_another_run) {
+      DeleteKeyChecked(HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", UninstallKeyOf(product_));
+      ScheduleUninstaller();
+    }
     return std::move(report_);
   }
 
  private:
-  void RemoveFile(const std::string& path, bool ours, std::vector<std::string>& seen) {
-    for (const std::string& s : seen)
-      if (SamePath(s, path)) return;
-    seen.push_back(path);
-    if (!IsPlainAbsolutePath(path) || !ours) {
-      report_.not_removed.push_back(path + ": not removed, it lies outside the installation");
-      return;
-    }
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;  // not there
-    if (!DeleteFileA(path.c_str())) {
-      report_.not_removed.push_back(path + ": " + SystemMessage(GetLastError()));
-      return;
-    }
-    report_.removed.push_back(path);
-    if (IsInside(path, dest_)) dirs_.insert(DirectoryOf(path));
+  bool FirstTime(const std::string& canonical, const std::string& logged) {
+    return seen_.insert(SeenKey(canonical, logged)).second;
   }
 
-  // Every directory from a removed file's up to the destination, deepest first;
-  // only empty ones go, so a directory still holding anything stays.
-  void RemoveEmptyDirectories() {
-    std::set<std::string> all;
-    const std::string dest_dir = DirectoryOf(settings_.log_path);
-    for (std::string d : dirs_) {
-      while (d.size() >= dest_dir.size() && IsInside(d + "\\", dest_)) {
-        all.insert(d);
-        if (SamePath(d, dest_dir)) break;
-        d = DirectoryOf(d);
+  void Record(const std::string& path, const TRemovalOutcome& outcome) {
+    switch (outcome.result) {
+      case TRemoval::kRemoved:
+        report_.removed.push_back(path);
+        break;
+      case TRemoval::kAbsent:
+      case TRemoval::kNotEmpty:
+        break;
+      case TRemoval::kRefused:
+        report_.not_removed.push_back(path + ": not removed, " + outcome.reason);
+        break;
+      case TRemoval::kFailed:
+        report_.not_removed.push_back(path + ": " + outcome.reason);
+        break;
+    }
+  }
+
+  void LeaveAlone(const std::string& logged, const std::string& why) {
+    report_.left_alone.push_back(Printable(logged) + ": " + why);
+  }
+
+  // A file the log says was copied or made: removed only inside the
+  // installation directory.
+  void RemoveInstalledFile(const std::string& logged) {
+    const std::string path = CanonicalPath(logged);
+    if (!FirstTime(path, logged)) return;
+    if (path.empty() || !IsBelow(path, installation_.directory)) {
+      LeaveAlone(logged, "not part of the installation in " + installation_.directory);
+      return;
+    }
+    const TRemovalOutcome outcome = RemoveFileBelow(dir_, path);
+    Record(path, outcome);
+    if (outcome.result == TRemoval::kRemoved)
+      for (std::string d = ParentOf(path); IsBelow(d, installation_.directory); d = ParentOf(d))
+        directories_.insert(d);
+  }
+
+  // The product's own shortcut files that may exist: its name in each shell
+  // folder the setup writes into, as the setup finds them. A folder that
+  // cannot be found has no shortcut of the product.
+  const std::vector<std::string>& OwnShortcuts() {
+    if (!shortcuts_) {
+      shortcuts_.emplace();
+      for (const std::string& folder : product_.shortcut_folders) {
+        try {
+          const std::string path = CanonicalPath(ShortcutFilePath(folder, product_.name));
+          if (!path.empty()) shortcuts_->push_back(path);
+        } catch (const Exception&) {
+        }
       }
     }
-    all.insert(dest_dir);
-    std::vector<std::string> order(all.begin(), all.end());
-    std::sort(order.begin(), order.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-    for (const std::string& d : order)
-      if (RemoveDirectoryA(d.c_str())) report_.removed.push_back(d + "\\");
+    return *shortcuts_;
   }
 
-  void DeleteKeyOf(HKEY root, const char* root_name, const std::string& key) {
+  std::optional<std::string> OwnShortcutAt(const std::string& logged) {
+    const std::string path = CanonicalPath(logged);
+    for (const std::string& s : OwnShortcuts())
+      if (!path.empty() && SameFileName(path, s)) return s;
+    return std::nullopt;
+  }
+
+  // A shortcut goes only when it is a shell link to the product's program.
+  void RemoveShortcut(const std::string& logged, const std::string& path) {
+    if (!FirstTime(path, logged)) return;
+    const std::string program = CanonicalPath(program_);
+    const TRemovalOutcome outcome =
+        RemoveFileBelow(LookUpDirectory(ParentOf(path)), path, [&](const std::string& resolved) {
+          const std::string target = CanonicalPath(ReadShellLinkPath(resolved));
+          return !target.empty() && SameFileName(target, program)
+                     ? std::string()
+                     : "it is not a shortcut to " + program_;
+        });
+    if (outcome.result == TRemoval::kRefused)
+      LeaveAlone(path, outcome.reason);
+    else
+      Record(path, outcome);
+  }
+
+  // The directories that the removals left empty, deepest first, then Backup
+  // and the installation directory itself: only empty ones go, and nothing
+  // above the installation directory.
+  void RemoveDirectories() {
+    const std::string backup = installation_.directory + "\\Backup";
+    directories_.insert(backup);
+    std::vector<std::string> order(directories_.begin(), directories_.end());
+    std::sort(order.begin(), order.end(), [](const std::string& a, const std::string& b) {
+      return std::count(a.begin(), a.end(), '\\') > std::count(b.begin(), b.end(), '\\');
+    });
+    order.push_back(installation_.directory);
+    for (const std::string& d : order) {
+      const TRemovalOutcome outcome = RemoveDirectoryBelow(dir_, d);
+      const bool setups_own = SameFileName(d, backup) || SameFileName(d, installation_.directory);
+      if (outcome.result == TRemoval::kRemoved)
+        report_.removed.push_back(d + "\\");
+      else if (outcome.result == TRemoval::kNotEmpty && setups_own && !report_.kept_for_another_run)
+        report_.kept_directories.push_back(d + "\\");
+      else if (outcome.result != TRemoval::kNotEmpty)
+        Record(d + "\\", outcome);
+    }
+  }
+
+  void DeleteKeyChecked(HKEY root, const char* root_name, const std::string& key) {
     TRegistry reg(root);
     if (!reg.KeyExists(key)) return;
-    if (reg.DeleteKey(key))
-      report_.removed.push_back(std::string(root_name) + "\\" + key);
-    else
+    reg.DeleteKey(key);
+    if (reg.KeyExists(key))
       report_.not_removed.push_back(std::string(root_name) + "\\" + key + ": cannot be deleted");
+    else
+      report_.removed.push_back(std::string(root_name) + "\\" + key);
   }
 
-  // Deletes a key's default value while it still holds what the setup wrote.
-  void ResetDefaultIfOurs(HKEY root, const char* root_name, const std::string& key,
-                          std::initializer_list<std::string> ours) {
-    TRegistry reg(root);
+  // The program's application path, while it still names this installation.
+  void RemoveAppPath() {
+    const std::string key = kAppPathsKeyRoot + product_.exe_name;
+    TRegistry reg(HKEY_LOCAL_MACHINE);
+    reg.SetAccess(KEY_QUERY_VALUE);
+    if (!reg.OpenKey(key, false)) return;
+    std::string value;
+    try {
+      value = reg.ReadString("");
+    } catch (const ERegistryException&) {
+      return;  // not a text: not the setup's
+    }
+    reg.CloseKey();
+    if (!SameFileName(CanonicalPath(value), CanonicalPath(program_))) return;
+    DeleteKeyChecked(HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", key);
+  }
+
+  // The ftp protocol's keys: where they still hold what the setup wrote for
+  // this installation, the values they held before are put back (or, when
+  // they had none, the setup's value is deleted).
+  void RestoreFtpValues() {
+    TRegistry entry(HKEY_LOCAL_MACHINE);
+    entry.SetAccess(KEY_QUERY_VALUE);
+    entry.OpenKey(UninstallKeyOf(product_), false);
+    const auto previous_icon = entry.ReadValue(kPreviousFtpIconValue);
+    const auto previous_open = entry.ReadValue(kPreviousFtpOpenValue);
+    RestoreFtpValue(kFtpIconKey, {FtpIconData(program_)}, previous_icon);
+    RestoreFtpValue(kFtpOpenKey, {FtpOpenData(program_), FtpOpenDataUnquoted(program_)},
+                    previous_open);
+  }
+
+  void RestoreFtpValue(const std::string& key, std::initializer_list<std::string> ours,
+                       const std::optional<TRegistryValue>& previous) {
+    TRegistry reg(HKEY_CLASSES_ROOT);
     reg.SetAccess(KEY_QUERY_VALUE | KEY_SET_VALUE);
     if (!reg.OpenKey(key, false)) return;
     std::string value;
     try {
       value = reg.ReadString("");
     } catch (const ERegistryException&) {
-      return;  // not a text: not ours
+      return;
     }
-    if (std::none_of(ours.begin(), ours.end(), [&](const std::string& o) { return SamePath(value, o); })) return;
-    if (reg.DeleteValue(""))
-      report_.removed.push_back(std::string(root_name) + "\\" + key + " (default value)");
-    else
-      report_.not_removed.push_back(std::string(root_name) + "\\" + key + " (default value): cannot be deleted");
-  }
-
-  void RemoveRegistryEntries() {
-    if (!report_.kept_for_another_run)
-      DeleteKeyOf(HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", kUninstallRoot + record_.app_name);
-    if (!record_.copied.empty()) {
-      const std::string program = record_.copied.front();
-      const std::string app_paths = kAppPathsRoot + FileNameOf(program);
-      TRegistry reg(HKEY_LOCAL_MACHINE);
-      reg.SetAccess(KEY_QUERY_VALUE);
-      bool ours = false;
-      if (reg.OpenKey(app_paths, false)) {
-        try {
-          ours = SamePath(reg.ReadString(""), program);
-        } catch (const ERegistryException&) {
-        }
+    if (std::none_of(ours.begin(), ours.end(),
+                     [&](const std::string& o) { return SameFileName(value, o); }))
+      return;  // another program's now
+    const std::string name = "HKEY_CLASSES_ROOT\\" + key + " (default value)";
+    if (previous) {
+      try {
+        reg.WriteValue("", *previous);
+      } catch (const ERegistryException&) {
       }
-      reg.CloseKey();
-      if (ours) DeleteKeyOf(HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", app_paths);
-      ResetDefaultIfOurs(HKEY_CLASSES_ROOT, "HKEY_CLASSES_ROOT", "ftp\\DefaultIcon", {program + ",0"});
-      ResetDefaultIfOurs(HKEY_CLASSES_ROOT, "HKEY_CLASSES_ROOT", "ftp\\shell\\open\\command",
-                         {"\"" + program + "\" \"%1\"", "\"" + program + "\" %1"});
+      if (reg.ReadValue("") == previous)
+        report_.removed.push_back(name + ", put back as it was before");
+      else
+        report_.not_removed.push_back(name + ": cannot be put back as it was before");
+      return;
     }
-    if (!settings_.credentials_key.empty() && SamePath(record_.reg_key, settings_.credentials_key))
-      DeleteKeyOf(HKEY_CURRENT_USER, "HKEY_CURRENT_USER", settings_.credentials_key);
-  }
-
-  void ScheduleSelf() {
-    if (settings_.self_path.empty()) return;
-    if (MoveFileExA(settings_.self_path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT))
-      report_.scheduled.push_back(settings_.self_path);
+    reg.DeleteValue("");
+    if (reg.ValueExists(""))
+      report_.not_removed.push_back(name + ": cannot be deleted");
     else
-      report_.not_removed.push_back(settings_.self_path + ": " + SystemMessage(GetLastError()));
+      report_.removed.push_back(name);
   }
 
+  // The stored credentials, when the log says they were written: only the
+  // values the setup writes, and the key once nothing else is in it.
+  void RemoveCredentials() {
+    const std::string& key = product_.credentials_key;
+    if (key.empty() || !SameFileName(record_.reg_key, key)) return;
+    TRegistry reg(HKEY_CURRENT_USER);
+    reg.SetAccess(KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_ENUMERATE_SUB_KEYS);
+    if (!reg.OpenKey(key, false)) return;
+    for (const std::string& value : product_.credential_values) {
+      if (!reg.ValueExists(value)) continue;
+      reg.DeleteValue(value);
+      const std::string name = "HKEY_CURRENT_USER\\" + key + " (" + value + ")";
+      if (reg.ValueExists(value))
+        report_.not_removed.push_back(name + ": cannot be deleted");
+      else
+        report_.removed.push_back(name);
+    }
+    const bool empty = reg.IsEmpty();
+    reg.CloseKey();
+    if (empty) DeleteKeyChecked(HKEY_CURRENT_USER, "HKEY_CURRENT_USER", key);
+  }
+
+  // The uninstaller that the setup put into the Windows directory, when that
+  // is the one running: it goes when Windows next starts.
+  void ScheduleUninstaller() {
+    const std::string own = place_.win_dir + "\\" + product_.uninstaller_name;
+    if (place_.self_path.empty() ||
+        !SameFileName(CanonicalPath(place_.self_path), CanonicalPath(own)))
+      return;
+    if (MoveFileExA(place_.self_path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT))
+      report_.scheduled.push_back(place_.self_path);
+    else
+      report_.not_removed.push_back(place_.self_path + ": " + SystemErrorText(GetLastError()));
+  }
+
+  const ProductFacts& product_;
+  const Installation& installation_;
   const InstallRecord& record_;
-  const UninstallSettings& settings_;
-  const std::string dest_;  // with its trailing backslash
-  std::set<std::string> dirs_;
+  const UninstallerPlace& place_;
+  const TTrustedDirectory dir_;
+  const std::string program_;
+  std::unordered_set<std::string> seen_;
+  std::set<std::string> directories_;
+  std::optional<std::vector<std::string>> shortcuts_;
   UninstallReport report_;
 };
 
 }  // namespace
 
-bool SamePath(const std::string& a, const std::string& b) { return SameFileName(a, b); }
-
-bool IsInside(const std::string& path, const std::string& dir) {
-  return path.size() > dir.size() && SamePath(path.substr(0, dir.size()), dir);
-}
-
-std::string DirectoryOf(const std::string& path) {
-  const size_t p = path.find_last_of('\\');
-  return p == std::string::npos ? std::string() : path.substr(0, p);
-}
-
-bool IsPlainAbsolutePath(const std::string& path) {
-  if (path.size() < 4 || !std::isalpha(static_cast<unsigned char>(path[0])) || path[1] != ':' || path[2] != '\\')
-    return false;
-  if (path.find('/') != std::string::npos) return false;
-  size_t start = 3;
-  for (size_t i = 3; i <= path.size(); ++i) {
-    if (i == path.size() || path[i] == '\\') {
-      const std::string part = path.substr(start, i - start);
-      if (part.empty() || part == "." || part == "..") return false;
-      start = i + 1;
-    }
+Installation LocateInstallation(const ProductFacts& product, const std::string& log_path) {
+  TRegistry reg(HKEY_LOCAL_MACHINE);
+  reg.SetAccess(KEY_QUERY_VALUE);
+  if (!reg.OpenKey(UninstallKeyOf(product), false))
+    throw ENotInstalled(
+        product.name + " is not in the list of installed programs, so there is nothing to remove.");
+  std::string location;
+  try {
+    location = reg.ReadString(kInstallLocationValue);
+  } catch (const ERegistryException&) {
   }
-  return true;
+  Installation installation;
+  installation.directory = CanonicalPath(location);
+  if (installation.directory.empty())
+    throw ENotInstalled("The entry of " + product.name +
+                        " in the list of installed programs does not say where it is installed.");
+  installation.log_path = installation.directory + "\\" + kInstallLogName;
+  if (!SameFileName(CanonicalPath(log_path), installation.log_path))
+    throw EDamagedInstallLog("The install log " + Printable(log_path) +
+                             " is not the one of the installation in " + installation.directory +
+                             ".");
+  const TTrustedDirectory dir = LookUpDirectory(installation.directory);
+  if (dir.is_link)
+    throw EDamagedInstallLog("The installation directory " + installation.directory +
+                             " is a link to " + dir.resolved + ".");
+  return installation;
 }
 
-UninstallReport Uninstall(const InstallRecord& record, const UninstallSettings& settings) {
-  return Remover(record, settings).Run();
+void CheckRecordIsOf(const ProductFacts& product, const InstallRecord& record) {
+  if (record.app_name != product.name)
+    throw EDamagedInstallLog("The install log is not one of " + product.name + ": it names " +
+                             Printable(record.app_name) + ".");
+}
+
+bool KeptSettingsFile(const ProductFacts& product, const Installation& installation,
+                      const InstallRecord& record) {
+  if (product.settings_file.empty()) return false;
+  const std::string settings = installation.directory + "\\" + product.settings_file;
+  auto names = [&](const std::vector<std::string>& paths) {
+    return std::any_of(paths.begin(), paths.end(), [&](const std::string& p) {
+      return SameFileName(CanonicalPath(p), settings);
+    });
+  };
+  return names(record.created) && !names(record.copied) && FileExists(settings);
+}
+
+UninstallReport Uninstall(const ProductFacts& product, const Installation& installation,
+                          const InstallRecord& record, const UninstallerPlace& place) {
+  return Remover(product, installation, record, place).Run();
 }
 
 std::string FormatReport(const std::string& app_name, const UninstallReport& report) {
@@ -204,13 +372,19 @@ std::string FormatReport(const std::string& app_name, const UninstallReport& rep
     text += "\r\n\r\n";
     text += title;
     for (size_t i = 0; i < items.size() && i < max_items; ++i) text += "\r\n    " + items[i];
-    if (items.size() > max_items) text += "\r\n    ... and " + std::to_string(items.size() - max_items) + " more";
+    if (items.size() > max_items)
+      text += "\r\n    ... and " + std::to_string(items.size() - max_items) + " more";
   };
   section("Could not be removed:", report.not_removed, 20);
   if (report.kept_for_another_run)
-    text += "\r\n\r\nThe install log and the entry in the list of installed programs are kept: close the "
-            "programs that use these files and remove " + app_name + " again to finish.";
+    text +=
+        "\r\n\r\nThe install log and the entry in the list of installed programs are kept: close "
+        "the "
+        "programs that use these files and remove " +
+        app_name + " again to finish.";
   section("Removed:", report.removed, 25);
   section("Removed when Windows next starts:", report.scheduled, 5);
+  section("Kept, as they hold files that Setup did not install:", report.kept_directories, 5);
+  section("Left alone, as they are not part of this installation:", report.left_alone, 10);
   return text;
 }

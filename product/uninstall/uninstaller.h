@@ -1,9 +1,21 @@
 // The uninstaller's work: removes what an installation recorded, and reports
-// what it removed and what it could not. Nothing outside what the log names is
-// touched, and of what it names only what this product made: files inside the
-// destination, shortcut files, the directories inside the destination that the
-// removals leave empty, the product's own registry entries, and values that
-// still point at the product's program.
+// what it removed and what it could not. It runs with the rights to change
+// the whole machine and takes its orders from a file that others may have
+// edited, so the log alone decides nothing:
+//  - what may be removed is fixed by the product's facts (its name, program,
+//    keys and shortcut names) and by the installation's uninstall entry,
+//    whose InstallLocation is the installation directory; the log only says
+//    which of those things were made and which files were copied;
+//  - a file is removed only when it lies inside the installation directory
+//    and is reached without passing through a link (see platform/path_guard.h);
+//  - a shortcut only when it is one of the product's own (its name in one of
+//    the shell folders the setup writes into) and a shell link to the
+//    product's program;
+//  - registry values only where they still hold what the setup wrote for this
+//    installation; the ftp protocol's earlier values are put back;
+//  - every removal is checked afterwards, and what stays is reported with the
+//    system's reason; then the log, the uninstall entry and the uninstaller
+//    stay, so that a later run can finish.
 #pragma once
 
 #include <string>
@@ -11,29 +23,60 @@
 
 #include "product/uninstall/install_record.h"
 
-struct UninstallSettings {
-  std::string log_path;         // the install log, in the destination directory
-  std::string self_path;        // the running uninstaller, removed at the next restart
-  std::string credentials_key;  // the product's own key under HKEY_CURRENT_USER
+// The product as its uninstaller is built to know it.
+struct ProductFacts {
+  std::string name;              // its logs' AppName, its uninstall entry, its shortcuts' names
+  std::string exe_name;          // its program in the installation directory, its App Paths key
+  std::string uninstaller_name;  // the uninstaller, in the Windows directory
+  std::string settings_file;     // the user's settings, kept when the product is reinstalled
+  std::string credentials_key;   // below HKEY_CURRENT_USER; empty when there are none
+  std::vector<std::string> credential_values;
+  std::vector<std::string> shortcut_folders;  // "Start Menu\Programs", "SendTo", "Desktop"
+  bool registers_ftp = false;
 };
+
+// The installation to be removed, as its uninstall entry names it.
+struct Installation {
+  std::string directory;  // canonical, without a trailing backslash
+  std::string log_path;   // directory + "\install.log"
+};
+
+// The product is not (or no longer) in the list of installed programs, or
+// its entry does not say where it is installed.
+class ENotInstalled : public Exception {
+ public:
+  explicit ENotInstalled(const std::string& message) : Exception(message) {}
+};
+
+// Finds the product's uninstall entry and checks that log_path is the log of
+// the installation it names. Raises ENotInstalled, or EDamagedInstallLog for a
+// log that lies elsewhere or an installation directory that is a link.
+Installation LocateInstallation(const ProductFacts& product, const std::string& log_path);
+// Raises EDamagedInstallLog when the log is another product's.
+void CheckRecordIsOf(const ProductFacts& product, const InstallRecord& record);
+// True when a reinstallation kept the user's settings file: the log names it
+// as a file the product makes but does not copy it, and it is there.
+bool KeptSettingsFile(const ProductFacts& product, const Installation& installation,
+                      const InstallRecord& record);
 
 struct UninstallReport {
   std::vector<std::string> removed;
-  std::vector<std::string> not_removed;  // each with its reason
-  std::vector<std::string> scheduled;    // removed when Windows next starts
+  std::vector<std::string> not_removed;       // each with its reason
+  std::vector<std::string> left_alone;        // named by the log but not the product's, with why
+  std::vector<std::string> kept_directories;  // still holding what the setup did not put there
+  std::vector<std::string> scheduled;         // removed when Windows next starts
   // Files stayed: the log, the uninstall entry and the uninstaller were kept.
   bool kept_for_another_run = false;
   bool Complete() const { return not_removed.empty(); }
 };
 
-UninstallReport Uninstall(const InstallRecord& record, const UninstallSettings& settings);
+struct UninstallerPlace {
+  std::string self_path;  // the running uninstaller
+  std::string win_dir;    // the Windows directory, without a trailing backslash
+};
+
+UninstallReport Uninstall(const ProductFacts& product, const Installation& installation,
+                          const InstallRecord& record, const UninstallerPlace& place);
 
 // The closing message: what was removed and what was not.
 std::string FormatReport(const std::string& app_name, const UninstallReport& report);
-
-// Windows path helpers, letters A to Z compared without regard to case.
-bool SamePath(const std::string& a, const std::string& b);
-bool IsInside(const std::string& path, const std::string& dir);  // dir ends in '\'
-std::string DirectoryOf(const std::string& path);                // without the last '\'
-// An absolute path on a drive ("C:\...") with no "." or ".." parts.
-bool IsPlainAbsolutePath(const std::string& path);

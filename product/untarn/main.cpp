@@ -2,7 +2,8 @@
 // starts it with the install log's path as the whole command tail (unquoted,
 // perhaps with blanks). It asks once, removes what the log records, and says
 // what it removed and what it could not; the exit status is 0 when everything
-// went, 1 when something stayed, 2 when the log is missing or damaged (then
+// went, 1 when something stayed, 2 when the log is missing, damaged or not
+// the one of the installation the list of installed programs names (then
 // nothing is removed), and 1602 when the user answered No.
 #include <windows.h>
 
@@ -10,12 +11,28 @@
 
 #include "platform/application.h"
 #include "platform/dialogs.h"
+#include "product/install_layout.h"
+#include "product/product_facts.h"
 #include "product/uninstall/install_record.h"
 #include "product/uninstall/uninstaller.h"
+#include "shell/uptshell95.h"
 
 namespace {
 
-constexpr char kCredentialsKey[] = "Software\\Halyard";
+ProductFacts Tarnlink() {
+  using namespace product_facts;
+  ProductFacts p;
+  p.name = kName;
+  p.exe_name = kExeName;
+  p.uninstaller_name = kUninstallerName;
+  p.settings_file = kSettingsFileName;
+  p.credentials_key = kCredentialsKey;
+  p.credential_values = {kCredentialsUserValue, kCredentialsPasswordValue};
+  p.shortcut_folders = {install_layout::kStartMenuProgramsFolder, install_layout::kSendToFolder,
+                        install_layout::kDesktopFolder};
+  p.registers_ftp = true;
+  return p;
+}
 constexpr int kExitDamagedLog = 2;
 constexpr int kExitUserCancelled = 1602;  // ERROR_INSTALL_USEREXIT
 
@@ -34,13 +51,24 @@ std::string OwnPath() {
   return n > 0 && n < sizeof buf ? std::string(buf, n) : std::string();
 }
 
+std::string WindowsDirectory() {
+  char buf[MAX_PATH];
+  const UINT n = GetWindowsDirectoryA(buf, sizeof buf);
+  return n > 0 && n < sizeof buf ? std::string(buf, n) : std::string();
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
+  UPTShell95 com;  // the shortcuts are read through the shell's link object
   TApplication app;
   app.Initialize();
   app.Title = "Uninstall";
   try {
+    const ProductFacts product = Tarnlink();
+    const std::string win_dir = WindowsDirectory();
+    // Out of the installation directory, so that it can be removed.
+    SetCurrentDirectoryA(win_dir.c_str());
     const std::string log_path = LogPathFrom(command_line);
     if (log_path.empty()) {
       ShowMessageDlg("No install log was named, so nothing can be removed. Remove the program from the list of installed "
@@ -48,17 +76,22 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
            TMsgDlgType::mtError);
       return kExitDamagedLog;
     }
+    Installation installation;
     InstallRecord record;
     try {
-      record = ReadInstallLog(log_path);
-    } catch (const EDamagedInstallLog& e) {
+      installation = LocateInstallation(product, log_path);
+      record = ReadInstallLog(installation.log_path);
+      CheckRecordIsOf(product, record);
+    } catch (const Exception& e) {
       ShowMessageDlg(std::string(e.what()) + "\r\n\r\nNothing has been removed.", TMsgDlgType::mtError);
       return kExitDamagedLog;
     }
-    if (ConfirmDlg("Are you sure you want to remove " + record.app_name + " and all of its components?") != mrYes)
-      return kExitUserCancelled;
-    const UninstallReport report = Uninstall(record, {log_path, OwnPath(), kCredentialsKey});
-    ShowMessageDlg(FormatReport(record.app_name, report),
+    const std::string question =
+        "Are you sure you want to remove " + product.name + " and all of its components" +
+        (KeptSettingsFile(product, installation, record) ? ", including your " + product.settings_file : "") + "?";
+    if (ConfirmDlg(question) != mrYes) return kExitUserCancelled;
+    const UninstallReport report = Uninstall(product, installation, record, {OwnPath(), win_dir});
+    ShowMessageDlg(FormatReport(product.name, report),
          report.Complete() ? TMsgDlgType::mtInformation : TMsgDlgType::mtWarning);
     return report.Complete() ? 0 : 1;
   } catch (const std::exception& e) {

@@ -136,10 +136,28 @@ TEST_F(ProductPrograms, TarnlinkWithoutCredentialsSaysSo) {
       << text;
 }
 
+// The product's uninstall entry, naming dir as its installation, for one test.
+class RegisteredInstallation {
+ public:
+  explicit RegisteredInstallation(const fs::path& dir) {
+    HKEY key = nullptr;
+    RegCreateKeyExA(HKEY_LOCAL_MACHINE, kEntry, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr);
+    const std::string location = dir.string();
+    RegSetValueExA(key, "InstallLocation", 0, REG_SZ, reinterpret_cast<const BYTE*>(location.c_str()),
+                   static_cast<DWORD>(location.size() + 1));
+    RegCloseKey(key);
+  }
+  ~RegisteredInstallation() { RegDeleteTreeA(HKEY_LOCAL_MACHINE, kEntry); }
+
+ private:
+  static constexpr char kEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnlink";
+};
+
 // The uninstaller's own dialogs are forms of class TMessageForm.
 TEST_F(ProductPrograms, TheUninstallerRefusesADamagedLogAndRemovesNothing) {
   const fs::path dir = fs::temp_directory_path() / "tarn-untarn-damaged";
   fs::create_directories(dir);
+  const RegisteredInstallation entry(dir);
   const fs::path log = dir / "install.log";
   const fs::path keep = dir / "keep.txt";
   { FILE* f = fopen(keep.string().c_str(), "wb"); fputs("keep", f); fclose(f); }
@@ -163,6 +181,7 @@ TEST_F(ProductPrograms, TheUninstallerRefusesADamagedLogAndRemovesNothing) {
 TEST_F(ProductPrograms, TheUninstallerAsksOnceAndNoRemovesNothing) {
   const fs::path dir = fs::temp_directory_path() / "tarn untarn no";  // blanks in the path, unquoted
   fs::create_directories(dir);
+  const RegisteredInstallation entry(dir);
   const fs::path log = dir / "install.log";
   const fs::path file = dir / "Tarnlink.exe";
   { FILE* f = fopen(file.string().c_str(), "wb"); fputs("x", f); fclose(f); }

@@ -117,6 +117,36 @@ TEST_F(Registration, OnlyTheOpenCommandAsInAFreshPrefix) {
             "\"" + install_dir_ + "Tarnlink.exe\" \"%1\"");
 }
 
+// The ftp values the product takes over are kept in its uninstall entry, type
+// and data as found, for the uninstaller to put back; a key without a default
+// value keeps nothing, and a reinstallation (here or elsewhere) keeps what
+// the first installation kept, not the product's own values.
+TEST_F(Registration, TheFtpValuesTakenOverAreKeptInTheUninstallEntry) {
+  classes_.CreateKey("ftp\\DefaultIcon");
+  {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    const char command[] = "%ProgramFiles%\\browser.exe \"%1\"";
+    RegSetKeyValueA(key, "ftp\\shell\\open\\command", nullptr, REG_EXPAND_SZ, command, sizeof command);
+    RegCloseKey(key);
+  }
+  Run(ThisBuild());
+  const RegValue kept = ReadRegValue(HKEY_LOCAL_MACHINE, kUninstall, "PreviousFtpCommand");
+  ASSERT_TRUE(kept.found);
+  EXPECT_EQ(kept.type, REG_EXPAND_SZ);
+  EXPECT_EQ(kept.data, "%ProgramFiles%\\browser.exe \"%1\"");
+  EXPECT_FALSE(ReadRegValue(HKEY_LOCAL_MACHINE, kUninstall, "PreviousFtpIcon").found);
+
+  Run(ThisBuild());
+  TempDir other;
+  CreateRegistryEntries(ThisBuild(), other.str() + "\\", "C:\\WINDOWS\\", "", "", 0, log_);
+  EXPECT_EQ(ReadRegValue(HKEY_LOCAL_MACHINE, kUninstall, "PreviousFtpCommand").data,
+            "%ProgramFiles%\\browser.exe \"%1\"");
+  EXPECT_FALSE(ReadRegValue(HKEY_LOCAL_MACHINE, kUninstall, "PreviousFtpIcon").found);
+  EXPECT_EQ(Value(HKEY_CLASSES_ROOT, "ftp\\shell\\open\\command", ""),
+            "\"" + other.str() + "\\Tarnlink.exe\" \"%1\"");
+}
+
 TEST_F(Registration, WithoutRegisterExtTheFtpKeysStayAsTheyWere) {
   classes_.SetString("ftp\\DefaultIcon", "", "old icon");
   classes_.SetString("ftp\\shell\\open\\command", "", "old command");

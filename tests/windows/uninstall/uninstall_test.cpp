@@ -1,17 +1,25 @@
-// The uninstaller against Wine's real file system and registry: reading the
-// install log, removing what it records, and leaving alone what is not ours.
-#include <windows.h>
-
+// The uninstaller against Wine's real file system, registry and shell: reading
+// the install log, finding the installation it belongs to, removing what it
+// records, and leaving alone what is not the product's.
 #include <gtest/gtest.h>
+#include <objbase.h>
+#include <windows.h>
 
 #include <filesystem>
 
+#include "platform/files.h"
+#include "platform/path_guard.h"
 #include "platform/registry.h"
+#include "product/install_layout.h"
 #include "product/uninstall/install_record.h"
 #include "product/uninstall/uninstaller.h"
+#include "shell/shell_link.h"
+#include "shell/shortcut.h"
 #include "tests/support/test_support.h"
+#include "tests/windows/uninstall/links.h"
 
 namespace fs = std::filesystem;
+using namespace install_layout;
 
 namespace {
 
@@ -25,11 +33,24 @@ std::string Lines(const std::vector<std::string>& lines) {
   return s;
 }
 
+ProductFacts TarnTest() {
+  ProductFacts p;
+  p.name = "TarnTest";
+  p.exe_name = "TarnTest.exe";
+  p.uninstaller_name = "tarntest-uninstall.exe";
+  p.settings_file = "sites.ini";
+  p.credentials_key = kCredentialsKey;
+  p.credential_values = {"User", "Pass"};
+  p.shortcut_folders = {kStartMenuProgramsFolder, kDesktopFolder};
+  p.registers_ftp = true;
+  return p;
+}
+
 TEST(InstallLog, ParsesEveryLineKind) {
-  const InstallRecord r = ParseInstallLog(Lines({"*** Install started: 12/22/2026 10:00:00", "AppName: Tarnlink",
-                                                 "Copy: C:\\P\\a.exe", "Copy: C:\\P\\b.txt",
-                                                 "RegKey: ftp\\shell\\open\\command", "CreateFile: C:\\S\\a.lnk",
-                                                 "CreateFile: C:\\P\\sites.ini", "*** Install Completed: 12/22/2026"}));
+  const InstallRecord r = ParseInstallLog(
+      Lines({"*** Install started: 12/22/2026 10:00:00", "AppName: Tarnlink", "Copy: C:\\P\\a.exe",
+             "Copy: C:\\P\\b.txt", "RegKey: ftp\\shell\\open\\command", "CreateFile: C:\\S\\a.lnk",
+             "CreateFile: C:\\P\\sites.ini", "*** Install Completed: 12/22/2026"}));
   EXPECT_EQ(r.app_name, "Tarnlink");
   EXPECT_EQ(r.copied, (std::vector<std::string>{"C:\\P\\a.exe", "C:\\P\\b.txt"}));
   EXPECT_EQ(r.created, (std::vector<std::string>{"C:\\S\\a.lnk", "C:\\P\\sites.ini"}));
@@ -38,7 +59,8 @@ TEST(InstallLog, ParsesEveryLineKind) {
 }
 
 TEST(InstallLog, ALogOfAnInterruptedRunStillReads) {
-  const InstallRecord r = ParseInstallLog(Lines({"*** Install started: x", "AppName: T", "Copy: C:\\P\\a.exe"}));
+  const InstallRecord r =
+      ParseInstallLog(Lines({"*** Install started: x", "AppName: T", "Copy: C:\\P\\a.exe"}));
   EXPECT_FALSE(r.completed);
   EXPECT_EQ(r.copied.size(), 1u);
 }
@@ -54,65 +76,93 @@ TEST(InstallLog, DamagedLogsAreRefused) {
       Lines({"*** Install started: x", "AppName: T", "*** Install Completed: y", "Copy: C:\\x"}),
       std::string("\xEF\xBB\xBF") + Lines({"*** Install started: x", "AppName: T"}),
   };
-  for (const std::string& text : damaged) EXPECT_THROW(ParseInstallLog(text), EDamagedInstallLog) << text;
+  for (const std::string& text : damaged)
+    EXPECT_THROW(ParseInstallLog(text), EDamagedInstallLog) << text;
   EXPECT_THROW(ReadInstallLog("C:\\no\\such\\install.log"), EDamagedInstallLog);
 }
 
-TEST(PathRules, AbsoluteInsideAndPlain) {
-  EXPECT_TRUE(IsPlainAbsolutePath("C:\\Program Files\\T\\a.exe"));
-  EXPECT_FALSE(IsPlainAbsolutePath("C:\\P\\..\\Windows\\x"));
-  EXPECT_FALSE(IsPlainAbsolutePath("\\\\server\\share\\x"));
-  EXPECT_FALSE(IsPlainAbsolutePath("a.exe"));
-  EXPECT_TRUE(IsInside("c:\\program files\\t\\A.EXE", "C:\\Program Files\\T\\"));
-  EXPECT_FALSE(IsInside("C:\\Program Files\\Tx\\a", "C:\\Program Files\\T\\"));
+// A log longer than any installation writes is refused at once, before any
+// of its lines is acted on: by its number of lines, and by its size.
+TEST(InstallLog, OversizedLogsAreRefused) {
+  std::string many = Lines({"*** Install started: x", "AppName: T"});
+  for (int i = 0; i < 100000; ++i) many += "Copy: C:\\P\\" + std::to_string(i) + "\r\n";
+  EXPECT_THROW(ParseInstallLog(many), EDamagedInstallLog);
+  TempDir dir;
+  const std::string big = dir.str() + "\\install.log";
+  WriteFileBytes(big, BytesOf(many));
+  try {
+    ReadInstallLog(big);
+    FAIL() << "a log of " << many.size() << " bytes was read";
+  } catch (const EDamagedInstallLog& e) {
+    EXPECT_NE(std::string(e.what()).find("larger than any installation writes"), std::string::npos)
+        << e.what();
+  }
 }
 
-// An installation in a temporary destination, with its registry entries.
+// An installation in a temporary destination, with its uninstall entry and
+// the other registry entries and a shortcut, as the setup makes them.
 class Installed : public ::testing::Test {
  protected:
   void SetUp() override {
-    dest_ = root_.str() + "\\Tarn Test";
+    CoInitialize(nullptr);
+    root_ = CanonicalPath(temp_.str());
+    dest_ = root_ + "\\Tarn Test";
     fs::create_directories(dest_ + "\\docs");
     program_ = dest_ + "\\TarnTest.exe";
     for (const std::string& f : {program_, dest_ + "\\readme.txt", dest_ + "\\docs\\help.hlp"})
       WriteFileBytes(f, BytesOf("x"));
-    links_ = root_.str() + "\\Links";
-    fs::create_directories(links_);
-    WriteFileBytes(links_ + "\\TarnTest.lnk", BytesOf("L"));
     log_ = dest_ + "\\install.log";
+    desktop_link_ = ShortcutFilePath(kDesktopFolder, "TarnTest");
+    MakeShortcut(desktop_link_, program_);
     WriteLog({});
 
     TRegistry hklm(HKEY_LOCAL_MACHINE);
     ASSERT_TRUE(hklm.OpenKey(kUninstallKey, true));
     hklm.WriteString("DisplayName", "TarnTest");
+    hklm.WriteString(kInstallLocationValue, dest_);
+    hklm.WriteString(kPreviousFtpIconValue, "C:\\Other\\client.exe,3");
     ASSERT_TRUE(hklm.OpenKey(std::string("\\") + kAppPathsKey, true));
     hklm.WriteString("", program_);
     TRegistry hkcr(HKEY_CLASSES_ROOT);
-    ASSERT_TRUE(hkcr.OpenKey("ftp\\DefaultIcon", true));
-    hkcr.WriteString("", program_ + ",0");
-    ASSERT_TRUE(hkcr.OpenKey("\\ftp\\shell\\open\\command", true));
-    hkcr.WriteString("", "\"" + program_ + "\" %1");
+    ASSERT_TRUE(hkcr.OpenKey(kFtpIconKey, true));
+    hkcr.WriteString("", FtpIconData(program_));
+    ASSERT_TRUE(hkcr.OpenKey(std::string("\\") + kFtpOpenKey, true));
+    hkcr.WriteString("", FtpOpenData(program_));
     TRegistry hkcu(HKEY_CURRENT_USER);
     ASSERT_TRUE(hkcu.OpenKey(kCredentialsKey, true));
     hkcu.WriteString("User", "u");
+    hkcu.WriteString("Pass", "p");
   }
   void TearDown() override {
     TRegistry(HKEY_LOCAL_MACHINE).DeleteKey(kUninstallKey);
     TRegistry(HKEY_LOCAL_MACHINE).DeleteKey(kAppPathsKey);
     TRegistry(HKEY_CURRENT_USER).DeleteKey(kCredentialsKey);
+    DeleteFileA(desktop_link_.c_str());
+    CoUninitialize();
   }
-  void WriteLog(const std::vector<std::string>& extra_copies) {
-    std::vector<std::string> lines = {"*** Install started: now", "AppName: TarnTest", "Copy: " + program_,
-                                      "Copy: " + dest_ + "\\readme.txt", "Copy: " + dest_ + "\\docs\\help.hlp"};
+  static void MakeShortcut(const std::string& file, const std::string& target) {
+    TLinkData data;
+    data.Path = target;
+    ASSERT_EQ(WriteShellLink(file, data), S_OK) << file;
+  }
+  void WriteLog(const std::vector<std::string>& extra_copies,
+                const std::vector<std::string>& extra_created = {}) {
+    std::vector<std::string> lines = {"*** Install started: now", "AppName: TarnTest",
+                                      "Copy: " + program_, "Copy: " + dest_ + "\\readme.txt",
+                                      "Copy: " + dest_ + "\\docs\\help.hlp"};
     for (const auto& e : extra_copies) lines.push_back("Copy: " + e);
     lines.push_back(std::string("RegKey: ") + kCredentialsKey);
-    lines.push_back("CreateFile: " + links_ + "\\TarnTest.lnk");
+    lines.push_back("CreateFile: " + desktop_link_);
+    for (const auto& e : extra_created) lines.push_back("CreateFile: " + e);
     lines.push_back("CreateFile: " + dest_ + "\\tarnlink.ini");  // never made: skipped
     lines.push_back("*** Install Completed: now");
     WriteFileBytes(log_, BytesOf(Lines(lines)));
   }
   UninstallReport Run() {
-    return Uninstall(ReadInstallLog(log_), {log_, /*self_path=*/"", kCredentialsKey});
+    const Installation installation = LocateInstallation(TarnTest(), log_);
+    const InstallRecord record = ReadInstallLog(installation.log_path);
+    CheckRecordIsOf(TarnTest(), record);
+    return Uninstall(TarnTest(), installation, record, {/*self_path=*/"", "C:\\windows"});
   }
   std::string DefaultOf(HKEY root, const std::string& key) {
     TRegistry reg(root);
@@ -120,52 +170,58 @@ class Installed : public ::testing::Test {
     if (!reg.OpenKey(key, false)) return "<no key>";
     return reg.ValueExists("") ? reg.ReadString("") : "<no value>";
   }
+  void Unregister() { TRegistry(HKEY_LOCAL_MACHINE).DeleteKey(kUninstallKey); }
 
-  TempDir root_;
-  std::string dest_, program_, links_, log_;
+  TempDir temp_;
+  std::string root_, dest_, program_, log_, desktop_link_;
 };
 
 TEST_F(Installed, RemovesEverythingItRecorded) {
   const UninstallReport report = Run();
   EXPECT_TRUE(report.Complete()) << FormatReport("TarnTest", report);
+  EXPECT_TRUE(report.left_alone.empty()) << FormatReport("TarnTest", report);
   EXPECT_FALSE(fs::exists(dest_));  // files, docs\ and the destination itself
-  EXPECT_FALSE(fs::exists(links_ + "\\TarnTest.lnk"));
-  EXPECT_TRUE(fs::exists(links_));  // a shortcut folder is not ours to remove
+  EXPECT_FALSE(fs::exists(desktop_link_));
   EXPECT_FALSE(TRegistry(HKEY_LOCAL_MACHINE).KeyExists(kUninstallKey));
   EXPECT_FALSE(TRegistry(HKEY_LOCAL_MACHINE).KeyExists(kAppPathsKey));
   EXPECT_FALSE(TRegistry(HKEY_CURRENT_USER).KeyExists(kCredentialsKey));
-  EXPECT_EQ(DefaultOf(HKEY_CLASSES_ROOT, "ftp\\DefaultIcon"), "<no value>");
-  EXPECT_EQ(DefaultOf(HKEY_CLASSES_ROOT, "ftp\\shell\\open\\command"), "<no value>");
-  EXPECT_NE(FormatReport("TarnTest", report).find("TarnTest and all of its components were removed."),
-            std::string::npos);
+  // The icon's earlier value was kept by the setup and is back; the open
+  // command had none, so the setup's value is gone.
+  EXPECT_EQ(DefaultOf(HKEY_CLASSES_ROOT, kFtpIconKey), "C:\\Other\\client.exe,3");
+  EXPECT_EQ(DefaultOf(HKEY_CLASSES_ROOT, kFtpOpenKey), "<no value>");
+  EXPECT_NE(
+      FormatReport("TarnTest", report).find("TarnTest and all of its components were removed."),
+      std::string::npos);
 }
 
 TEST_F(Installed, LeavesValuesThatNoLongerPointAtTheProgram) {
   TRegistry hkcr(HKEY_CLASSES_ROOT);
-  ASSERT_TRUE(hkcr.OpenKey("ftp\\shell\\open\\command", false));
+  ASSERT_TRUE(hkcr.OpenKey(kFtpOpenKey, false));
   hkcr.WriteString("", "\"C:\\Other\\client.exe\" %1");
   TRegistry hklm(HKEY_LOCAL_MACHINE);
   ASSERT_TRUE(hklm.OpenKey(kAppPathsKey, false));
   hklm.WriteString("", "D:\\Elsewhere\\TarnTest.exe");  // a later installation elsewhere
   Run();
-  EXPECT_EQ(DefaultOf(HKEY_CLASSES_ROOT, "ftp\\shell\\open\\command"), "\"C:\\Other\\client.exe\" %1");
+  EXPECT_EQ(DefaultOf(HKEY_CLASSES_ROOT, kFtpOpenKey), "\"C:\\Other\\client.exe\" %1");
   EXPECT_TRUE(TRegistry(HKEY_LOCAL_MACHINE).KeyExists(kAppPathsKey));
-  EXPECT_EQ(DefaultOf(HKEY_CLASSES_ROOT, "ftp\\DefaultIcon"), "<no value>");
+  EXPECT_EQ(DefaultOf(HKEY_CLASSES_ROOT, kFtpIconKey), "C:\\Other\\client.exe,3");
 }
 
 TEST_F(Installed, FileInUseIsReportedAndTheRestRemoved) {
-  HANDLE busy = CreateFileA((dest_ + "\\readme.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE busy = CreateFileA((dest_ + "\\readme.txt").c_str(), GENERIC_READ, 0, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(busy, INVALID_HANDLE_VALUE);
   const UninstallReport report = Run();
   CloseHandle(busy);
   ASSERT_EQ(report.not_removed.size(), 1u) << FormatReport("TarnTest", report);
-  EXPECT_NE(report.not_removed[0].find("readme.txt"), std::string::npos);
+  EXPECT_EQ(report.not_removed[0], dest_ + "\\readme.txt: Sharing violation");
   EXPECT_TRUE(fs::exists(dest_ + "\\readme.txt"));
   EXPECT_FALSE(fs::exists(program_));
   EXPECT_FALSE(fs::exists(dest_ + "\\docs"));
   EXPECT_NE(FormatReport("TarnTest", report).find("Could not be removed:"), std::string::npos);
   // What is needed to run the uninstaller again stays.
   EXPECT_TRUE(report.kept_for_another_run);
+  EXPECT_TRUE(report.kept_directories.empty());
   EXPECT_TRUE(fs::exists(log_));
   EXPECT_TRUE(TRegistry(HKEY_LOCAL_MACHINE).KeyExists(kUninstallKey));
   EXPECT_FALSE(TRegistry(HKEY_LOCAL_MACHINE).KeyExists(kAppPathsKey));
@@ -174,15 +230,128 @@ TEST_F(Installed, FileInUseIsReportedAndTheRestRemoved) {
   EXPECT_TRUE(second.Complete()) << FormatReport("TarnTest", second);
   EXPECT_FALSE(fs::exists(dest_));
   EXPECT_FALSE(TRegistry(HKEY_LOCAL_MACHINE).KeyExists(kUninstallKey));
+  EXPECT_EQ(DefaultOf(HKEY_CLASSES_ROOT, kFtpIconKey), "C:\\Other\\client.exe,3");
 }
 
-TEST_F(Installed, FilesOutsideTheDestinationAreNotTouched) {
-  const std::string outside = root_.str() + "\\precious.txt";
+TEST_F(Installed, WhatTheLogNamesOutsideTheInstallationIsLeftAlone) {
+  const std::string outside = root_ + "\\precious.txt";
+  const std::string foreign_link = ShortcutFilePath(kDesktopFolder, "Other");
+  const std::string other_folder_link = root_ + "\\TarnTest.lnk";
   WriteFileBytes(outside, BytesOf("keep"));
-  WriteLog({outside, dest_ + "\\..\\precious.txt"});
+  MakeShortcut(foreign_link, program_);
+  MakeShortcut(other_folder_link, program_);
+  WriteLog({outside, dest_ + "\\..\\precious.txt", "relative.txt",
+            "C:\\windows\\system32\\..\\notepad.exe"},
+           {foreign_link, other_folder_link, outside});
   const UninstallReport report = Run();
   EXPECT_TRUE(fs::exists(outside));
-  EXPECT_EQ(report.not_removed.size(), 2u);
+  EXPECT_TRUE(fs::exists(foreign_link));
+  EXPECT_TRUE(fs::exists(other_folder_link));
+  DeleteFileA(foreign_link.c_str());
+  EXPECT_TRUE(report.Complete()) << FormatReport("TarnTest", report);
+  EXPECT_EQ(report.left_alone.size(), 5u) << FormatReport("TarnTest", report);  // outside once
+  EXPECT_NE(FormatReport("TarnTest", report)
+                .find("Left alone, as they are not part of this installation:"),
+            std::string::npos);
+}
+
+TEST_F(Installed, OnlyAShortcutToTheProgramIsRemoved) {
+  DeleteFileA(desktop_link_.c_str());
+  MakeShortcut(desktop_link_, "C:\\windows\\notepad.exe");
+  const UninstallReport report = Run();
+  EXPECT_TRUE(fs::exists(desktop_link_));
+  ASSERT_EQ(report.left_alone.size(), 1u) << FormatReport("TarnTest", report);
+  EXPECT_NE(report.left_alone[0].find("it is not a shortcut to " + program_), std::string::npos)
+      << report.left_alone[0];
+}
+
+TEST_F(Installed, LinksPlantedInsideAreNotFollowed) {
+  const std::string outside = root_ + "\\outside";
+  fs::create_directories(outside);
+  WriteFileBytes(outside + "\\victim.txt", BytesOf("keep"));
+  WriteFileBytes(outside + "\\readme.txt", BytesOf("keep"));
+  const ScopedLink link1(dest_ + "\\evil", "..\\outside", true);
+  fs::remove(dest_ + "\\readme.txt");
+  const ScopedLink link2(dest_ + "\\readme.txt", "..\\outside\\readme.txt", false);
+  WriteLog({dest_ + "\\evil\\victim.txt"});
+  const UninstallReport report = Run();
+  EXPECT_EQ(ReadFileBytes(outside + "\\victim.txt"), BytesOf("keep"));
+  EXPECT_EQ(ReadFileBytes(outside + "\\readme.txt"), BytesOf("keep"));
+  ASSERT_EQ(report.not_removed.size(), 2u) << FormatReport("TarnTest", report);
+  EXPECT_NE(report.not_removed[0].find("readme.txt: not removed, it is a link to"),
+            std::string::npos);
+  EXPECT_NE(report.not_removed[1].find("victim.txt: not removed, it is reached through the link"),
+            std::string::npos);
+  EXPECT_TRUE(report.kept_for_another_run);
+}
+
+TEST_F(Installed, OnlyTheSetupsCredentialValuesAreRemoved) {
+  TRegistry hkcu(HKEY_CURRENT_USER);
+  ASSERT_TRUE(hkcu.OpenKey(kCredentialsKey, false));
+  hkcu.WriteString("Other", "another program's");
+  ASSERT_TRUE(hkcu.OpenKey(std::string("\\") + kCredentialsKey + "\\Other Program", true));
+  Run();
+  TRegistry check(HKEY_CURRENT_USER);
+  ASSERT_TRUE(check.OpenKey(kCredentialsKey, false));
+  EXPECT_FALSE(check.ValueExists("User"));
+  EXPECT_FALSE(check.ValueExists("Pass"));
+  EXPECT_EQ(check.ReadString("Other"), "another program's");
+  EXPECT_TRUE(check.KeyExists(std::string(kCredentialsKey) + "\\Other Program"));
+}
+
+TEST_F(Installed, EmptyBackupGoesAndADestinationWithTheUsersFilesStays) {
+  fs::create_directories(dest_ + "\\Backup");
+  WriteFileBytes(dest_ + "\\notes.txt", BytesOf("mine"));
+  const UninstallReport report = Run();
+  EXPECT_TRUE(report.Complete());
+  EXPECT_FALSE(fs::exists(dest_ + "\\Backup"));
+  EXPECT_TRUE(fs::exists(dest_ + "\\notes.txt"));
+  EXPECT_EQ(report.kept_directories, (std::vector<std::string>{dest_ + "\\"}));
+  EXPECT_NE(
+      FormatReport("TarnTest", report)
+          .find("Kept, as they hold files that Setup did not install:\r\n    " + dest_ + "\\"),
+      std::string::npos);
+}
+
+TEST_F(Installed, TheInstallationIsTheOneTheUninstallEntryNames) {
+  const ProductFacts product = TarnTest();
+  EXPECT_EQ(LocateInstallation(product, log_).directory, dest_);
+  EXPECT_EQ(LocateInstallation(product, log_ + ". ").log_path, log_);  // as the system reads it
+  EXPECT_THROW(LocateInstallation(product, root_ + "\\install.log"), EDamagedInstallLog);
+  EXPECT_THROW(LocateInstallation(product, dest_ + "\\docs\\install.log"), EDamagedInstallLog);
+  EXPECT_THROW(LocateInstallation(product, dest_ + "\\other.log"), EDamagedInstallLog);
+  ProductFacts other = product;
+  other.name = "TarnTest Other";
+  EXPECT_THROW(LocateInstallation(other, log_), ENotInstalled);
+  TRegistry hklm(HKEY_LOCAL_MACHINE);
+  ASSERT_TRUE(hklm.OpenKey(kUninstallKey, false));
+  hklm.DeleteValue(kInstallLocationValue);
+  EXPECT_THROW(LocateInstallation(product, log_), ENotInstalled);
+}
+
+TEST_F(Installed, AnInstallationDirectoryThatIsALinkIsRefused) {
+  const ScopedLink link3(root_ + "\\Linked", "Tarn Test", true);
+  TRegistry hklm(HKEY_LOCAL_MACHINE);
+  ASSERT_TRUE(hklm.OpenKey(kUninstallKey, false));
+  hklm.WriteString(kInstallLocationValue, root_ + "\\Linked");
+  EXPECT_THROW(LocateInstallation(TarnTest(), root_ + "\\Linked\\install.log"), EDamagedInstallLog);
+}
+
+TEST_F(Installed, AnotherProductsLogIsRefused) {
+  InstallRecord record = ReadInstallLog(log_);
+  CheckRecordIsOf(TarnTest(), record);
+  record.app_name = "Other Product";
+  EXPECT_THROW(CheckRecordIsOf(TarnTest(), record), EDamagedInstallLog);
+}
+
+TEST_F(Installed, ASettingsFileKeptByAReinstallationIsTold) {
+  const Installation installation = LocateInstallation(TarnTest(), log_);
+  WriteLog({}, {dest_ + "\\sites.ini"});
+  EXPECT_FALSE(KeptSettingsFile(TarnTest(), installation, ReadInstallLog(log_)));  // not there
+  WriteFileBytes(dest_ + "\\sites.ini", BytesOf("[Sites]"));
+  EXPECT_TRUE(KeptSettingsFile(TarnTest(), installation, ReadInstallLog(log_)));
+  WriteLog({dest_ + "\\SITES.INI"}, {dest_ + "\\sites.ini"});
+  EXPECT_FALSE(KeptSettingsFile(TarnTest(), installation, ReadInstallLog(log_)));  // installed anew
 }
 
 }  // namespace

@@ -1,0 +1,228 @@
+// The rules by which files below a trusted directory are removed, against
+// Wine's real file system: canonical names, links planted inside, and
+// removals that the system refuses.
+#include "platform/path_guard.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+
+#include "platform/files.h"
+#include "tests/support/test_support.h"
+#include "tests/windows/uninstall/links.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ShortNameOf(const std::string& path) {
+  char buf[MAX_PATH];
+  const DWORD n = GetShortPathNameA(path.c_str(), buf, sizeof buf);
+  return n > 0 && n < sizeof buf ? std::string(buf, n) : std::string();
+}
+
+TEST(CanonicalPath, NamesResolvedAsTheSystemResolvesThem) {
+  const struct {
+    const char* in;
+    const char* out;
+  } rows[] = {
+      {"C:\\P\\T\\..\\T\\a.txt", "C:\\P\\T\\a.txt"},
+      {"C:\\P\\.\\T\\a.txt", "C:\\P\\T\\a.txt"},
+      {"C:\\P\\T\\a.txt. . ", "C:\\P\\T\\a.txt"},
+      {"C:\\P\\T\\", "C:\\P\\T"},
+      {"C:\\P\\T\\\\", "C:\\P\\T"},
+      {"c:/P/T", "c:\\P\\T"},
+      {"C:\\..\\..", "C:\\"},
+      {"C:\\P\\..\\..\\No Such Dir\\x", "C:\\No Such Dir\\x"},
+      {"T\\a", ""},
+      {"\\P\\a", ""},
+      {"\\\\srv\\share\\a", ""},
+      {"\\\\?\\C:\\a", ""},
+      {"\\\\.\\C:\\a", ""},
+      {"C:a", ""},
+      {"C:\\a.txt:stream", ""},
+      {"C:\\a*", ""},
+      {"C:\\a?b", ""},
+      {"C:\\a\nb", ""},
+      {"", ""},
+  };
+  for (const auto& row : rows) EXPECT_EQ(CanonicalPath(row.in), row.out) << row.in;
+}
+
+TEST(CanonicalPath, ShortNamesBecomeLongOnes) {
+  TempDir root;
+  const std::string dir = CanonicalPath(root.str()) + "\\Long Directory Name";
+  fs::create_directories(dir);
+  WriteFileBytes(dir + "\\file.txt", BytesOf("x"));
+  const std::string short_dir = ShortNameOf(dir);
+  ASSERT_FALSE(short_dir.empty());
+  ASSERT_NE(short_dir, dir);
+  EXPECT_EQ(CanonicalPath(short_dir + "\\file.txt"), dir + "\\file.txt");
+  EXPECT_EQ(CanonicalPath(short_dir + "\\not there\\x"), dir + "\\not there\\x");
+}
+
+TEST(IsBelow, StrictlyInsideWithoutRegardToCase) {
+  EXPECT_TRUE(IsBelow("C:\\P\\T\\a", "C:\\P\\T"));
+  EXPECT_TRUE(IsBelow("c:\\p\\t\\A\\b", "C:\\P\\T"));
+  EXPECT_TRUE(IsBelow("C:\\a", "C:\\"));
+  EXPECT_FALSE(IsBelow("C:\\P\\T", "C:\\P\\T"));
+  EXPECT_FALSE(IsBelow("C:\\P\\Tx\\a", "C:\\P\\T"));
+  EXPECT_FALSE(IsBelow("C:\\P", "C:\\P\\T"));
+  EXPECT_FALSE(IsBelow("C:\\P\\T\\a", ""));
+}
+
+// A trusted directory "dest" beside a directory "outside" whose files must
+// survive whatever is removed below dest.
+class Guarded : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = CanonicalPath(temp_.str());
+    dest_ = root_ + "\\dest";
+    outside_ = root_ + "\\outside";
+    fs::create_directories(dest_ + "\\sub");
+    fs::create_directories(outside_);
+    for (const std::string& f :
+         {dest_ + "\\a.txt", dest_ + "\\sub\\b.txt", outside_ + "\\victim.txt"})
+      WriteFileBytes(f, BytesOf("data"));
+  }
+  TTrustedDirectory Dest() const { return LookUpDirectory(dest_); }
+  bool VictimIntact() const {
+    return fs::exists(outside_ + "\\victim.txt") &&
+           ReadFileBytes(outside_ + "\\victim.txt") == BytesOf("data");
+  }
+
+  TempDir temp_;
+  std::string root_, dest_, outside_;
+};
+
+TEST_F(Guarded, TheTrustedDirectoryIsLookedUp) {
+  const TTrustedDirectory d = Dest();
+  EXPECT_EQ(d.path, dest_);
+  EXPECT_TRUE(SameFileName(d.resolved, dest_)) << d.resolved << " / " << dest_;
+  EXPECT_FALSE(d.is_link);
+  EXPECT_TRUE(LookUpDirectory(dest_ + "\\none").resolved.empty());
+  const ScopedLink link1(root_ + "\\linked", "outside", true);
+  const TTrustedDirectory linked = LookUpDirectory(root_ + "\\linked");
+  EXPECT_TRUE(linked.is_link);
+  EXPECT_TRUE(SameFileName(linked.resolved, outside_));
+}
+
+TEST_F(Guarded, PlainFilesAreRemovedAndCheckedGone) {
+  const struct {
+    std::string path;
+    TRemoval result;
+  } rows[] = {
+      {dest_ + "\\a.txt", TRemoval::kRemoved},
+      {dest_ + "\\sub\\..\\sub\\b.txt. ", TRemoval::kRemoved},
+      {dest_ + "\\a.txt", TRemoval::kAbsent},
+      {dest_ + "\\none\\x.txt", TRemoval::kAbsent},
+      {dest_ + "\\sub", TRemoval::kRefused},  // a directory, not a file
+  };
+  for (const auto& row : rows) {
+    const TRemovalOutcome o = RemoveFileBelow(Dest(), row.path);
+    EXPECT_EQ(o.result, row.result) << row.path << ": " << o.reason;
+  }
+  EXPECT_FALSE(fs::exists(dest_ + "\\a.txt"));
+  EXPECT_FALSE(fs::exists(dest_ + "\\sub\\b.txt"));
+  EXPECT_TRUE(fs::exists(dest_ + "\\sub"));
+}
+
+TEST_F(Guarded, NothingOutsideIsReached) {
+  const std::string paths[] = {
+      outside_ + "\\victim.txt",
+      dest_ + "\\..\\outside\\victim.txt",
+      dest_ + "\\sub\\..\\..\\outside\\victim.txt",
+      root_ + "\\dest2\\victim.txt",
+      dest_,
+  };
+  for (const std::string& p : paths) {
+    const TRemovalOutcome o = RemoveFileBelow(Dest(), p);
+    EXPECT_EQ(o.result, TRemoval::kRefused) << p;
+    EXPECT_NE(o.reason.find("outside"), std::string::npos) << o.reason;
+  }
+  fs::remove(outside_ + "\\victim.txt");
+  EXPECT_EQ(RemoveDirectoryBelow(Dest(), outside_).result, TRemoval::kRefused);
+  EXPECT_EQ(RemoveDirectoryBelow(Dest(), root_).result, TRemoval::kRefused);
+  EXPECT_TRUE(fs::exists(outside_));
+}
+
+TEST_F(Guarded, LinksInsideAreNeverFollowed) {
+  const ScopedLink link2(dest_ + "\\evil", "..\\outside", true);
+  const ScopedLink link3(dest_ + "\\link.txt", "..\\outside\\victim.txt", false);
+  const ScopedLink link4(dest_ + "\\sub\\deep", "..\\..\\outside", true);
+  const struct {
+    std::string path;
+    const char* reason;
+  } rows[] = {
+      {dest_ + "\\evil\\victim.txt", "reached through the link"},
+      {dest_ + "\\sub\\deep\\victim.txt", "reached through the link"},
+      {dest_ + "\\link.txt", "is a link to"},
+  };
+  for (const auto& row : rows) {
+    const TRemovalOutcome o = RemoveFileBelow(Dest(), row.path);
+    EXPECT_EQ(o.result, TRemoval::kRefused) << row.path;
+    EXPECT_NE(o.reason.find(row.reason), std::string::npos) << o.reason;
+  }
+  EXPECT_EQ(RemoveDirectoryBelow(Dest(), dest_ + "\\evil").result, TRemoval::kRefused);
+  EXPECT_TRUE(VictimIntact());
+  EXPECT_TRUE(GetFileAttributesA((dest_ + "\\evil").c_str()) & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+TEST_F(Guarded, ATrustedDirectoryThatIsALinkIsWalkedFromWhereItLeads) {
+  // As the Desktop folder of a Wine prefix is: the files in it are still
+  // checked, each against the place the directory resolves to.
+  const ScopedLink link5(root_ + "\\folder", "outside", true);
+  const TTrustedDirectory folder = LookUpDirectory(root_ + "\\folder");
+  ASSERT_TRUE(folder.is_link);
+  WriteFileBytes(outside_ + "\\mine.lnk", BytesOf("L"));
+  EXPECT_EQ(RemoveFileBelow(folder, root_ + "\\folder\\mine.lnk").result, TRemoval::kRemoved);
+  EXPECT_FALSE(fs::exists(outside_ + "\\mine.lnk"));
+  EXPECT_EQ(RemoveDirectoryBelow(folder, root_ + "\\folder").result, TRemoval::kRefused);
+  EXPECT_TRUE(VictimIntact());
+}
+
+TEST_F(Guarded, RemovalsTheSystemRefusesAreReportedWithItsReason) {
+  SetFileAttributesA((dest_ + "\\a.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+  const TRemovalOutcome read_only = RemoveFileBelow(Dest(), dest_ + "\\a.txt");
+  EXPECT_EQ(read_only.result, TRemoval::kFailed);
+  EXPECT_EQ(read_only.reason, "Access denied");
+  SetFileAttributesA((dest_ + "\\a.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+
+  HANDLE busy = CreateFileA((dest_ + "\\sub\\b.txt").c_str(), GENERIC_READ, 0, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(busy, INVALID_HANDLE_VALUE);
+  const TRemovalOutcome in_use = RemoveFileBelow(Dest(), dest_ + "\\sub\\b.txt");
+  CloseHandle(busy);
+  EXPECT_EQ(in_use.result, TRemoval::kFailed);
+  EXPECT_EQ(in_use.reason, "Sharing violation");
+  EXPECT_TRUE(fs::exists(dest_ + "\\sub\\b.txt"));
+}
+
+TEST_F(Guarded, ACheckCanRefuseAFile) {
+  std::string seen;
+  const TRemovalOutcome o =
+      RemoveFileBelow(Dest(), dest_ + "\\a.txt", [&](const std::string& resolved) {
+        seen = resolved;
+        return std::string("not this one");
+      });
+  EXPECT_EQ(o.result, TRemoval::kRefused);
+  EXPECT_EQ(o.reason, "not this one");
+  EXPECT_TRUE(SameFileName(seen, dest_ + "\\a.txt"));
+  EXPECT_TRUE(fs::exists(dest_ + "\\a.txt"));
+}
+
+TEST_F(Guarded, DirectoriesGoOnlyWhenEmpty) {
+  EXPECT_EQ(RemoveDirectoryBelow(Dest(), dest_ + "\\sub").result, TRemoval::kNotEmpty);
+  EXPECT_EQ(RemoveDirectoryBelow(Dest(), dest_).result, TRemoval::kNotEmpty);
+  RemoveFileBelow(Dest(), dest_ + "\\sub\\b.txt");
+  RemoveFileBelow(Dest(), dest_ + "\\a.txt");
+  EXPECT_EQ(RemoveDirectoryBelow(Dest(), dest_ + "\\a.txt").result, TRemoval::kAbsent);
+  EXPECT_EQ(RemoveDirectoryBelow(Dest(), dest_ + "\\sub").result, TRemoval::kRemoved);
+  EXPECT_EQ(RemoveDirectoryBelow(Dest(), dest_).result, TRemoval::kRemoved);
+  EXPECT_FALSE(fs::exists(dest_));
+  EXPECT_EQ(RemoveDirectoryBelow(Dest(), dest_).result, TRemoval::kAbsent);
+  EXPECT_TRUE(VictimIntact());
+}
+
+}  // namespace
