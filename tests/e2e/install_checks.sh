@@ -189,13 +189,11 @@ snapshot_diff() {
 }
 
 # What may differ after an installation and its removal: the uninstaller,
-# which stays until Windows restarts and is scheduled for removal then; the
-# ftp values that the setup replaced without keeping them (the uninstaller
-# deletes them); and Wine's display and monitor device keys, which Wine
-# rewrites whenever a program opens the display.
+# which stays until Windows restarts and is scheduled for removal then; and
+# Wine's display and monitor device keys, which Wine rewrites whenever a
+# program opens the display. The ftp values the setup took over are back.
 uninstall_leftovers='^\+ f \./windows/untarn\.exe$
 ^\+ system \[System\\\\CurrentControlSet\\\\Control\\\\Session Manager\] "PendingFileRenameOperations"=str\(7\):"\\\\\?\?\\\\C:\\\\windows\\\\untarn\.exe\\0\\0"$
-^- system \[Software\\\\Classes\\\\ftp\\\\(DefaultIcon|shell\\\\open\\\\command)\] @=
 ^[-+] system \[System\\\\CurrentControlSet\\\\Control\\\\Class\\\\\{4D36E96[8E]-E325-11CE-BFC1-08002BE10318\}[]\\]'
 
 # check_prefix_restored PREFIX [PATTERN]: the prefix as its snapshot before,

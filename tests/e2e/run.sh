@@ -54,6 +54,9 @@ prepare_drive_error() { ln -s "$1/no-medium" "$1/dosdevices/r:"; }
 # The installation scenarios' set-up, and their checks from outside once the
 # program has ended: check_NAME PREFIX.
 source "$e2e_root/tests/e2e/install_checks.sh"
+# The uninstaller against tampered logs and planted links: one scenario a row.
+source "$e2e_root/tests/e2e/uninstall_rules.sh"
+all_scenarios+=("${uninstall_rule_scenarios[@]}")
 
 [ -f "$robot" ] || e2e_fail "e2e: $robot is missing: build the windows preset first"
 selected=()
@@ -84,29 +87,56 @@ make_prefix_of() {
   prefix_pids[$1]=$!
 }
 
+# Runs the robot on a script in a prefix; its output into a log.
+run_robot() {
+  WINEPREFIX=$1 timeout 300 "$e2e_root/cmake/wine-run.sh" "$robot" -f "$(e2e_winpath "$2")" >"$3" 2>&1 </dev/null
+}
+
 # Runs one scenario; prints its verdict and returns non-zero when it failed.
+# Its steps are scenarios/NAME.robot, or what a function script_NAME DIR
+# writes into DIR/NAME.robot. Where a second script NAME.then.robot is
+# there too, it runs once the program has ended and a function between_NAME
+# PREFIX has changed the prefix from outside.
 run_scenario() {
   local name=$1 program=$2 prefix=$work/$1.prefix start=$SECONDS problem=""
   local robot_log=$work/$name.robot.log program_log=$work/$name.program.log
-  local check_log=$work/$name.check.log
-  if declare -F "prepare_${name//-/_}" >/dev/null; then "prepare_${name//-/_}" "$prefix"; fi
+  local check_log=$work/$name.check.log script=$scenario_dir/$1.robot
+  local fn=${name//-/_} ended=""
+  if declare -F "script_$fn" >/dev/null; then
+    "script_$fn" "$work"
+    script=$work/$name.robot
+  fi
+  local then_script=${script%.robot}.then.robot
+  if declare -F "prepare_$fn" >/dev/null; then "prepare_$fn" "$prefix"; fi
   e2e_start "$prefix" "$program_log" "$program"
-  if ! WINEPREFIX=$prefix timeout 300 "$e2e_root/cmake/wine-run.sh" "$robot" -f \
-    "$(e2e_winpath "$scenario_dir/$name.robot")" >"$robot_log" 2>&1 </dev/null; then
+  if ! run_robot "$prefix" "$script" "$robot_log"; then
     problem="the robot failed"
     e2e_screenshot "$work/$name.failure.png" || true
+  elif [ -f "$then_script" ]; then
+    ended=yes
+    if ! e2e_wait_pid "$e2e_pid" 15; then
+      problem="the program did not end"
+    elif [ "$e2e_status" -ne 0 ]; then
+      problem="the program ended with status $e2e_status"
+    elif declare -F "between_$fn" >/dev/null && ! "between_$fn" "$prefix" >"$check_log" 2>&1; then
+      problem="the changes between the two scripts failed"
+    elif ! run_robot "$prefix" "$then_script" "$robot_log.then"; then
+      problem="the robot failed"
+      e2e_screenshot "$work/$name.failure.png" || true
+    fi
+    cat "$robot_log.then" >>"$robot_log" 2>/dev/null || true
   fi
   # A program the robot has finished with ends by itself; after a failure it
   # is stopped with the prefix.
-  if [ -z "$problem" ]; then
+  if [ -z "$problem" ] && [ -z "$ended" ]; then
     if ! e2e_wait_pid "$e2e_pid" 15; then
       problem="the program did not end"
     elif [ "$e2e_status" -ne 0 ]; then
       problem="the program ended with status $e2e_status"
     fi
   fi
-  if [ -z "$problem" ] && declare -F "check_${name//-/_}" >/dev/null; then
-    "check_${name//-/_}" "$prefix" >"$check_log" 2>&1 || problem="the checks after the run failed"
+  if [ -z "$problem" ] && declare -F "check_$fn" >/dev/null; then
+    "check_$fn" "$prefix" >>"$check_log" 2>&1 || problem="the checks after the run failed"
   fi
   e2e_drop_prefix "$prefix"
   if [ -z "$problem" ]; then

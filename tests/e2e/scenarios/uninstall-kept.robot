@@ -30,5 +30,5 @@ expect-file "C:\\Program Files\\Tarnlink\\WHATSNEW.TXT" missing
 expect-file "C:\\Program Files\\Tarnlink\\install.log" file
 expect-key "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnlink" present
 expect-key "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Tarnlink.exe" missing
-expect-reg "HKCR\\ftp\\shell\\open\\command" "" missing
+expect-reg "HKCR\\ftp\\shell\\open\\command" "" sz "\"C:\\windows\\system32\\winebrowser.exe\" \"%1\""
 fails expect-link Desktop Tarnlink.lnk "C:\\Program Files\\Tarnlink\\Tarnlink.exe" Tarnlink "C:\\Program Files\\Tarnlink\\" ",0"
