@@ -214,6 +214,31 @@ TRemovalOutcome DeleteHeld(TOpened& target, const std::string& named) {
   return Outcome(TRemoval::kRemoved);
 }
 
+// Puts a new empty file in place of the entry named (a link to a file that
+// the system follows when it is opened): renaming over a name replaces the
+// entry itself, never what a link there points at, where deleting or moving
+// the link by its name would reach its target. dir is where named lies.
+std::optional<TRemovalOutcome> ReplaceByEmptyFile(const std::string& dir,
+                                                  const std::string& named) {
+  static unsigned counter = 0;
+  std::string temp;
+  for (;;) {
+    temp = Join(dir, "~tarn" + std::to_string(GetCurrentProcessId()) + "-" +
+                         std::to_string(++counter) + ".tmp");
+    THandle made(CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (made.valid()) break;
+    if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
+      return Failed(GetLastError());
+  }
+  if (!MoveFileExA(temp.c_str(), named.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    const DWORD error = GetLastError();
+    DeleteFileA(temp.c_str());
+    return Failed(error);
+  }
+  return std::nullopt;
+}
+
 enum class TKind { kFile, kDirectory };
 
 TRemovalOutcome RemoveBelow(const TTrustedDirectory& dir, const std::string& path, TKind kind,
@@ -231,19 +256,29 @@ TRemovalOutcome RemoveBelow(const TTrustedDirectory& dir, const std::string& pat
   const std::string expected = Join(parents.resolved, parts.back());
   // Looked at first without the right to delete, so that the check may open
   // the file too; then opened again to delete it, and found unchanged.
-  TOpened look =
-      OpenWithoutFollowing(named, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+  const DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  TOpened look = OpenWithoutFollowing(named, 0, share_all);
   if (!look.handle.valid()) {
     if (IsMissing(look.error)) return Outcome(TRemoval::kAbsent);
     return Failed(look.error);
   }
+  // A link opened as itself resolves to its own name; one that resolves
+  // elsewhere was followed, and deleting through it would hit its target. A
+  // followed link to a file is put out of the way by renaming an empty file
+  // over it; then that file goes.
+  if (!SameFileName(look.resolved, expected)) {
+    const std::string leads_to =
+        "it is a link to " + (look.resolved.empty() ? "another place" : look.resolved);
+    if (kind != TKind::kFile || (look.attributes & FILE_ATTRIBUTE_DIRECTORY) || check)
+      return Outcome(TRemoval::kRefused, leads_to);
+    look.handle = THandle();
+    if (auto failed = ReplaceByEmptyFile(parents.named, named)) return *failed;
+    look = OpenWithoutFollowing(named, 0, share_all);
+    if (!look.handle.valid()) return Failed(look.error);
+    if (!SameFileName(look.resolved, expected)) return Outcome(TRemoval::kRefused, leads_to);
+  }
   const bool is_directory = (look.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   const bool is_link = (look.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-  // A link opened as itself resolves to its own name; one that resolves
-  // elsewhere was followed, and deleting through it would hit its target.
-  if (!SameFileName(look.resolved, expected))
-    return Outcome(TRemoval::kRefused,
-                   "it is a link to " + (look.resolved.empty() ? "another place" : look.resolved));
   if (kind == TKind::kFile && is_directory && !is_link)
     return Outcome(TRemoval::kRefused, "it is a directory");
   if (kind == TKind::kDirectory && !is_directory) return Outcome(TRemoval::kAbsent);
@@ -254,8 +289,7 @@ TRemovalOutcome RemoveBelow(const TTrustedDirectory& dir, const std::string& pat
     if (!why_not.empty()) return Outcome(TRemoval::kRefused, std::move(why_not));
   }
   look.handle = THandle();  // a file goes when its last handle is closed
-  TOpened target =
-      OpenWithoutFollowing(named, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+  TOpened target = OpenWithoutFollowing(named, DELETE, share_all);
   if (!target.handle.valid()) {
     if (IsMissing(target.error)) return Outcome(TRemoval::kAbsent);
     return Failed(target.error);

@@ -12,7 +12,8 @@
 //  - the file itself is opened without following a final link and deleted
 //    through that handle, so a link is removed itself, never its target. Where
 //    the system opens a link's target anyway (Wine does for links to files),
-//    the handle resolves elsewhere and the file is refused, not deleted;
+//    the handle resolves elsewhere: an empty file is then renamed over the
+//    name (which replaces the entry itself) and removed in its turn;
 //  - afterwards the name is looked up again: a removal that the system
 //    reported but did not carry out is a failure.
 #pragma once

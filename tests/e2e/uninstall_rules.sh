@@ -17,7 +17,7 @@
 uninstall_rules=(
   'links-outside|fresh|0|Information|Left alone, as they are not part of this installation:\r\n    C:\\users\\Public\\Desktop\\Other.lnk: not part of the installation in C:\\Program Files\\Tarnlink\r\n    C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Other.lnk: not part of the installation in C:\\Program Files\\Tarnlink\r\n    C:\\windows\\system32\\victim.lnk: not part of the installation in C:\\Program Files\\Tarnlink'
   'directory-link|fresh|1|Warning|Could not be removed:\r\n    C:\\Program Files\\Tarnlink\\evil\\victim.txt: not removed, it is reached through the link C:\\Program Files\\Tarnlink\\evil to C:\\windows\r\n'
-  'file-link|fresh|1|Warning|Could not be removed:\r\n    C:\\Program Files\\Tarnlink\\README.TXT: not removed, it is a link to C:\\windows\\victim.txt\r\n'
+  'file-link|fresh|0|Information|Removed:\r\n    C:\\Program Files\\Tarnlink\\Tarnlink.exe\r\n    C:\\Program Files\\Tarnlink\\Tarnlink.hlp\r\n    C:\\Program Files\\Tarnlink\\README.TXT\r\n'
   'other-product|fresh|2|Error|The install log is not one of Tarnlink: it names Other Product.\r\n\r\nNothing has been removed.'
   'other-program|fresh|0|Information|Left alone, as they are not part of this installation:\r\n    C:\\Program Files\\Internet Explorer\\iexplore.exe: not part of the installation in C:\\Program Files\\Tarnlink\r\n    C:\\windows\\system32\\winebrowser.exe: not part of the installation in C:\\Program Files\\Tarnlink'
   'unwritable|fresh|1|Warning|Could not be removed:\r\n    C:\\Program Files\\Tarnlink\\Tarnlink.exe: it is still there after the system reported it removed\r\n'
@@ -191,12 +191,14 @@ rules_between_directory_link() {
   rules_log_insert "$1" 'Copy: C:\Program Files\Tarnlink\evil\victim.txt'
 }
 
-# An installed file replaced by a link to a file outside.
+# An installed file replaced by a link to a file outside: the link goes, the
+# file it points at stays.
 rules_prepare_file_link() { printf 'victim\r\n' >"$1/drive_c/windows/victim.txt"; }
 rules_between_file_link() {
   rm "$1/$install_dir/README.TXT"
   ln -s ../../windows/victim.txt "$1/$install_dir/README.TXT"
 }
+rules_check_file_link() { rules_removed_all "$2"; }
 
 # Another product's uninstall entry, with a subkey, and a log naming it.
 rules_prepare_other_product() {

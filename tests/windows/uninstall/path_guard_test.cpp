@@ -148,25 +148,38 @@ TEST_F(Guarded, NothingOutsideIsReached) {
 }
 
 TEST_F(Guarded, LinksInsideAreNeverFollowed) {
-  const ScopedLink link2(dest_ + "\\evil", "..\\outside", true);
-  const ScopedLink link3(dest_ + "\\link.txt", "..\\outside\\victim.txt", false);
-  const ScopedLink link4(dest_ + "\\sub\\deep", "..\\..\\outside", true);
-  const struct {
-    std::string path;
-    const char* reason;
-  } rows[] = {
-      {dest_ + "\\evil\\victim.txt", "reached through the link"},
-      {dest_ + "\\sub\\deep\\victim.txt", "reached through the link"},
-      {dest_ + "\\link.txt", "is a link to"},
-  };
-  for (const auto& row : rows) {
-    const TRemovalOutcome o = RemoveFileBelow(Dest(), row.path);
-    EXPECT_EQ(o.result, TRemoval::kRefused) << row.path;
-    EXPECT_NE(o.reason.find(row.reason), std::string::npos) << o.reason;
+  const ScopedLink evil(dest_ + "\\evil", "..\\outside", true);
+  const ScopedLink deep(dest_ + "\\sub\\deep", "..\\..\\outside", true);
+  for (const std::string& p : {dest_ + "\\evil\\victim.txt", dest_ + "\\sub\\deep\\victim.txt"}) {
+    const TRemovalOutcome o = RemoveFileBelow(Dest(), p);
+    EXPECT_EQ(o.result, TRemoval::kRefused) << p;
+    EXPECT_NE(o.reason.find("reached through the link"), std::string::npos) << o.reason;
   }
+  const TRemovalOutcome as_file = RemoveFileBelow(Dest(), dest_ + "\\evil");
+  EXPECT_EQ(as_file.result, TRemoval::kRefused);
+  EXPECT_EQ(as_file.reason, "it is a link to " + outside_);
   EXPECT_EQ(RemoveDirectoryBelow(Dest(), dest_ + "\\evil").result, TRemoval::kRefused);
   EXPECT_TRUE(VictimIntact());
   EXPECT_TRUE(GetFileAttributesA((dest_ + "\\evil").c_str()) & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// A link to a file is removed itself: its name goes, what it points at stays.
+// A check cannot be made on it, so a file that must pass one is refused.
+TEST_F(Guarded, ALinkToAFileIsRemovedItselfNeverItsTarget) {
+  MakeSymbolicLink(dest_ + "\\link.txt", "..\\outside\\victim.txt", false);
+  const TRemovalOutcome checked = RemoveFileBelow(Dest(), dest_ + "\\link.txt",
+                                                  [](const std::string&) { return std::string(); });
+  EXPECT_EQ(checked.result, TRemoval::kRefused);
+  EXPECT_EQ(checked.reason, "it is a link to " + outside_ + "\\victim.txt");
+  const TRemovalOutcome o = RemoveFileBelow(Dest(), dest_ + "\\link.txt");
+  EXPECT_EQ(o.result, TRemoval::kRemoved) << o.reason;
+  EXPECT_EQ(GetFileAttributesA((dest_ + "\\link.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(VictimIntact());
+  EXPECT_EQ(fs::directory_entry(dest_ + "\\a.txt").exists(), true);
+  // Nothing else was left in the directory by the way.
+  size_t entries = 0;
+  for (const auto& e : fs::directory_iterator(dest_)) entries += e.path().filename() != "sub";
+  EXPECT_EQ(entries, 1u);
 }
 
 TEST_F(Guarded, ATrustedDirectoryThatIsALinkIsWalkedFromWhereItLeads) {

@@ -270,17 +270,17 @@ TEST_F(Installed, LinksPlantedInsideAreNotFollowed) {
   fs::create_directories(outside);
   WriteFileBytes(outside + "\\victim.txt", BytesOf("keep"));
   WriteFileBytes(outside + "\\readme.txt", BytesOf("keep"));
-  const ScopedLink link1(dest_ + "\\evil", "..\\outside", true);
+  const ScopedLink evil(dest_ + "\\evil", "..\\outside", true);
   fs::remove(dest_ + "\\readme.txt");
-  const ScopedLink link2(dest_ + "\\readme.txt", "..\\outside\\readme.txt", false);
+  MakeSymbolicLink(dest_ + "\\readme.txt", "..\\outside\\readme.txt", false);
   WriteLog({dest_ + "\\evil\\victim.txt"});
   const UninstallReport report = Run();
   EXPECT_EQ(ReadFileBytes(outside + "\\victim.txt"), BytesOf("keep"));
   EXPECT_EQ(ReadFileBytes(outside + "\\readme.txt"), BytesOf("keep"));
-  ASSERT_EQ(report.not_removed.size(), 2u) << FormatReport("TarnTest", report);
-  EXPECT_NE(report.not_removed[0].find("readme.txt: not removed, it is a link to"),
-            std::string::npos);
-  EXPECT_NE(report.not_removed[1].find("victim.txt: not removed, it is reached through the link"),
+  EXPECT_EQ(GetFileAttributesA((dest_ + "\\readme.txt").c_str()),
+            INVALID_FILE_ATTRIBUTES);  // the link went
+  ASSERT_EQ(report.not_removed.size(), 1u) << FormatReport("TarnTest", report);
+  EXPECT_NE(report.not_removed[0].find("victim.txt: not removed, it is reached through the link"),
             std::string::npos);
   EXPECT_TRUE(report.kept_for_another_run);
 }
