@@ -352,3 +352,31 @@ TRemovalOutcome RemoveDirectoryBelow(const TTrustedDirectory& dir, const std::st
     return Outcome(TRemoval::kRefused, dir.path + " is no longer the directory it was");
   return DeleteHeld(target, dir.path);
 }
+
+TPlaceState InspectBelow(const TTrustedDirectory& dir, const std::string& path) {
+  const std::string canonical = CanonicalPath(path);
+  if (canonical.empty()) return {TPlace::kRefused, "it is not a full path on a drive"};
+  if (dir.path.empty() || dir.resolved.empty()) return {TPlace::kMissing, {}};
+  if (!IsBelow(canonical, dir.path)) return {TPlace::kRefused, "it lies outside " + dir.path};
+  const std::vector<std::string> parts = PartsBelow(canonical, dir.path);
+  THeldParents parents;
+  if (auto stop = HoldParents(dir, parts, parents)) {
+    if (stop->result == TRemoval::kAbsent) return {TPlace::kMissing, {}};
+    return {TPlace::kRefused, stop->reason};
+  }
+  const std::string named = Join(parents.named, parts.back());
+  TOpened look = OpenWithoutFollowing(named, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+  if (!look.handle.valid()) {
+    if (IsMissing(look.error)) return {TPlace::kMissing, {}};
+    return {TPlace::kRefused, SystemErrorText(look.error)};
+  }
+  const bool is_directory = (look.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  if (!SameFileName(look.resolved, Join(parents.resolved, parts.back()))) {
+    if (is_directory) return {TPlace::kRefused, "it is a link to " + look.resolved};
+    return {TPlace::kLinkToFile, "it is a link to " + look.resolved};
+  }
+  if (look.attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+    return is_directory ? TPlaceState{TPlace::kRefused, "it is a link to another place"}
+                        : TPlaceState{TPlace::kLinkToFile, "it is a link"};
+  return {is_directory ? TPlace::kDirectory : TPlace::kFile, {}};
+}

@@ -75,3 +75,18 @@ TRemovalOutcome RemoveFileBelow(const TTrustedDirectory& dir, const std::string&
 // Removes the directory at path when it is empty: one below dir, or dir
 // itself (unless dir is a link).
 TRemovalOutcome RemoveDirectoryBelow(const TTrustedDirectory& dir, const std::string& path);
+
+// What lies at a path below dir, seen as the removals above see it, for a
+// program that is about to write there.
+enum class TPlace {
+  kMissing,     // nothing of that name (or a missing directory on the way)
+  kFile,        // a plain file
+  kLinkToFile,  // a link that the system follows to a file (RemoveFileBelow removes it itself)
+  kDirectory,
+  kRefused,  // outside dir, or reached through a link: reason says which
+};
+struct TPlaceState {
+  TPlace place;
+  std::string reason;
+};
+TPlaceState InspectBelow(const TTrustedDirectory& dir, const std::string& path);
