@@ -9,6 +9,11 @@ namespace install_layout {
 
 // The install log, in the installation directory.
 inline constexpr char kInstallLogName[] = "install.log";
+// The setup's work directory in the installation directory, while it runs:
+// the new files before they are put in place, copies of those they replace,
+// the new log. It is gone when a run ends; the uninstaller removes one that a
+// killed run left.
+inline constexpr char kSetupWorkDirName[] = "~Setup.tmp";
 
 // Below HKEY_LOCAL_MACHINE; the product's name or program name follows.
 inline constexpr char kUninstallKeyRoot[] =

@@ -1,0 +1,95 @@
+#include "setup/file_placer.h"
+
+#include <windows.h>
+
+#include "platform/files.h"
+#include "platform/system_error.h"
+
+namespace {
+
+std::string ParentOf(const std::string& path) {
+  const size_t cut = path.find_last_of('\\');
+  return cut == std::string::npos ? std::string() : path.substr(0, cut);
+}
+
+}  // namespace
+
+std::string RetryQuestion(const std::string& what, const std::string& reason) {
+  return "Setup cannot " + what + ": " + reason +
+         ".\r\n\r\nClose the programs that use it and click Retry, or click Cancel to stop Setup; "
+         "everything it changed is then put back.";
+}
+
+void TFilePlacer::Retrying(const std::string& what, const std::function<bool()>& op) {
+  while (!op()) {
+    const std::string reason = SystemErrorText(GetLastError());
+    if (!view_.AskRetry(RetryQuestion(what, reason))) throw ESetupCancelled();
+  }
+}
+
+void TFilePlacer::MakeDirectories(const std::string& dir) {
+  std::string failed, reason;
+  while (!journal_.MakeDirectories(dir, failed, reason))
+    if (!view_.AskRetry(RetryQuestion("create the directory " + failed, reason)))
+      throw ESetupCancelled();
+}
+
+void TFilePlacer::Save(const std::string& path) {
+  const std::string saved = journal_.WorkFile(".old");
+  Retrying("replace " + path, [&] { return CopyFileA(path.c_str(), saved.c_str(), TRUE) != 0; });
+  journal_.FileSaved(path, saved);
+}
+
+bool TFilePlacer::MakeWayFor(const TTrustedDirectory& root, const std::string& target,
+                             const std::string& backup) {
+  TPlaceState state = InspectBelow(root, target);
+  if (state.place == TPlace::kMissing && !DirectoryExists(ParentOf(target))) {
+    MakeDirectories(ParentOf(target));
+    state = InspectBelow(root, target);
+  }
+  switch (state.place) {
+    case TPlace::kMissing:
+      return false;
+    case TPlace::kRefused:
+      throw EUnsafeTarget("Setup will not write " + target + ": " + state.reason + ".");
+    case TPlace::kDirectory:
+      throw EUnsafeTarget("Setup cannot write " + target +
+                          ": a directory of that name is in the way.");
+    case TPlace::kLinkToFile: {
+      // Not the product's file: the link goes, what it points at stays.
+      const TRemovalOutcome o = RemoveFileBelow(root, target);
+      if (o.result != TRemoval::kRemoved && o.result != TRemoval::kAbsent)
+        throw EUnsafeTarget("Setup cannot remove the link " + target + ": " + o.reason + ".");
+      return false;
+    }
+    case TPlace::kFile:
+      break;
+  }
+  if (!backup.empty()) {
+    const bool earlier_backup = MakeWayFor(root, backup);
+    Retrying("back up " + target + " to " + backup,
+             [&] { return CopyFileA(target.c_str(), backup.c_str(), FALSE) != 0; });
+    if (!earlier_backup) journal_.FileMade(backup);
+  }
+  Save(target);
+  // The name is freed, so that the new file gets its own (the old one's
+  // letter case would otherwise stay); the copy keeps the old attributes.
+  const DWORD attributes = GetFileAttributesA(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+    SetFileAttributesA(target.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  for (;;) {
+    const TRemovalOutcome o = RemoveFileBelow(root, target);
+    if (o.result == TRemoval::kRemoved || o.result == TRemoval::kAbsent) break;
+    if (!view_.AskRetry(RetryQuestion("replace " + target, o.reason))) throw ESetupCancelled();
+  }
+  return true;
+}
+
+void TFilePlacer::MoveIntoPlace(const std::string& made, const std::string& target, bool replaced) {
+  Retrying("replace " + target, [&] {
+    return MoveFileExA(
+               made.c_str(), target.c_str(),
+               MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH) != 0;
+  });
+  if (!replaced) journal_.FileMade(target);
+}
