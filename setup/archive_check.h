@@ -1,0 +1,30 @@
+// The setup program's own archive checked as a whole before anything is
+// written: its bytes against the SHA-256 digest that the build stored beside
+// it (so names, dates, attributes and every file's data, stored or
+// compressed, are covered), then every file expanded into nowhere and its
+// checksum tested, as the engine does.
+#pragma once
+
+#include <string>
+
+#include "compress/exceptions.h"
+#include "compress/tcompress.h"
+
+// The archive does not match its digest, or the digest is missing.
+class EDamagedSetup : public Exception {
+ public:
+  explicit EDamagedSetup(const std::string& message) : Exception(message) {}
+};
+
+// The resources: the archive, and its digest as 64 hexadecimal digits.
+inline constexpr char kArchiveResource[] = "data";
+inline constexpr char kArchiveDigestResource[] = "data_sha256";
+
+// The SHA-256 digest of the bytes, as 64 lower-case hexadecimal digits.
+std::string Sha256Hex(const void* data, size_t size);
+
+// Checks the archive of the named module (empty: the program itself).
+// Raises EDamagedSetup, or the engine's exception for a file that does not
+// expand to its checksum; the archive component's progress handler is not
+// called.
+void CheckSetupArchive(TCompress& comp, const std::string& module);
