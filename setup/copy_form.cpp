@@ -20,6 +20,11 @@ TfrmCopy::TfrmCopy() : TForm("TfrmCopy") {
   btnCancel.SetCaption("&Cancel");
   btnCancel.SetDefault(true);
   btnCancel.OnClick = [this] { btnCancelClick(); };
+  // Alt+F4 asks the main window's question, as Cancel does.
+  OnCloseQuery = [this](bool& can_close) {
+    can_close = false;
+    btnCancelClick();
+  };
 }
 
 TfrmCopy::~TfrmCopy() {

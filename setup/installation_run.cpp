@@ -1,18 +1,21 @@
 #include "setup/installation_run.h"
 
-#include <utility>
-
 #include <windows.h>
 
+#include <utility>
+
 #include "platform/files.h"
+#include "platform/path_guard.h"
+#include "setup/archive_check.h"
+#include "setup/file_placer.h"
 #include "setup/install_log.h"
 #include "setup/registration.h"
 
 namespace {
 
-constexpr char kArchiveResource[] = "data";
 constexpr char kUninstallerName[] = "UNTARN.EXE";
 constexpr char kSettingsFileName[] = "SITES.INI";
+constexpr char kBackupDirName[] = "Backup";
 
 // The file-name part of a path: after its last backslash or colon.
 std::string ExtractFileName(const std::string& path) {
@@ -20,29 +23,66 @@ std::string ExtractFileName(const std::string& path) {
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-// Moves a file that the expansion would replace into the backup directory,
-// replacing an earlier backup. Its outcome is not examined: a file that
-// stays is overwritten by the expansion.
-void MoveToBackup(const std::string& from, const std::string& to) {
-  MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING);
+// The index of the settings-file entry to leave out, or -1: an existing
+// sites.ini stays as it is, unless it goes into Backup.
+int KeptSettingsFile(const TStringList& files, const std::string& install_dir, bool backup_files) {
+  int index = -1;
+  if (backup_files) return index;
+  for (int i = 0; i < files.Count(); ++i)
+    if (SameFileName(files[i], kSettingsFileName) && FileExists(install_dir + "sites.ini"))
+      index = i;
+  return index;
 }
 
-// Backs up the listed files that exist in the destination and returns the
-// index of the settings-file entry to leave out, or -1. Names that the
-// archive component would refuse to write (absolute, or leading out of the
-// destination) are not moved either.
-int PrepareDestination(const TStringList& files, const std::string& install_dir,
-                       const std::string& backup_dir, bool backup_files) {
-  int settings_index = -1;
-  for (int i = 0; i < files.Count(); ++i) {
-    const std::string& name = files[i];
-    if (backup_files && !IsAbsoluteStoredName(name) && !HasParentReference(name) &&
-        FileExists(install_dir + name))
-      MoveToBackup(install_dir + name, backup_dir + name);
-    if (SameFileName(name, kSettingsFileName) && FileExists(install_dir + "sites.ini"))
-      settings_index = i;
+void ProcessMessagesOrStop(InstallView& view) {
+  view.ProcessMessages();
+  if (view.CancelRequested()) throw ESetupCancelled();
+}
+
+// A write that failed where the disk has less room than the file needs.
+bool DiskIsFull(const std::string& path, int64_t needed) {
+  ULARGE_INTEGER free_bytes{};
+  const std::string dir = path.substr(0, path.find_last_of('\\') + 1);
+  return GetDiskFreeSpaceExA(dir.c_str(), &free_bytes, nullptr, nullptr) &&
+         static_cast<int64_t>(free_bytes.QuadPart) < needed;
+}
+
+// Expands the listed files into the work directory; a write that fails for
+// want of room says which file and that the disk is full.
+void ExpandIntoWorkDirectory(const InstallationRun& run, TStream& archive) {
+  try {
+    run.comp.ExpandFileList(archive, &run.file_list);
+  } catch (const EStreamError&) {
+    // The files are expanded in the list's order, each announced first.
+    const size_t current = run.pending.size();
+    if (current == 0 || current > static_cast<size_t>(run.file_list.Count())) throw;
+    const TCompressedFileInfo* info = run.file_list.Info(static_cast<int>(current - 1));
+    if (info && DiskIsFull(run.pending.back().made, info->ExpandedSize))
+      throw EDiskFull("There is not enough space on the disk for " + run.pending.back().target +
+                      ": the disk is full.");
+    throw;
   }
-  return settings_index;
+}
+
+// Puts every expanded file in its place: the uninstaller in the Windows
+// directory, the others in the destination, a replaced file copied into
+// Backup first when backups are asked for.
+void PlaceFiles(const InstallationRun& run, TFilePlacer& placer, const std::string& dest_dir,
+                bool backup_files) {
+  const TTrustedDirectory dest = LookUpDirectory(dest_dir);
+  if (dest.is_link)
+    throw EUnsafeTarget("Setup will not install into " + dest.path + ": it is a link to " +
+                        dest.resolved + ".");
+  const TTrustedDirectory windows = LookUpDirectory(run.win_dir);
+  const std::string backup_dir = dest.path + "\\" + kBackupDirName;
+  for (const TPendingFile& f : run.pending) {
+    const bool in_dest = IsBelow(CanonicalPath(f.target), dest.path);
+    const std::string backup = backup_files && in_dest
+                                   ? backup_dir + CanonicalPath(f.target).substr(dest.path.size())
+                                   : "";
+    const bool replaced = placer.MakeWayFor(in_dest ? dest : windows, f.target, backup);
+    placer.MoveIntoPlace(f.made, f.target, replaced);
+  }
 }
 
 }  // namespace
@@ -52,7 +92,7 @@ void SetUpArchiveComponent(TCompress& comp, TFilenameCheckEvent on_check_file,
   comp.OnCheckFile = std::move(on_check_file);
   comp.OnShowProgress = std::move(on_show_progress);
   comp.MakeDirectories = true;
-  comp.ExceptionOnFileError = false;
+  comp.ExceptionOnFileError = true;  // never a file skipped without a word
   comp.Key = 0;
   comp.CheckSpaceBeforeExpand = false;
 }
@@ -62,31 +102,22 @@ void InstallFiles(const InstallationRun& run, const std::string& dest_dir, bool 
   run.view.SetStatusText("Copying Files");
   run.view.ShowProgressWindow();
   run.file_list.Clear();
+  run.pending.clear();
   install_dir = dest_dir + "\\";
-  const std::string backup_dir = dest_dir + "\\Backup\\";
+  TFilePlacer placer(run.journal, run.view);
 
-  // The whole archive is expanded into nowhere and checked before anything is
-  // written: a damaged setup file stops here and leaves the destination alone.
   int64_t installed_bytes = 0;
   {
-    const auto check = run.comp.OpenArchiveResource(kArchiveResource, run.archive_module);
+    const auto archive = run.comp.OpenArchiveResource(kArchiveResource, run.archive_module);
     TArchiveHeader header;
     std::string method_id;
-    run.comp.ReadArchiveHeader(*check, header, method_id);
+    run.comp.ReadArchiveHeader(*archive, header, method_id);
     installed_bytes = header.TotalSize;
-    check->SetPosition(0);
-    // Quietly: the gauge and the message loop belong to the expansion.
-    const TShowProgressEvent progress = std::exchange(run.comp.OnShowProgress, nullptr);
-    try {
-      run.comp.TestArchive(*check);
-    } catch (...) {
-      run.comp.OnShowProgress = progress;
-      throw;
-    }
-    run.comp.OnShowProgress = progress;
   }
+  const std::string work_dir = run.journal.WorkDirectory(dest_dir);
+  if (backup_files) placer.MakeDirectories(dest_dir + "\\" + kBackupDirName);
 
-  CreateInstallLog(run.log, install_dir);
+  CreateInstallLog(run.log, work_dir + "\\");
   LogInstallStarted(run.log);
   LogAppName(run.log, run.settings.ProgramName);
 
@@ -95,42 +126,86 @@ void InstallFiles(const InstallationRun& run, const std::string& dest_dir, bool 
     const auto listing = run.comp.OpenArchiveResource(kArchiveResource, run.archive_module);
     run.comp.ReadFileList(*listing, run.file_list);
   }
-  const int settings_index =
-      PrepareDestination(run.file_list, install_dir, backup_dir, backup_files);
+  const int settings_index = KeptSettingsFile(run.file_list, install_dir, backup_files);
   if (settings_index != -1) run.file_list.Delete(settings_index);
   {
     const auto archive = run.comp.OpenArchiveResource(kArchiveResource, run.archive_module);
-    run.view.ProcessMessages();
-    run.comp.ExpandFileList(*archive, &run.file_list);
+    ProcessMessagesOrStop(run.view);
+    ExpandIntoWorkDirectory(run, *archive);
   }
+  PlaceFiles(run, placer, dest_dir, backup_files);
 
   run.view.SetFileNameText("");
   run.view.SetStatusText("Creating Registry Entries...");
-  run.view.ProcessMessages();
-  CreateRegistryEntries(run.settings, install_dir, run.win_dir, run.user, run.password, installed_bytes,
-                        run.log);
-  CreateShortcuts(run.settings, install_dir, run.shortcut, run.log);
+  ProcessMessagesOrStop(run.view);
+  CreateRegistryEntries(run.settings, install_dir, run.win_dir, run.user, run.password,
+                        installed_bytes, run.log, run.journal);
+  CreateShortcuts(run.settings, install_dir, run.shortcut, run.log, placer);
   run.view.HideProgressWindow();
 
   // Files the product makes itself, so that the uninstaller removes them too.
   for (const char* own : {"tarnlink.ini", "tarnlink.log", "sites.ini"})
     LogCreateFile(run.log, install_dir + own);
   LogInstallCompleted(run.log);
+  const std::string new_log = run.log.Path();
   run.log.Close();
+  // The new log takes the earlier one's place only now, so that a run that
+  // stops before leaves the earlier installation's log, and its uninstaller.
+  const std::string log_path = install_dir + kInstallLogName;
+  placer.MoveIntoPlace(new_log, log_path, placer.MakeWayFor(LookUpDirectory(dest_dir), log_path));
+  run.journal.Commit();
   run.view.ShowFinishPage();
 }
 
+std::vector<std::string> RollBackInstallation(InstallView& view, TInstallJournal& journal,
+                                              TTextFile& log) {
+  if (log.IsOpen()) {
+    try {
+      log.Close();
+    } catch (const EInOutError&) {
+    }
+  }
+  view.SetFileNameText("");
+  view.SetStatusText("Putting back what Setup changed...");
+  return journal.Undo();
+}
+
 void CompCheckFile(InstallView& view, TTextFile& log, const std::string& win_dir,
+                   TInstallJournal& journal, std::vector<TPendingFile>& pending,
                    std::string& filepath) {
   const std::string name = ExtractFileName(filepath);
   view.SetFileNameText(name);
+  std::string target = filepath;
   if (SameFileName(name, kUninstallerName))
-    filepath = win_dir + name;
+    target = win_dir + name;
   else
     LogCopy(log, filepath);
+  // Made anew here, so that nothing already at that name is written through.
+  const std::string made = journal.WorkFile(".new");
+  HANDLE h = CreateFileA(made.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+  if (h == INVALID_HANDLE_VALUE) throw EFCreateError(msg::CannotCreateFile(made));
+  CloseHandle(h);
+  pending.push_back({made, target});
+  filepath = made;
 }
 
 void CompShowProgress(InstallView& view, int32_t& percentage_done) {
   view.SetProgress(percentage_done);
-  view.ProcessMessages();
+  ProcessMessagesOrStop(view);
+}
+
+std::string DestinationProblem(const TStringList& files, const std::string& dest_dir) {
+  if (FileExists(dest_dir) && !DirectoryExists(dest_dir))
+    return dest_dir + " is a file, not a directory. Choose another destination.";
+  std::string longest;
+  for (int i = 0; i < files.Count(); ++i) {
+    const std::string path = dest_dir + "\\" + kBackupDirName + "\\" + files[i];
+    if (path.size() > longest.size()) longest = path;
+  }
+  if (longest.size() <= kMaxPathLength) return {};
+  return "The destination " + dest_dir + " is too long: Setup would write " + longest +
+         ", a path of " + std::to_string(longest.size()) +
+         " characters, and Windows allows at most " + std::to_string(kMaxPathLength) +
+         ". Choose a shorter destination.";
 }

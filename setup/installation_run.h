@@ -1,38 +1,42 @@
 // The installation run: what Next on the wizard's destination page sets going
 // once the destination exists and the backup question is answered. In one
 // pass on the GUI thread it opens the install log, lists the archive carried
-// in the program's resources, moves files about to be replaced into Backup
-// when asked to, leaves an existing sites.ini alone, expands the archive into
-// the destination (the uninstaller into the Windows directory), registers the
-// product, closes the log and brings the wizard back on its finish page.
+// in the program's resources, leaves an existing sites.ini alone (unless
+// backups are asked for), expands the archive, puts each file in place in the
+// destination (the uninstaller in the Windows directory), with the file it
+// replaces copied into Backup when asked to, registers the product, puts the
+// log in place and brings the wizard back on its finish page.
 //
-// The run catches nothing: an exception ends it where it is raised, with the
-// progress window still in view and the log open with the lines written so far.
+// Every change is recorded in the run's journal (setup/install_journal.h):
+// the new files are expanded into its work directory and renamed into place
+// (setup/file_placer.h), and the log is written there too, so that an earlier
+// log stays until the run completes. A run that fails or is cancelled raises;
+// RollBackInstallation then puts everything back.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "compress/events.h"
 #include "compress/string_list.h"
 #include "compress/tcompress.h"
 #include "platform/text_file.h"
+#include "setup/install_journal.h"
+#include "setup/install_view.h"
 #include "setup/setup_control.h"
 #include "shell/shortcut.h"
 
-// The windows the run drives: the progress window and the wizard.
-class InstallView {
+// There is not enough room on the disk for a file.
+class EDiskFull : public Exception {
  public:
-  virtual ~InstallView() = default;
-  virtual void SetStatusText(const std::string& text) = 0;    // the progress window's phase
-  virtual void SetFileNameText(const std::string& text) = 0;  // the file being expanded
-  virtual void SetProgress(int32_t percent) = 0;              // the gauge, kept within 0 to 100
-  virtual void ShowProgressWindow() = 0;                      // shown and repainted at once
-  virtual void HideProgressWindow() = 0;                      // hidden and repainted at once
-  virtual void ProcessMessages() = 0;                         // lets the message loop run
-  // The wizard on its finish page: that page shown, Next captioned "Finish",
-  // the page counter at 3, the wizard shown and repainted at once.
-  virtual void ShowFinishPage() = 0;
+  explicit EDiskFull(const std::string& message) : Exception(message) {}
+};
+
+// A file expanded into the work directory, and where it goes.
+struct TPendingFile {
+  std::string made;
+  std::string target;
 };
 
 // What the run works with, all owned by the wizard and the main window.
@@ -46,27 +50,45 @@ struct InstallationRun {
   const std::string& win_dir;  // the Windows directory, with one trailing backslash
   const std::string& user;     // the credentials page's two texts
   const std::string& password;
+  TInstallJournal& journal;            // may already hold the destination the wizard made
+  std::vector<TPendingFile>& pending;  // filled by CompCheckFile
   // The module whose resource "data" of type TCOMPRESS holds the archive;
   // empty for the program itself.
   std::string archive_module;
 };
 
 // The archive component's settings for the run: missing directories made, a
-// file that cannot be created skipped, no key, no free-space check, and the
+// file that cannot be created an error, no key, no free-space check, and the
 // two handlers (which forward to CompCheckFile and CompShowProgress).
 void SetUpArchiveComponent(TCompress& comp, TFilenameCheckEvent on_check_file,
                            TShowProgressEvent on_show_progress);
 
-// Installs into dest_dir (no trailing backslash). install_dir is set to
-// dest_dir + "\" before anything else can fail.
+// Installs into dest_dir (no trailing backslash), which exists. install_dir
+// is set to dest_dir + "\" before anything else can fail. Raises
+// ESetupCancelled when the user stops the run, any other exception when it
+// fails; either way the changes made so far are in the journal.
 void InstallFiles(const InstallationRun& run, const std::string& dest_dir, bool backup_files,
                   std::string& install_dir);
 
-// Called for each file about to be expanded: shows its name, sends the
-// uninstaller to the Windows directory and logs a "Copy: " line for every
-// other file.
+// Puts back everything a stopped run changed (the log closed first) and
+// returns what could not be put back.
+std::vector<std::string> RollBackInstallation(InstallView& view, TInstallJournal& journal,
+                                              TTextFile& log);
+
+// Called for each file about to be expanded: shows its name, logs a "Copy: "
+// line for every file but the uninstaller (which goes to the Windows
+// directory), and has the file made in the work directory instead,
+// remembering where it goes.
 void CompCheckFile(InstallView& view, TTextFile& log, const std::string& win_dir,
+                   TInstallJournal& journal, std::vector<TPendingFile>& pending,
                    std::string& filepath);
 
-// Called after each block read: moves the gauge and lets the message loop run.
+// Called after each block read: moves the gauge and lets the message loop
+// run; raises ESetupCancelled once the user has confirmed the close question.
 void CompShowProgress(InstallView& view, int32_t& percentage_done);
+
+// Why files cannot be installed in dest_dir, or empty: dest_dir is a file,
+// or a path of the archive's files (or of their backups) there would be
+// longer than the system allows.
+std::string DestinationProblem(const TStringList& files, const std::string& dest_dir);
+inline constexpr size_t kMaxPathLength = 259;  // MAX_PATH less its terminating zero

@@ -2,6 +2,7 @@
 
 #include "platform/application.h"
 #include "platform/dialogs.h"
+#include "setup/archive_check.h"
 #include "setup/setup_form.h"
 
 TfrmMain* frmMain = nullptr;
@@ -10,6 +11,7 @@ TfrmSetup* frmSetup = nullptr;
 std::unique_ptr<TStringList> FileList;
 std::string WinDir;
 TTextFile LogFile;
+int ExitStatus = kExitInstalled;
 
 TfrmMain::TfrmMain() : TForm("TfrmMain") {
   frmMain = this;
@@ -64,6 +66,16 @@ void TfrmMain::FormCreate() {
 }
 
 void TfrmMain::WMStartSetup() {
+  // A damaged setup program says so before it asks or writes anything.
+  try {
+    TCompress comp;
+    CheckSetupArchive(comp, "");
+  } catch (const std::exception& e) {
+    Application->HandleException(e);
+    ExitStatus = kExitFailed;
+    Application->Terminate();
+    return;
+  }
   setup_ = std::make_unique<TfrmSetup>(*this);
   frmSetup = setup_.get();
   const std::string& name = SetupControl.ProgramName;
@@ -84,10 +96,13 @@ void TfrmMain::WMStartSetup() {
 }
 
 void TfrmMain::FormCloseQuery(bool& can_close) {
-  if (ConfirmDlg(kCancelSetupQuestion) == mrYes)
-    Application->Terminate();
-  else
+  if (ConfirmDlg(kCancelSetupQuestion) != mrYes) {
     can_close = false;
+    return;
+  }
+  // Once the finish page is reached, the product is installed.
+  if (Page != 3) ExitStatus = kExitCancelled;
+  Application->Terminate();
 }
 
 void TfrmMain::FormDestroy() {

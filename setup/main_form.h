@@ -57,3 +57,11 @@ extern TTextFile LogFile;
 
 // The question every early way out asks.
 inline constexpr const char* kCancelSetupQuestion = "Are you sure you want to cancel Setup?";
+
+// The program's exit status: installed; cancelled by the user (everything put
+// back); failed (everything put back); another setup of the product runs.
+inline constexpr int kExitInstalled = 0;
+inline constexpr int kExitCancelled = 1602;
+inline constexpr int kExitFailed = 1603;
+inline constexpr int kExitAlreadyRunning = 1618;
+extern int ExitStatus;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/path_guard.h"
 #include "platform/registry.h"
 #include "product/install_layout.h"
 #include "setup/install_log.h"
@@ -42,7 +43,7 @@ std::vector<uint8_t> ProtectForCurrentUser(const std::string& secret) {
 // Opens a key (creating it when missing) and writes string values into it.
 // The open's own result is not examined: a key that cannot be opened shows up
 // as the first write failing.
-void WriteKey(TRegistry& reg, const std::string& key,
+void WriteKey(TJournaledRegistry& reg, const std::string& key,
               std::initializer_list<std::pair<const char*, std::string>> values) {
   reg.OpenKey(key, true);
   for (const auto& [name, data] : values) reg.WriteString(name, data);
@@ -51,7 +52,7 @@ void WriteKey(TRegistry& reg, const std::string& key,
 
 // Writes the default value of a key only where the key exists and takes the
 // write; any failure leaves the key as it was and no key open.
-void WriteExistingKeyDefault(TRegistry& reg, const std::string& key, const std::string& data) {
+void WriteExistingKeyDefault(TJournaledRegistry& reg, const std::string& key, const std::string& data) {
   try {
     reg.OpenKey(key, false);
     reg.WriteString("", data);
@@ -73,7 +74,7 @@ std::optional<std::string> TextOf(const TRegistryValue& value) {
 // that installation kept stays; where the key has no default value, nothing
 // is kept. A key that does not exist is not written either, so nothing is
 // kept for it.
-void KeepPreviousFtpValue(TRegistry& entry, const std::string& key, const char* entry_value,
+void KeepPreviousFtpValue(TJournaledRegistry& entry, const std::string& key, const char* entry_value,
                           std::initializer_list<std::string> ours) {
   TRegistry classes(HKEY_CLASSES_ROOT);
   classes.SetAccess(KEY_QUERY_VALUE);
@@ -101,7 +102,7 @@ std::string EarlierInstallLocation(const std::string& entry_key) {
   }
 }
 
-void WriteCredentials(TRegistry& reg, const std::string& user, const std::string& password) {
+void WriteCredentials(TJournaledRegistry& reg, const std::string& user, const std::string& password) {
   const std::vector<uint8_t> protected_password = ProtectForCurrentUser(password);
   reg.OpenKey(kCredentialsKey, true);
   reg.WriteString(product_facts::kCredentialsUserValue, user);
@@ -117,10 +118,11 @@ EProtectPasswordError::EProtectPasswordError(unsigned long error_code)
 
 void CreateRegistryEntries(const TSetupControl& settings, const std::string& install_dir,
                            const std::string& win_dir, const std::string& user,
-                           const std::string& password, int64_t installed_bytes, TTextFile& log) {
+                           const std::string& password, int64_t installed_bytes, TTextFile& log,
+                           TInstallJournal& journal) {
   const std::string program = install_dir + settings.ExeName;
   const std::string location = install_dir.substr(0, install_dir.size() - 1);
-  TRegistry reg(HKEY_LOCAL_MACHINE);
+  TJournaledRegistry reg(HKEY_LOCAL_MACHINE, journal);
   std::string last_key = kUninstallKeyRoot + settings.ProgramName;
   const std::string earlier_program = EarlierInstallLocation(last_key) + "\\" + settings.ExeName;
   reg.OpenKey(last_key, true);
@@ -156,7 +158,7 @@ void CreateRegistryEntries(const TSetupControl& settings, const std::string& ins
 }
 
 void CreateShortcuts(const TSetupControl& settings, const std::string& install_dir,
-                     TShortcut& shortcut, TTextFile& log) {
+                     TShortcut& shortcut, TTextFile& log, TFilePlacer& placer) {
   shortcut.Description = settings.ProgramName;
   shortcut.FileName = install_dir + settings.ExeName;
   const struct {
@@ -168,6 +170,12 @@ void CreateShortcuts(const TSetupControl& settings, const std::string& install_d
   for (const auto& row : rows) {
     if (!row.wanted) continue;
     shortcut.LinkFolder = row.folder;
-    LogCreateFile(log, shortcut.CreateLink());
+    // The link is saved where a link of that name may be already: that one
+    // is kept aside, and one that is a link to elsewhere is removed itself.
+    const std::string path = ShortcutFilePath(row.folder, shortcut.Description);
+    const bool replaced = placer.MakeWayFor(LookUpDirectory(ShortcutFolderDirectory(row.folder)), path);
+    const std::string made = shortcut.CreateLink();
+    if (!replaced) placer.Journal().FileMade(made);
+    LogCreateFile(log, made);
   }
 }

@@ -9,6 +9,8 @@
 #include "compress/exceptions.h"
 #include "platform/text_file.h"
 #include "product/product_facts.h"
+#include "setup/file_placer.h"
+#include "setup/install_journal.h"
 #include "setup/setup_control.h"
 #include "shell/shortcut.h"
 
@@ -39,13 +41,16 @@ class EProtectPasswordError : public Exception {
 // protocol's values as they were before the product took them over, so that
 // the uninstaller can put them back; a reinstallation keeps what the first
 // installation kept.
+// Every key made and value written is recorded in the journal.
 void CreateRegistryEntries(const TSetupControl& settings, const std::string& install_dir,
                            const std::string& win_dir, const std::string& user,
-                           const std::string& password, int64_t installed_bytes, TTextFile& log);
+                           const std::string& password, int64_t installed_bytes, TTextFile& log,
+                           TInstallJournal& journal);
 
 // Makes the product's shortcuts in the Start menu's Programs folder, SendTo
 // and on the desktop, each when its setting asks for it, in that order, and
 // logs a "CreateFile: " line for each. The shortcut component keeps its
-// Options; its Description, FileName and LinkFolder are set here.
+// Options; its Description, FileName and LinkFolder are set here. Each link
+// file is made way for by the placer, which records it in its journal.
 void CreateShortcuts(const TSetupControl& settings, const std::string& install_dir,
-                     TShortcut& shortcut, TTextFile& log);
+                     TShortcut& shortcut, TTextFile& log, TFilePlacer& placer);

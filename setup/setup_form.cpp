@@ -3,6 +3,7 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "setup/archive_check.h"
 #include "setup/installation_run.h"
 #include "setup/main_form.h"
 #include "setup/registration.h"  // kShortcutOptions
@@ -111,6 +112,12 @@ TfrmSetup::TfrmSetup(TfrmMain& owner) : TForm("TfrmSetup", &owner), main_(owner)
       Comp, [this](std::string& path, TCProcessMode mode) { CompCheckFile(path, mode); },
       [this](int32_t& percent) { CompShowProgress(percent); });
   Shortcut.Options = kShortcutOptions;
+  // The wizard has no close box, but Alt+F4 and the task list close it too:
+  // that asks the main window's question, as Cancel does.
+  OnCloseQuery = [this](bool& can_close) {
+    can_close = false;
+    main_.Close();
+  };
 }
 
 void TfrmSetup::btnNextClick() {
@@ -145,14 +152,29 @@ void TfrmSetup::btnNextClick() {
 
 void TfrmSetup::NextOnDestinationPage() {
   const std::string dir = lblDestPath.DirName();
+  {
+    TStringList files;
+    Comp.ReadFileList(*Comp.OpenArchiveResource(kArchiveResource, ""), files);
+    const std::string problem = DestinationProblem(files, dir);
+    if (!problem.empty()) {
+      ShowMessageDlg(problem, TMsgDlgType::mtError);
+      return;
+    }
+  }
   if (!DirectoryExists(dir)) {
     if (ConfirmDlg(CreateDirectoryQuestion(dir)) != mrYes) return;
-    ForceDirectories(dir);
+    // Made now, and recorded, so that a run that is stopped removes it again.
+    std::string failed, reason;
+    if (!Journal.MakeDirectories(dir, failed, reason)) {
+      Journal.Undo();
+      ShowMessageDlg("Setup cannot create the directory " + failed + ": " + reason + ".",
+                     TMsgDlgType::mtError);
+      return;
+    }
   }
   Hide();
   pnlPath.Hide();
   BackupFiles = ConfirmDlg(kBackupQuestion) == mrYes;
-  if (BackupFiles) ForceDirectories(dir + "\\Backup");
   InstallFiles();
 }
 
@@ -181,13 +203,33 @@ void TfrmSetup::InstallFiles() {
   // The credentials are read once and held for the whole run.
   const std::string user = txtUser.Text();
   const std::string password = txtPass.Text();
-  const InstallationRun run{view_, main_.SetupControl, Comp, Shortcut, *FileList, LogFile, WinDir, user, password,
-                            ""};
-  ::InstallFiles(run, lblDestPath.DirName(), BackupFiles, InstallDir);
+  const InstallationRun run{view_,   main_.SetupControl, Comp,    Shortcut,     *FileList, LogFile,
+                            WinDir,  user,               password, Journal,     PendingFiles, ""};
+  try {
+    ::InstallFiles(run, lblDestPath.DirName(), BackupFiles, InstallDir);
+  } catch (const ESetupCancelled&) {
+    EndStoppedRun(nullptr, kExitCancelled);
+  } catch (const std::exception& e) {
+    EndStoppedRun(&e, kExitFailed);
+  }
+}
+
+void TfrmSetup::EndStoppedRun(const std::exception* failure, int exit_status) {
+  if (failure) Application->HandleException(*failure);
+  const std::vector<std::string> left = RollBackInstallation(view_, Journal, LogFile);
+  view_.HideProgressWindow();
+  if (!left.empty()) {
+    std::string text = "Setup could not put everything back as it was:";
+    for (const std::string& l : left) text += "\r\n    " + l;
+    MessageBoxA(nullptr, text.c_str(), Application->Title.c_str(), MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+  }
+  ExitStatus = exit_status;
+  // A cancelled run has seen the quit message already.
+  if (!Application->Terminated()) Application->Terminate();
 }
 
 void TfrmSetup::CompCheckFile(std::string& filepath, TCProcessMode) {
-  ::CompCheckFile(view_, LogFile, WinDir, filepath);
+  ::CompCheckFile(view_, LogFile, WinDir, Journal, PendingFiles, filepath);
 }
 
 void TfrmSetup::CompShowProgress(int32_t& PercentageDone) { ::CompShowProgress(view_, PercentageDone); }

@@ -4,7 +4,9 @@
 // whole setup. Cancel only asks the main window to close.
 #pragma once
 
+#include <exception>
 #include <string>
+#include <vector>
 
 #include "compress/tcompress.h"
 #include "controls/browse_dlg.h"
@@ -13,6 +15,8 @@
 #include "platform/ext_ctrls.h"
 #include "platform/forms.h"
 #include "platform/std_ctrls.h"
+#include "setup/installation_run.h"
+#include "setup/install_journal.h"
 #include "setup/setup_view.h"
 #include "shell/shortcut.h"
 
@@ -67,6 +71,10 @@ class TfrmSetup : public TForm {
   std::string InstallDir;
   // The answer to the backup question.
   bool BackupFiles = false;
+  // What the setup changed so far (the destination it made, then the whole
+  // run), to be put back when it fails or is cancelled.
+  TInstallJournal Journal;
+  std::vector<TPendingFile> PendingFiles;
 
   void btnNextClick();
   void btnCancelClick();
@@ -82,6 +90,9 @@ class TfrmSetup : public TForm {
 
  private:
   void NextOnDestinationPage();
+  // Ends a run that failed or was cancelled: the error shown (when there is
+  // one), everything put back, the program ended with the exit status.
+  void EndStoppedRun(const std::exception* failure, int exit_status);
   void Finish();
   TfrmMain& main_;
   TSetupView view_{*this};

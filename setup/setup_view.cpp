@@ -1,6 +1,7 @@
 #include "setup/setup_view.h"
 
 #include "platform/application.h"
+#include "platform/dialogs.h"
 #include "setup/copy_form.h"
 #include "setup/main_form.h"
 #include "setup/setup_form.h"
@@ -22,5 +23,9 @@ void TSetupView::HideProgressWindow() {
 }
 
 void TSetupView::ProcessMessages() { Application->ProcessMessages(); }
+
+bool TSetupView::CancelRequested() { return Application->Terminated(); }
+
+bool TSetupView::AskRetry(const std::string& text) { return RetryErrorDlg(text) == mrRetry; }
 
 void TSetupView::ShowFinishPage() { wizard_.ShowFinishPage(); }

@@ -15,6 +15,8 @@ class TSetupView : public InstallView {
   void ShowProgressWindow() override;
   void HideProgressWindow() override;
   void ProcessMessages() override;
+  bool CancelRequested() override;
+  bool AskRetry(const std::string& text) override;
   void ShowFinishPage() override;
 
  private:

@@ -23,6 +23,10 @@ std::string LinkDirectory(const std::string& link_folder) {
 
 }  // namespace
 
+std::string ShortcutFolderDirectory(const std::string& link_folder) {
+  return GetShellFolder(link_folder.substr(0, link_folder.find('\\')));
+}
+
 std::string ShortcutFilePath(const std::string& link_folder, const std::string& description) {
   return LinkDirectory(link_folder) + description + ".lnk";
 }

@@ -10,6 +10,9 @@
 // <folder directory>\<path below it>\<description>.lnk. Raises
 // ERegistryException when the shell folder cannot be found.
 std::string ShortcutFilePath(const std::string& link_folder, const std::string& description);
+// The directory of the shell folder a LinkFolder value names (its part
+// before the first backslash).
+std::string ShortcutFolderDirectory(const std::string& link_folder);
 
 class TShortcut {
  public:
