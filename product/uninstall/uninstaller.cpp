@@ -65,6 +65,7 @@ class Remover {
       else
         RemoveInstalledFile(p);
     }
+    RemoveSetupWorkDirectory();
     RemoveAppPath();
     if (product_.registers_ftp) RestoreFtpValues();
     RemoveCredentials();
@@ -121,6 +122,22 @@ class Remover {
     if (outcome.result == TRemoval::kRemoved)
       for (std::string d = ParentOf(path); IsBelow(d, installation_.directory); d = ParentOf(d))
         directories_.insert(d);
+  }
+
+  // The work directory that a setup which was stopped (killed, say) left in
+  // the installation directory: its files are the setup's own.
+  void RemoveSetupWorkDirectory() {
+    const std::string work = installation_.directory + "\\" + kSetupWorkDirName;
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((work + "\\*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return;
+    std::vector<std::string> files;
+    do {
+      if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back(work + "\\" + fd.cFileName);
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+    for (const std::string& f : files) RemoveInstalledFile(f);
+    directories_.insert(work);
   }
 
   // The product's own shortcut files that may exist: its name in each shell
