@@ -23,6 +23,14 @@ class WizardTest : public ::testing::Test {
     frmMain->Show();
     ASSERT_TRUE(gui_test::PumpUntil(app, [] { return frmSetup != nullptr; }));
   }
+  // A quit message a test asked for but did not take must not end the next
+  // test's dialogs.
+  void TearDown() override {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    ExitStatus = kExitInstalled;
+  }
 
   TfrmSetup& Wizard() { return *frmSetup; }
   void Next() { gui_test::Click(Wizard().btnNext.Handle()); }

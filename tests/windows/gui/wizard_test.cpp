@@ -2,6 +2,10 @@
 // test: start-up, every page step, every way of cancelling with the close
 // question, the destination's directory question and creation, the backup
 // question and the browse dialog.
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include "controls/browse_form.h"
 #include "platform/files.h"
 #include "tests/windows/gui/wizard_fixture.h"
@@ -130,32 +134,56 @@ TEST_F(WizardTest, YesEndsTheProgram) {
   EXPECT_TRUE(gui_test::PumpUntil(app, [&] { return app.Terminated(); }));
 }
 
+// Answers the backup question, and has the close question asked at the run's
+// first message point: during_run looks at the run's state then, and Yes
+// stops the run, which puts back what it changed.
+namespace fs = std::filesystem;
+
+void AnswerBackupThenCancelTheRun(gui_test::DialogScript& dialogs, const std::string& backup_answer,
+                                  std::function<void()> during_run) {
+  dialogs.Then([backup_answer](TForm& form) {
+    gui_test::Click(dynamic_cast<TMessageForm&>(form).FindButton(backup_answer)->Handle());
+    PostMessageA(frmMain->Handle(), WM_CLOSE, 0, 0);
+  });
+  dialogs.Then([during_run](TForm& form) {
+    during_run();
+    gui_test::Click(dynamic_cast<TMessageForm&>(form).FindButton("&Yes")->Handle());
+  });
+}
+
 TEST_F(WizardTest, ExistingDestinationIsUsedWithoutQuestionThenTheBackupQuestion) {
   gui_test::TempTree tree;
   ToDestinationPage();
   Wizard().lblDestPath.SetDirName(tree.Path());
-  dialogs.Answer("&No");
+  bool run_began = false;
+  AnswerBackupThenCancelTheRun(dialogs, "&No", [&] {
+    run_began = IsWindowVisible(frmCopy->Handle()) && !IsWindowVisible(Wizard().Handle()) &&
+                !IsWindowVisible(Wizard().pnlPath.Handle());
+  });
   Next();
-  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Do you want to backup replaced files ?"});
+  EXPECT_EQ(dialogs.messages,
+            (std::vector<std::string>{"Do you want to backup replaced files ?", "Are you sure you want to cancel Setup?"}));
   EXPECT_FALSE(Wizard().BackupFiles);
-  EXPECT_FALSE(DirectoryExists(tree.Path() + "\\Backup"));
-  EXPECT_FALSE(IsWindowVisible(Wizard().Handle()));
-  EXPECT_FALSE(IsWindowVisible(Wizard().pnlPath.Handle()));
-  // Then the installation run takes over; this test program carries no
-  // archive, so the run stops at its first look for one, the log just begun.
-  EXPECT_EQ(exceptions, std::vector<std::string>{"Resource data not found"});
+  EXPECT_TRUE(run_began);
   EXPECT_EQ(Wizard().InstallDir, tree.Path() + "\\");
-  EXPECT_TRUE(IsWindowVisible(frmCopy->Handle()));
+  // Cancelled: nothing is left in the destination, the program ends.
+  EXPECT_TRUE(exceptions.empty());
+  EXPECT_TRUE(fs::is_empty(tree.Path()));
+  EXPECT_FALSE(IsWindowVisible(frmCopy->Handle()));
+  EXPECT_TRUE(app.Terminated());
+  EXPECT_EQ(ExitStatus, kExitCancelled);
 }
 
 TEST_F(WizardTest, BackupYesMakesTheBackupDirectory) {
   gui_test::TempTree tree;
   ToDestinationPage();
   Wizard().lblDestPath.SetDirName(tree.Path());
-  dialogs.Answer("&Yes");
+  bool made = false;
+  AnswerBackupThenCancelTheRun(dialogs, "&Yes", [&] { made = DirectoryExists(tree.Path() + "\\Backup"); });
   Next();
   EXPECT_TRUE(Wizard().BackupFiles);
-  EXPECT_TRUE(DirectoryExists(tree.Path() + "\\Backup"));
+  EXPECT_TRUE(made);
+  EXPECT_FALSE(DirectoryExists(tree.Path() + "\\Backup"));  // the run was cancelled
 }
 
 TEST_F(WizardTest, MissingDestinationAsksAndNoStaysOnThePage) {
@@ -185,11 +213,46 @@ TEST_F(WizardTest, MissingDestinationYesCreatesEveryLevel) {
   ToDestinationPage();
   Wizard().lblDestPath.SetDirName(dest);
   dialogs.Answer("&Yes");
-  dialogs.Answer("&No");
+  bool made = false;
+  AnswerBackupThenCancelTheRun(dialogs, "&No", [&] { made = DirectoryExists(dest); });
   Next();
-  EXPECT_EQ(dialogs.messages.size(), 2u);
-  EXPECT_TRUE(DirectoryExists(dest));
-  EXPECT_FALSE(IsWindowVisible(Wizard().Handle()));
+  EXPECT_EQ(dialogs.messages.size(), 3u);
+  EXPECT_TRUE(made);
+  // The run was cancelled: the directories the wizard made went with it.
+  EXPECT_FALSE(DirectoryExists(tree.Path() + "\\One"));
+}
+
+// A directory that cannot be made is reported at once, with the system's
+// reason, and the wizard stays on its page; so is a destination that is a
+// file or too long, before any question.
+TEST_F(WizardTest, ADestinationThatCannotBeUsedIsReportedOnThePage) {
+  gui_test::TempTree tree;
+  ToDestinationPage();
+  const std::string file = tree.Path() + "\\a file";
+  std::ofstream(file) << "x";
+  const std::string blocked = file + "\\Tarnlink";
+  Wizard().lblDestPath.SetDirName(blocked);
+  dialogs.Answer("&Yes");
+  dialogs.Answer("OK");
+  Next();
+  ASSERT_EQ(dialogs.messages.size(), 2u) << dialogs.messages[0];
+  EXPECT_EQ(dialogs.captions[1], "Error");
+  EXPECT_EQ(dialogs.messages[1],
+            "Setup cannot create the directory " + file + ": a file of that name is in the way.");
+  EXPECT_EQ(VisiblePages(), Pages{"path"});
+  EXPECT_TRUE(IsWindowVisible(Wizard().Handle()));
+
+  Wizard().lblDestPath.SetDirName(file);
+  dialogs.Answer("OK");
+  Next();
+  EXPECT_EQ(dialogs.messages.back(), file + " is a file, not a directory. Choose another destination.");
+  const std::string too_long = tree.Path() + "\\" + std::string(250 - tree.Path().size(), 'x');
+  Wizard().lblDestPath.SetDirName(too_long);
+  dialogs.Answer("OK");
+  Next();
+  EXPECT_NE(dialogs.messages.back().find("Windows allows at most 259"), std::string::npos) << dialogs.messages.back();
+  EXPECT_FALSE(DirectoryExists(too_long));
+  EXPECT_EQ(frmMain->Page, 2);
 }
 
 TEST_F(WizardTest, EmptyDestinationCannotBeCreated) {

@@ -9,17 +9,23 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <vector>
 
 #include "compress/exceptions.h"
 #include "platform/registry.h"
+#include "setup/archive_check.h"
+#include "setup/file_placer.h"
+#include "platform/files.h"
 #include "setup/registration.h"
 #include "tests/support/test_support.h"
 #include "tests/windows/install/link_reader.h"
+#include "tests/windows/install/recording_view.h"
 #include "tests/windows/install/registry_sandbox.h"
 #include "tests/windows/install/user_locale_formats.h"
+#include "tests/windows/support/links.h"
 
 namespace {
 
@@ -29,33 +35,6 @@ const char kShellFolders[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 const char* const kArchiveOrder[] = {"Tarnlink.exe", "Tarnlink.hlp", "README.TXT",
                                      "SITES.INI",    "untarn.exe",   "WHATSNEW.TXT"};
-
-// Records what the run does to its windows, one entry per call; progress
-// reports and message processing are counted instead, but a file's gauge
-// reaching 100 is recorded (once: a file whose last chunk is shorter than a
-// hundredth of it reports 100 twice).
-class RecordingView : public InstallView {
- public:
-  void SetStatusText(const std::string& text) override { events.push_back("status " + text); }
-  void SetFileNameText(const std::string& text) override {
-    events.push_back("file " + text);
-    last_progress = -1;
-  }
-  void SetProgress(int32_t percent) override {
-    ++progress_reports;
-    if (percent == 100 && last_progress != 100) events.push_back("progress 100");
-    last_progress = percent;
-  }
-  void ShowProgressWindow() override { events.push_back("show progress"); }
-  void HideProgressWindow() override { events.push_back("hide progress"); }
-  void ProcessMessages() override { ++messages_processed; }
-  void ShowFinishPage() override { events.push_back("finish page"); }
-
-  std::vector<std::string> events;
-  int progress_reports = 0;
-  int last_progress = -1;
-  int messages_processed = 0;
-};
 
 Bytes Payload(const std::string& name) {
   return ReadFileBytes(fs::path(TARN_PAYLOAD_DIR) / name);
@@ -86,14 +65,14 @@ class InstallationRunTest : public testing::Test {
     SetUpArchiveComponent(
         comp_,
         [this](std::string& path, TCProcessMode) {
-          CompCheckFile(view_, log_, win_dir_str_, path);
+          CompCheckFile(view_, log_, win_dir_str_, journal_, pending_, path);
         },
         [this](int32_t& percent) { CompShowProgress(view_, percent); });
     shortcut_.Options = kShortcutOptions;
   }
   void Install(bool backup_files, const std::string& module = "") {
-    const InstallationRun run{view_, settings_,    comp_,      shortcut_, file_list_,
-                              log_,  win_dir_str_, user_text_, password_, module};
+    const InstallationRun run{view_,     settings_, comp_,    shortcut_, file_list_, log_,
+                              win_dir_str_, user_text_, password_, journal_, pending_, module};
     InstallFiles(run, dest_.string(), backup_files, install_dir_);
   }
   std::string Dest(const std::string& name) const { return dest_.string() + "\\" + name; }
@@ -135,7 +114,8 @@ class InstallationRunTest : public testing::Test {
   fs::path win_dir_ = dir_.path() / "windows";
   std::string win_dir_str_ = win_dir_.string() + "\\";
   RegistryRootSandbox user_{HKEY_CURRENT_USER};
-  RegistryRootSandbox machine_{HKEY_LOCAL_MACHINE};
+  // The password is protected through the crypto providers registered there.
+  RegistryRootSandbox machine_{HKEY_LOCAL_MACHINE, false, {"Software\\Microsoft\\Cryptography"}};
   RegistryRootSandbox classes_{HKEY_CLASSES_ROOT};
   RecordingView view_;
   TSetupControl settings_ = BuildSetupControl();
@@ -145,6 +125,8 @@ class InstallationRunTest : public testing::Test {
   TTextFile log_;
   std::string user_text_, password_;
   std::string install_dir_;
+  TInstallJournal journal_;
+  std::vector<TPendingFile> pending_;
 };
 
 TEST_F(InstallationRunTest, FreshInstall) {
@@ -236,8 +218,10 @@ TEST_F(InstallationRunTest, AMissingDestinationStopsBeforeAnythingIsInstalled) {
   try {
     Install(false);
     FAIL() << "no exception";
-  } catch (const EInOutError& e) {
-    EXPECT_STREQ(e.what(), "Invalid filename");
+  } catch (const ECannotCreateDir& e) {
+    EXPECT_NE(std::string(e.what()).find("Setup cannot create the directory " + Dest("~Setup.tmp")),
+              std::string::npos)
+        << e.what();
   }
   EXPECT_FALSE(fs::exists(dest_));
   EXPECT_TRUE(fs::is_empty(win_dir_));
@@ -255,34 +239,191 @@ TEST_F(InstallationRunTest, AMissingArchiveStopsBeforeTheLog) {
   EXPECT_TRUE(fs::is_empty(dest_));
 }
 
-// A copy of the setup program whose archive has one byte flipped in the
-// middle of the first file's stored data.
-std::string DamagedSetupProgram(const fs::path& where) {
+// A snapshot of a directory tree: every file with its contents.
+std::map<std::string, Bytes> TreeOf(const fs::path& root) {
+  std::map<std::string, Bytes> tree;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    tree[fs::relative(e.path(), root).string()] = e.is_directory() ? BytesOf("<dir>") : ReadFileBytes(e.path());
+  return tree;
+}
+
+// What a stopped run must leave: the destination and the Windows directory as
+// they were, nothing of the product in the registry.
+class StoppedRun : public InstallationRunTest {
+ protected:
+  void SetUp() override {
+    InstallationRunTest::SetUp();
+    WriteFileBytes(dest_ / "Tarnlink.exe", BytesOf("the earlier program"));
+    WriteFileBytes(dest_ / "README.TXT", BytesOf("the earlier readme"));
+    WriteFileBytes(dest_ / "install.log", BytesOf("*** Install started: earlier\r\nAppName: Tarnlink\r\n"));
+    WriteFileBytes(win_dir_ / "untarn.exe", BytesOf("the earlier uninstaller"));
+    dest_before_ = TreeOf(dest_);
+    win_before_ = TreeOf(win_dir_);
+  }
+  // Runs the installation, which must stop with E, then puts everything back.
+  template <class E>
+  void InstallAndRollBack(bool backup_files) {
+    EXPECT_THROW(Install(backup_files), E);
+    EXPECT_EQ(RollBackInstallation(view_, journal_, log_), std::vector<std::string>{});
+  }
+  void ExpectAsBefore() {
+    EXPECT_EQ(TreeOf(dest_), dest_before_);
+    EXPECT_EQ(TreeOf(win_dir_), win_before_);
+    EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnlink"));
+    EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Tarnlink.exe"));
+    EXPECT_EQ(ReadRegValue(HKEY_CLASSES_ROOT, "ftp\\shell\\open\\command", "").data, "winebrowser \"%1\"");
+    for (const char* folder : {"Start Menu\\Programs", "SendTo", "Desktop"})
+      EXPECT_FALSE(fs::exists(Link(folder))) << folder;
+  }
+  std::map<std::string, Bytes> dest_before_, win_before_;
+};
+
+// Yes to the close question while the files are expanded: the run stops at
+// its next message point and everything goes back.
+TEST_F(StoppedRun, CancelDuringTheExpansion) {
+  int points = 0;
+  view_.on_messages = [&] { view_.cancel_requested = ++points == 3; };
+  InstallAndRollBack<ESetupCancelled>(false);
+  ExpectAsBefore();
+}
+
+// A failure in the registry phase, after the uninstall entry, the
+// application path and the ftp values were written: those go back too.
+TEST_F(StoppedRun, AFailureInTheRegistryPhase) {
+  settings_.Custom = true;
+  user_text_ = "anne";
+  password_ = "pw";
+  {
+    RegistryRootSandbox refusing(HKEY_CURRENT_USER, /*is_volatile=*/true);
+    InstallAndRollBack<ERegistryException>(false);
+  }
+  ExpectAsBefore();
+}
+
+// A shell folder that cannot be found fails the run after the files, the
+// registry entries and a shortcut: all of it goes back, the earlier files too.
+TEST_F(StoppedRun, AFailureAfterTheShortcutsBegan) {
+  user_.SetString(kShellFolders, "SendTo", "");
+  InstallAndRollBack<ERegistryException>(false);
+  ExpectAsBefore();
+}
+
+// A file held open without sharing: the user is asked; Retry after it is
+// free installs it; Cancel puts everything back.
+TEST_F(StoppedRun, AFileInUseIsAskedAboutAndRetried) {
+  HANDLE busy = CreateFileA(Dest("README.TXT").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(busy, INVALID_HANDLE_VALUE);
+  view_.retry_answers = {true, true};
+  int retries = 0;
+  view_.on_retry = [&] {
+    if (++retries == 2) CloseHandle(busy);
+  };
+  Install(false);
+  EXPECT_EQ(ReadFileBytes(dest_ / "README.TXT"), Payload("README.TXT"));
+  const auto asked = std::count_if(view_.events.begin(), view_.events.end(), [&](const std::string& e) {
+    return e == "ask " + RetryQuestion("replace " + Dest("README.TXT"), "Sharing violation");
+  });
+  EXPECT_EQ(asked, 2);
+  EXPECT_FALSE(fs::exists(dest_ / "~Setup.tmp"));
+}
+
+TEST_F(StoppedRun, AFileInUseAndCancelPutsEverythingBack) {
+  HANDLE busy = CreateFileA(Dest("README.TXT").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(busy, INVALID_HANDLE_VALUE);
+  InstallAndRollBack<ESetupCancelled>(false);
+  CloseHandle(busy);
+  ExpectAsBefore();
+}
+
+// Backups asked for where Backup is a file: the question, and nothing
+// overwritten.
+TEST_F(StoppedRun, ABackupThatCannotBeMadeIsAskedAbout) {
+  WriteFileBytes(dest_ / "Backup", BytesOf("not a directory"));
+  dest_before_ = TreeOf(dest_);
+  InstallAndRollBack<ESetupCancelled>(true);
+  ASSERT_FALSE(view_.events.empty());
+  EXPECT_NE(std::find_if(view_.events.begin(), view_.events.end(),
+                         [](const std::string& e) { return e.find("ask Setup cannot create the directory") == 0; }),
+            view_.events.end());
+  ExpectAsBefore();
+}
+
+// A link planted in the destination in the place of an installed file: the
+// link goes, the file it pointed at stays, the new file is written anew.
+TEST_F(InstallationRunTest, ALinkInTheDestinationIsReplacedNotFollowed) {
+  const fs::path outside = dir_.path() / "outside.txt";
+  WriteFileBytes(outside, BytesOf("not the product's"));
+  const ScopedLink link(Dest("README.TXT"), "..\\..\\outside.txt", false);
+  Install(false);
+  EXPECT_EQ(ReadFileBytes(outside), BytesOf("not the product's"));
+  EXPECT_EQ(ReadFileBytes(dest_ / "README.TXT"), Payload("README.TXT"));
+}
+
+// The earlier log stays until the run completes: a run that stops leaves it,
+// and so an uninstaller that knows the earlier installation.
+TEST_F(StoppedRun, TheEarlierLogStaysUntilTheRunCompletes) {
+  view_.on_messages = [&] {
+    EXPECT_EQ(ReadFileBytes(dest_ / "install.log"), dest_before_["install.log"]);
+  };
+  Install(false);
+  EXPECT_EQ(Lines(dest_ / "install.log").size(), 15u);
+}
+
+// A copy of the setup program with one byte of its archive changed at an
+// offset from the archive's header.
+std::string DamagedSetupProgram(const fs::path& where, size_t offset, const std::string& name) {
   Bytes exe = ReadFileBytes(TARN_SETUP_PROGRAM);
   const Bytes magic = BytesOf("SPIS\x1aLZH");  // the header, not the signature constant in the code
   const auto at = std::search(exe.begin(), exe.end(), magic.begin(), magic.end());
   EXPECT_NE(at, exe.end());
-  at[21 + 25 + 11 + 5000] ^= 0x10;
-  const fs::path copy = where / "DamagedSetup.exe";
+  at[offset] ^= 0x10;
+  const fs::path copy = where / name;
   WriteFileBytes(copy, exe);
   return copy.string();
 }
 
-TEST_F(InstallationRunTest, ADamagedArchiveStopsBeforeAnythingIsWritten) {
-  const std::string damaged = DamagedSetupProgram(dir_.path());
-  WriteFileBytes(dest_ / "README.TXT", BytesOf("mine"));
-  try {
-    Install(true, damaged);
-    FAIL() << "no exception";
-  } catch (const EBadChecksum& e) {
-    EXPECT_STREQ(e.what(), "Bad checksum during expansion -- data may be invalid");
+// The whole archive is checked against its digest: a byte changed in a
+// stored name, in a date (which no checksum covers) or in compressed data.
+TEST(SetupArchive, EveryChangedByteIsFound) {
+  TempDir dir;
+  TCompress comp;
+  CheckSetupArchive(comp, TARN_SETUP_PROGRAM);
+  const struct {
+    const char* what;
+    size_t offset;  // from the archive's header
+  } rows[] = {{"name", 21 + 25 + 3}, {"date", 21 + 4}, {"data", 21 + 25 + 12 + 5000}};
+  for (const auto& row : rows) {
+    const std::string damaged = DamagedSetupProgram(dir.path(), row.offset, std::string(row.what) + ".exe");
+    try {
+      CheckSetupArchive(comp, damaged);
+      ADD_FAILURE() << "a changed " << row.what << " was not found";
+    } catch (const EDamagedSetup& e) {
+      EXPECT_EQ(std::string(e.what()).find("This setup program is damaged"), 0u) << e.what();
+    }
   }
-  EXPECT_FALSE(fs::exists(dest_ / "install.log"));
-  EXPECT_EQ(ReadFileBytes(dest_ / "README.TXT"), BytesOf("mine"));  // not even moved to Backup
-  EXPECT_EQ(std::distance(fs::directory_iterator(dest_), fs::directory_iterator()), 1);
-  EXPECT_TRUE(fs::is_empty(win_dir_));
-  const std::vector<std::string> expected{"status Copying Files", "show progress"};
-  EXPECT_EQ(view_.events, expected);
+}
+
+TEST(SetupArchive, TheDigestIsOfTheArchiveAsBuilt) {
+  const Bytes archive = ReadFileBytes(TARN_PRODUCT_ARCHIVE);
+  const Bytes digest = ReadFileBytes(std::string(TARN_PRODUCT_ARCHIVE) + ".sha256");
+  EXPECT_EQ(Sha256Hex(archive.data(), archive.size()), std::string(digest.begin(), digest.end()));
+  EXPECT_EQ(Sha256Hex("abc", 3), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+// Why a destination cannot be used, before anything is written.
+TEST(DestinationProblem, TooLongOrAFile) {
+  TStringList files;
+  files.Add("Tarnlink.exe");
+  files.Add("WHATSNEW.TXT");
+  TempDir dir;
+  EXPECT_EQ(DestinationProblem(files, dir.str()), "");
+  const std::string longest_allowed = "C:\\" + std::string(259 - 3 - 20, 'd');  // + "\\Backup\\WHATSNEW.TXT"
+  EXPECT_EQ(DestinationProblem(files, longest_allowed), "");
+  const std::string problem = DestinationProblem(files, longest_allowed + "x");
+  EXPECT_NE(problem.find("a path of 260 characters, and Windows allows at most 259"), std::string::npos) << problem;
+  WriteFileBytes(dir.path() / "a file", BytesOf("x"));
+  EXPECT_EQ(DestinationProblem(files, dir.str() + "\\a file"),
+            dir.str() + "\\a file is a file, not a directory. Choose another destination.");
 }
 
 TEST(ProductArchive, HoldsTheSixFilesInOrderEachPackedWithLzh) {
@@ -301,18 +442,27 @@ TEST(CompCheckFile, SendsTheUninstallerToTheWindowsDirectoryWithoutALogLine) {
   TTextFile log;
   log.Rewrite(dir.str() + "\\install.log");
   RecordingView view;
+  TInstallJournal journal;
+  const std::string work = journal.WorkDirectory(dir.str());
+  std::vector<TPendingFile> pending;
   for (const char* name : {"untarn.exe", "UnTarn.EXE", "Tarnlink.exe"}) {
     std::string path = std::string("C:\\Program Files\\Tarnlink\\") + name;
-    CompCheckFile(view, log, "C:\\WINDOWS\\", path);
-    EXPECT_EQ(path, std::string(name) == "Tarnlink.exe"
-                        ? "C:\\Program Files\\Tarnlink\\Tarnlink.exe"
-                        : std::string("C:\\WINDOWS\\") + name);
+    CompCheckFile(view, log, "C:\\WINDOWS\\", journal, pending, path);
+    EXPECT_EQ(pending.back().target, std::string(name) == "Tarnlink.exe"
+                                         ? "C:\\Program Files\\Tarnlink\\Tarnlink.exe"
+                                         : std::string("C:\\WINDOWS\\") + name);
+    // Made in the work directory, empty, for the component to write.
+    EXPECT_EQ(path, pending.back().made);
+    EXPECT_EQ(path.rfind(work + "\\", 0), 0u) << path;
+    EXPECT_TRUE(fs::exists(path) && fs::file_size(path) == 0);
   }
   log.Close();
   EXPECT_EQ(Lines(dir.path() / "install.log"),
             std::vector<std::string>{"Copy: C:\\Program Files\\Tarnlink\\Tarnlink.exe"});
   const std::vector<std::string> shown{"file untarn.exe", "file UnTarn.EXE", "file Tarnlink.exe"};
   EXPECT_EQ(view.events, shown);
+  journal.Undo();
+  EXPECT_FALSE(fs::exists(work));
 }
 
 TEST(CompShowProgress, MovesTheGaugeAndLetsMessagesRun) {
@@ -322,6 +472,8 @@ TEST(CompShowProgress, MovesTheGaugeAndLetsMessagesRun) {
   EXPECT_EQ(percent, 42);
   EXPECT_EQ(view.last_progress, 42);
   EXPECT_EQ(view.messages_processed, 1);
+  view.cancel_requested = true;
+  EXPECT_THROW(CompShowProgress(view, percent), ESetupCancelled);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "product/tarnlink/stored_credentials.h"
 #include "tests/support/test_support.h"
 #include "tests/windows/install/link_reader.h"
+#include "tests/windows/install/recording_view.h"
 #include "tests/windows/install/registry_sandbox.h"
 
 namespace {
@@ -55,12 +56,13 @@ class Registration : public testing::Test {
     return ReadText(install_dir_ + "install.log");
   }
   void Run(const TSetupControl& s, const std::string& user = "", const std::string& pass = "") {
-    CreateRegistryEntries(s, install_dir_, "C:\\WINDOWS\\", user, pass, 929786, log_);
+    CreateRegistryEntries(s, install_dir_, "C:\\WINDOWS\\", user, pass, 929786, log_, journal_);
   }
 
   TempDir dir_;
   std::string install_dir_ = dir_.str() + "\\";
   TTextFile log_;
+  TInstallJournal journal_;
   RegistryRootSandbox user_{HKEY_CURRENT_USER};
   // The password is protected through the crypto providers registered there.
   RegistryRootSandbox machine_{HKEY_LOCAL_MACHINE, false, {"Software\\Microsoft\\Cryptography"}};
@@ -139,12 +141,37 @@ TEST_F(Registration, TheFtpValuesTakenOverAreKeptInTheUninstallEntry) {
 
   Run(ThisBuild());
   TempDir other;
-  CreateRegistryEntries(ThisBuild(), other.str() + "\\", "C:\\WINDOWS\\", "", "", 0, log_);
+  CreateRegistryEntries(ThisBuild(), other.str() + "\\", "C:\\WINDOWS\\", "", "", 0, log_, journal_);
   EXPECT_EQ(ReadRegValue(HKEY_LOCAL_MACHINE, kUninstall, "PreviousFtpCommand").data,
             "%ProgramFiles%\\browser.exe \"%1\"");
   EXPECT_FALSE(ReadRegValue(HKEY_LOCAL_MACHINE, kUninstall, "PreviousFtpIcon").found);
   EXPECT_EQ(Value(HKEY_CLASSES_ROOT, "ftp\\shell\\open\\command", ""),
             "\"" + other.str() + "\\Tarnlink.exe\" \"%1\"");
+}
+
+// Every key made and value written is in the journal, so that undoing it
+// leaves the registry as it was: the product's keys gone, the ftp values and
+// an earlier credentials value back with their types.
+TEST_F(Registration, UndoPutsTheRegistryBackAsItWas) {
+  classes_.SetString("ftp\\DefaultIcon", "", "old icon");
+  classes_.SetString("ftp\\shell\\open\\command", "", "old command");
+  TRegistry earlier(HKEY_CURRENT_USER);
+  earlier.OpenKey(kCredentialsKey, true);
+  earlier.WriteInteger("User", 7);
+  earlier.CloseKey();
+  TSetupControl s = ThisBuild();
+  s.Custom = true;
+  Run(s, "anne", "pw");
+  ASSERT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, kUninstall));
+  EXPECT_EQ(journal_.Undo(), std::vector<std::string>{});
+  EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kUninstall));
+  EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kAppPaths));
+  EXPECT_EQ(Value(HKEY_CLASSES_ROOT, "ftp\\DefaultIcon", ""), "old icon");
+  EXPECT_EQ(Value(HKEY_CLASSES_ROOT, "ftp\\shell\\open\\command", ""), "old command");
+  const RegValue user = ReadRegValue(HKEY_CURRENT_USER, kCredentialsKey, "User");
+  EXPECT_EQ(user.type, static_cast<DWORD>(REG_DWORD));
+  EXPECT_FALSE(ReadRegValue(HKEY_CURRENT_USER, kCredentialsKey, "Pass").found);
+  EXPECT_TRUE(journal_.Empty());
 }
 
 TEST_F(Registration, WithoutRegisterExtTheFtpKeysStayAsTheyWere) {
@@ -161,7 +188,7 @@ TEST_F(Registration, WithoutRegisterExtTheFtpKeysStayAsTheyWere) {
 TEST_F(Registration, ASecondInstallationNamesTheNewLog) {
   Run(ThisBuild());
   TempDir other;
-  CreateRegistryEntries(ThisBuild(), other.str() + "\\", "C:\\WINDOWS\\", "", "", 0, log_);
+  CreateRegistryEntries(ThisBuild(), other.str() + "\\", "C:\\WINDOWS\\", "", "", 0, log_, journal_);
   EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, kUninstall, "UninstallString"),
             "C:\\WINDOWS\\untarn.exe " + other.str() + "\\install.log");
   EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, kAppPaths, "Path"), other.str());
@@ -242,6 +269,7 @@ class Shortcuts : public testing::Test {
     WriteFileBytes(dir_.path() / "Tarnlink" / "Tarnlink.exe", BytesOf("MZ"));
     log_.Rewrite(dir_.str() + "\\install.log");
     shortcut_.Options = kShortcutOptions;
+    journal_.WorkDirectory(dir_.str());
   }
   std::string Log() {
     log_.Close();
@@ -256,10 +284,13 @@ class Shortcuts : public testing::Test {
   RegistryRootSandbox folders_{HKEY_CURRENT_USER};
   TTextFile log_;
   TShortcut shortcut_;
+  TInstallJournal journal_;
+  RecordingView view_;
+  TFilePlacer placer_{journal_, view_};
 };
 
 TEST_F(Shortcuts, ThreeLinksInOrderEachLogged) {
-  CreateShortcuts(ThisBuild(), install_dir_, shortcut_, log_);
+  CreateShortcuts(ThisBuild(), install_dir_, shortcut_, log_, placer_);
   EXPECT_EQ(Log(), "CreateFile: " + Link("Start Menu\\Programs") + "\r\nCreateFile: " +
                        Link("SendTo") + "\r\nCreateFile: " + Link("Desktop") + "\r\n");
   for (const char* folder : {"Start Menu\\Programs", "SendTo", "Desktop"}) {
@@ -275,20 +306,35 @@ TEST_F(Shortcuts, ThreeLinksInOrderEachLogged) {
 TEST_F(Shortcuts, OnlyTheFoldersAskedFor) {
   TSetupControl s = ThisBuild();
   s.ShortcutStartMenu = s.ShortcutDesktop = false;
-  CreateShortcuts(s, install_dir_, shortcut_, log_);
+  CreateShortcuts(s, install_dir_, shortcut_, log_, placer_);
   EXPECT_EQ(Log(), "CreateFile: " + Link("SendTo") + "\r\n");
   s.ShortcutSendTo = false;
   TTextFile none;
   none.Rewrite(dir_.str() + "\\none.log");
-  CreateShortcuts(s, install_dir_, shortcut_, none);
+  CreateShortcuts(s, install_dir_, shortcut_, none, placer_);
   none.Close();
   EXPECT_EQ(ReadText(dir_.str() + "\\none.log"), "");
+}
+
+// A link that was there is kept aside and comes back; a new one and the
+// folder made for it go; a link file that is a link to elsewhere is removed
+// itself, and what it pointed at stays.
+TEST_F(Shortcuts, UndoRemovesNewLinksAndPutsReplacedOnesBack) {
+  fs::create_directories(dir_.path() / "SendTo");
+  WriteFileBytes(Link("SendTo"), BytesOf("an earlier link"));
+  CreateShortcuts(ThisBuild(), install_dir_, shortcut_, log_, placer_);
+  EXPECT_EQ(ReadLink(Link("SendTo")).target, install_dir_ + "Tarnlink.exe");
+  EXPECT_EQ(journal_.Undo(), std::vector<std::string>{});
+  EXPECT_EQ(ReadFileBytes(Link("SendTo")), BytesOf("an earlier link"));
+  EXPECT_FALSE(fs::exists(Link("Desktop")));
+  EXPECT_FALSE(fs::exists(dir_.path() / "Start Menu"));  // made for the link, gone with it
+  EXPECT_TRUE(fs::exists(dir_.path() / "SendTo"));
 }
 
 TEST_F(Shortcuts, AMissingShellFolderStopsAfterTheLinksMadeSoFar) {
   folders_.SetString(kShellFolders, "SendTo", "");
   try {
-    CreateShortcuts(ThisBuild(), install_dir_, shortcut_, log_);
+    CreateShortcuts(ThisBuild(), install_dir_, shortcut_, log_, placer_);
     FAIL() << "no exception";
   } catch (const ERegistryException& e) {
     EXPECT_STREQ(e.what(), "\"SendTo\" item not found in registry");

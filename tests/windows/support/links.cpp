@@ -1,4 +1,4 @@
-#include "tests/windows/uninstall/links.h"
+#include "tests/windows/support/links.h"
 
 #include <windows.h>
 

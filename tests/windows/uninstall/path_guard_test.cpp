@@ -10,7 +10,7 @@
 
 #include "platform/files.h"
 #include "tests/support/test_support.h"
-#include "tests/windows/uninstall/links.h"
+#include "tests/windows/support/links.h"
 
 namespace fs = std::filesystem;
 

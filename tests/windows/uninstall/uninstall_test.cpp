@@ -16,7 +16,7 @@
 #include "shell/shell_link.h"
 #include "shell/shortcut.h"
 #include "tests/support/test_support.h"
-#include "tests/windows/uninstall/links.h"
+#include "tests/windows/support/links.h"
 
 namespace fs = std::filesystem;
 using namespace install_layout;
@@ -311,6 +311,16 @@ TEST_F(Installed, EmptyBackupGoesAndADestinationWithTheUsersFilesStays) {
       FormatReport("TarnTest", report)
           .find("Kept, as they hold files that Setup did not install:\r\n    " + dest_ + "\\"),
       std::string::npos);
+}
+
+// A reinstallation that was killed left its work directory: it goes too.
+TEST_F(Installed, TheWorkDirectoryOfAStoppedSetupGoes) {
+  const std::string work = dest_ + "\\" + kSetupWorkDirName;
+  fs::create_directories(work);
+  for (const char* f : {"\\1.new", "\\2.old", "\\install.log"}) WriteFileBytes(work + f, BytesOf("left"));
+  const UninstallReport report = Run();
+  EXPECT_TRUE(report.Complete()) << FormatReport("TarnTest", report);
+  EXPECT_FALSE(fs::exists(dest_));
 }
 
 TEST_F(Installed, TheInstallationIsTheOneTheUninstallEntryNames) {
