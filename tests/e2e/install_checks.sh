@@ -120,25 +120,6 @@ check_installed() {
   check_expanded_files "$@" && check_log "$1" "${lines[@]}"
 }
 
-# check_stopped_install PREFIX N: a run that stopped on an error after the
-# expansion: every file expanded, and the log holds the first N lines of a
-# complete one (the run leaves its log open; the lines reach the file when
-# the program ends).
-check_stopped_install() {
-  local -a lines
-  flush_prefix "$1"
-  mapfile -t lines < <(expected_log "$1" | head -n "$2")
-  check_expanded_files "$1" && check_log "$1" "${lines[@]}"
-}
-
-# A run that stopped before writing anything: the destination is empty.
-check_nothing_installed() {
-  local left
-  [ -d "$1/$install_dir" ] || { check_fail "the destination was not made"; return 1; }
-  left=$(ls -A "$1/$install_dir")
-  [ -z "$left" ] || { check_fail "the destination holds: $left"; return 1; }
-}
-
 # The uninstall entry's size: the archive's total size in KiB, rounded up.
 check_estimated_size() {
   local total want got
@@ -188,60 +169,73 @@ snapshot_diff() {
   diff --old-line-format='- %L' --new-line-format='+ %L' --unchanged-line-format='' "$1" "$2" || true
 }
 
-# What may differ after an installation and its removal: the uninstaller,
-# which stays until Windows restarts and is scheduled for removal then; and
-# Wine's display and monitor device keys, which Wine rewrites whenever a
-# program opens the display. The ftp values the setup took over are back.
+# What Wine itself rewrites whenever a program opens the display: its display
+# and monitor device keys. Every comparison of a prefix allows it.
+wine_session_keys='^[-+] system \[System\\\\CurrentControlSet\\\\Control\\\\Class\\\\\{4D36E96[8E]-E325-11CE-BFC1-08002BE10318\}[]\\]'
+# What may differ after an installation and its removal besides: the
+# uninstaller, which stays until Windows restarts and is scheduled for
+# removal then. The ftp values the setup took over are back.
 uninstall_leftovers='^\+ f \./windows/untarn\.exe$
-^\+ system \[System\\\\CurrentControlSet\\\\Control\\\\Session Manager\] "PendingFileRenameOperations"=str\(7\):"\\\\\?\?\\\\C:\\\\windows\\\\untarn\.exe\\0\\0"$
-^[-+] system \[System\\\\CurrentControlSet\\\\Control\\\\Class\\\\\{4D36E96[8E]-E325-11CE-BFC1-08002BE10318\}[]\\]'
+^\+ system \[System\\\\CurrentControlSet\\\\Control\\\\Session Manager\] "PendingFileRenameOperations"=str\(7\):"\\\\\?\?\\\\C:\\\\windows\\\\untarn\.exe\\0\\0"$'
 
-# check_prefix_restored PREFIX [PATTERN]: the prefix as its snapshot before,
-# apart from the leftovers above and the differences PATTERN allows.
-check_prefix_restored() {
-  local before after left allowed=$uninstall_leftovers${2:+$'\n'$2}
+# compare_with_snapshot PREFIX ALLOWED: the prefix against its snapshot
+# before; every difference must match a line of the patterns in ALLOWED.
+compare_with_snapshot() {
+  local before after left allowed=$wine_session_keys${2:+$'\n'$2}
   before=$(snapshot_of "$1" before) after=$(snapshot_of "$1" after)
   flush_prefix "$1"
   prefix_snapshot "$1" "$after"
   { snapshot_diff "$before.files" "$after.files"; snapshot_diff "$before.reg" "$after.reg"; } >"$after.diff"
-  echo "after the removal, expected differences:"
+  echo "expected differences:"
   grep -E "$allowed" "$after.diff"
   left=$(grep -v -E "$allowed" "$after.diff")
-  [ -z "$left" ] || { check_fail "the removal left behind or changed:"$'\n'"$left"; return 1; }
-  if ! grep -q '^+ f \./windows/untarn\.exe$' "$after.diff" || ! grep -q PendingFileRenameOperations "$after.diff"; then
+  [ -z "$left" ] || { check_fail "the prefix differs from before:"$'\n'"$left"; return 1; }
+}
+
+# check_prefix_restored PREFIX [PATTERN]: after an installation and its
+# removal, the prefix as its snapshot before, apart from the uninstaller's
+# leftovers and the differences PATTERN allows.
+check_prefix_restored() {
+  compare_with_snapshot "$1" "$uninstall_leftovers${2:+$'\n'$2}" || return 1
+  local diff
+  diff=$(snapshot_of "$1" after).diff
+  if ! grep -q '^+ f \./windows/untarn\.exe$' "$diff" || ! grep -q PendingFileRenameOperations "$diff"; then
     check_fail "the uninstaller is not scheduled for removal"
     return 1
   fi
 }
 
+# check_prefix_unchanged PREFIX [PATTERN]: nothing of the product anywhere, the
+# prefix exactly as before apart from what PATTERN allows.
+check_prefix_unchanged() { compare_with_snapshot "$1" "${2:-}"; }
+
 check_install_uninstall() { check_prefix_restored "$1"; }
-prepare_uninstall_stopped() { prepare_install_uninstall "$1"; }
-check_uninstall_stopped() {
-  check_prefix_restored "$1" '^- user \[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\Shell Folders\]'
-}
 
 check_uninstall_declined() { check_installed "$1"; }
 check_uninstall_damaged_log() { check_expanded_files "$1"; }
 
-# A copy of the setup program with one byte of its archive changed, well
-# inside the first file's stored data. The archive is found by its header,
-# the signature followed by the method ID (the bare signature also occurs in
-# the program's code). damaged_setup OUT
+# A copy of the setup program with one byte of its archive changed: in the
+# middle of the first file's stored data, in its stored name, or in its date
+# (which no checksum covers). The archive is found by its header, the
+# signature followed by the method ID (the bare signature also occurs in the
+# program's code). damaged_setup OUT data|name|date
 damaged_setup() {
-  local program=$build/setup/SetupProg.exe header name_length stored offset byte
+  local program=$build/setup/SetupProg.exe header name_length stored offset byte record
   header=$(grep -obUaP 'SPIS\x1aLZH' "$program" | cut -d: -f1)
   [ "$(wc -w <<<"$header")" -eq 1 ] || { check_fail "the archive header is not found once in $program"; return 1; }
-  name_length=$(od -A n -t u2 -j $((header + 21)) -N 2 "$program" | tr -d ' ')
-  stored=$(od -A n -t u4 -j $((header + 21 + 12)) -N 4 "$program" | tr -d ' ')
-  offset=$((header + 21 + 25 + name_length + stored / 2))
+  record=$((header + 21))
+  name_length=$(od -A n -t u2 -j "$record" -N 2 "$program" | tr -d ' ')
+  stored=$(od -A n -t u4 -j $((record + 12)) -N 4 "$program" | tr -d ' ')
+  case $2 in
+    data) offset=$((record + 25 + name_length + stored / 2)) ;;
+    name) offset=$((record + 25 + 3)) ;;
+    date) offset=$((record + 4)) ;;
+  esac
   byte=$(od -A n -t u1 -j "$offset" -N 1 "$program" | tr -d ' ')
   mkdir -p "$(dirname "$1")"
   cp "$program" "$1"
   printf '%b' "\\$(printf '%03o' $((byte ^ 0x10)))" | dd of="$1" bs=1 seek="$offset" conv=notrunc status=none
 }
-
-prepare_damaged_setup() { damaged_setup "$work/damaged-setup/SetupProg.exe"; }
-check_damaged_setup() { check_nothing_installed "$1"; }
 
 # An earlier installation, made by hand: a program, a readme and a settings
 # file of the user's (its name in lower case, as the product writes it), a
@@ -304,22 +298,4 @@ check_reinstall_backup() {
 
 prepare_ftp_absent() { e2e_wine "$1" reg delete 'HKCR\ftp' /f >/dev/null 2>&1; }
 check_ftp_absent() { check_installed "$1"; }
-check_close_during_run() { check_installed "$1"; }
 
-# The destination exists and is immutable, which stops root too. The flag is
-# taken away again before the prefix is deleted, also after a failure.
-prepare_destination_readonly() {
-  mkdir -p "$1/$install_dir"
-  chattr +i "$1/$install_dir"
-  e2e_at_exit "chattr -i '$1/$install_dir' 2>/dev/null"
-}
-check_destination_readonly() {
-  chattr -i "$1/$install_dir" || return 1
-  check_nothing_installed "$1"
-}
-
-# Stopped at the first registry write (the log's first seven lines), or at
-# the first shortcut (the "RegKey: " line written too).
-check_registry_locked() { check_stopped_install "$1" 7; }
-check_shell_folders_missing() { check_stopped_install "$1" 8; }
-check_shell_folder_unknown() { check_stopped_install "$1" 8; }

@@ -15,35 +15,29 @@ robot=$build/tests/e2e/robot.exe
 scenario_dir=$e2e_root/tests/e2e/scenarios
 
 # Scenario, then the program it drives (one below $work is made by the
-# scenario's prepare_NAME).
+# scenario's prepare_NAME), then the exit status the program must end with
+# when it is not 0 (the setup program's: 1602 cancelled, 1603 failed).
 all_scenarios=(
   "robot-selftest $build/tests/e2e/robot_fixture.exe"
   "robot-system-selftest $build/tests/e2e/robot_fixture.exe"
   "wizard-walk $build/setup/SetupProg.exe"
-  "cancel-and-close $build/setup/SetupProg.exe"
-  "existing-destination $build/setup/SetupProg.exe"
-  "missing-parents $build/setup/SetupProg.exe"
-  "browse-pick $build/setup/SetupProg.exe"
-  "drive-error $build/setup/SetupProg.exe"
-  "credentials-page $build/setup/SetupProgCustom.exe"
+  "cancel-and-close $build/setup/SetupProg.exe 1602"
+  "existing-destination $build/setup/SetupProg.exe 1602"
+  "missing-parents $build/setup/SetupProg.exe 1602"
+  "browse-pick $build/setup/SetupProg.exe 1602"
+  "drive-error $build/setup/SetupProg.exe 1602"
+  "credentials-page $build/setup/SetupProgCustom.exe 1602"
   "install-fresh $build/setup/SetupProg.exe"
   "install-uninstall $build/setup/SetupProg.exe"
   "uninstall-declined $build/setup/SetupProg.exe"
   "uninstall-kept $build/setup/SetupProg.exe"
   "uninstall-damaged-log $build/setup/SetupProg.exe"
-  "damaged-setup $work/damaged-setup/SetupProg.exe"
   "reinstall-keep $build/setup/SetupProg.exe"
   "reinstall-backup $build/setup/SetupProg.exe"
   "ftp-absent $build/setup/SetupProg.exe"
-  "close-during-run $build/setup/SetupProg.exe"
   "finish-run-program $build/setup/SetupProg.exe"
   "finish-readme $build/setup/SetupProg.exe"
   "install-custom $build/setup/SetupProgCustom.exe"
-  "destination-readonly $build/setup/SetupProg.exe"
-  "registry-locked $build/setup/SetupProg.exe"
-  "shell-folders-missing $build/setup/SetupProg.exe"
-  "shell-folder-unknown $build/setup/SetupProg.exe"
-  "uninstall-stopped $build/setup/SetupProg.exe"
 )
 
 # Set-up before the program starts: prepare_NAME PREFIX, where one is needed.
@@ -54,14 +48,16 @@ prepare_drive_error() { ln -s "$1/no-medium" "$1/dosdevices/r:"; }
 # The installation scenarios' set-up, and their checks from outside once the
 # program has ended: check_NAME PREFIX.
 source "$e2e_root/tests/e2e/install_checks.sh"
-# The uninstaller against tampered logs and planted links: one scenario a row.
+# Installations that fail, are cancelled or meet files in use, and the
+# uninstaller against tampered logs and planted links: one scenario a row.
+source "$e2e_root/tests/e2e/stopped_runs.sh"
 source "$e2e_root/tests/e2e/uninstall_rules.sh"
-all_scenarios+=("${uninstall_rule_scenarios[@]}")
+all_scenarios+=("${stopped_run_scenarios[@]}" "${uninstall_rule_scenarios[@]}")
 
 [ -f "$robot" ] || e2e_fail "e2e: $robot is missing: build the windows preset first"
 selected=()
 for entry in "${all_scenarios[@]}"; do
-  read -r name program <<<"$entry"
+  read -r name program _ <<<"$entry"
   if [ $# -gt 0 ] && ! printf '%s\n' "$@" | grep -qx "$name"; then continue; fi
   [ -f "$program" ] || [[ $program == "$work"/* ]] ||
     e2e_fail "e2e: $program is missing: build the windows preset first"
@@ -98,7 +94,7 @@ run_robot() {
 # there too, it runs once the program has ended and a function between_NAME
 # PREFIX has changed the prefix from outside.
 run_scenario() {
-  local name=$1 program=$2 prefix=$work/$1.prefix start=$SECONDS problem=""
+  local name=$1 program=$2 expected=${3:-0} prefix=$work/$1.prefix start=$SECONDS problem=""
   local robot_log=$work/$name.robot.log program_log=$work/$name.program.log
   local check_log=$work/$name.check.log script=$scenario_dir/$1.robot
   local fn=${name//-/_} ended=""
@@ -116,8 +112,8 @@ run_scenario() {
     ended=yes
     if ! e2e_wait_pid "$e2e_pid" 15; then
       problem="the program did not end"
-    elif [ "$e2e_status" -ne 0 ]; then
-      problem="the program ended with status $e2e_status"
+    elif [ "$e2e_status" -ne $((expected % 256)) ]; then
+      problem="the program ended with status $e2e_status, not $expected"
     elif declare -F "between_$fn" >/dev/null && ! "between_$fn" "$prefix" >"$check_log" 2>&1; then
       problem="the changes between the two scripts failed"
     elif ! run_robot "$prefix" "$then_script" "$robot_log.then"; then
@@ -131,8 +127,8 @@ run_scenario() {
   if [ -z "$problem" ] && [ -z "$ended" ]; then
     if ! e2e_wait_pid "$e2e_pid" 15; then
       problem="the program did not end"
-    elif [ "$e2e_status" -ne 0 ]; then
-      problem="the program ended with status $e2e_status"
+    elif [ "$e2e_status" -ne $((expected % 256)) ]; then
+      problem="the program ended with status $e2e_status, not $expected"
     fi
   fi
   if [ -z "$problem" ] && declare -F "check_$fn" >/dev/null; then
@@ -161,8 +157,8 @@ status=0
 for ((i = 0; i < ahead && i < ${#selected[@]}; i++)); do make_prefix_of $i; done
 for ((i = 0; i < ${#selected[@]}; i++)); do
   wait "${prefix_pids[$i]}" || e2e_fail "e2e: could not make a Wine prefix"
-  read -r name program <<<"${selected[$i]}"
-  run_scenario "$name" "$program" || status=1
+  read -r name program expected <<<"${selected[$i]}"
+  run_scenario "$name" "$program" "$expected" || status=1
   if ((i + ahead < ${#selected[@]})); then make_prefix_of $((i + ahead)); fi
 done
 exit $status

@@ -28,11 +28,10 @@ uninstall_rules=(
 )
 
 # The product's own files and keys, which an installation adds and a removal
-# takes away again: the differences every row allows. (The registry files
-# list a key without values only while it has no subkeys either, so the
-# uninstall key's own line comes and goes with the product's entry.) Wine's display device
-# keys and the uninstaller scheduled for removal at the next start are in
-# $uninstall_leftovers already.
+# takes away again: the differences every row allows besides Wine's own and
+# the uninstaller's leftovers. (The registry files list a key without values
+# only while it has no subkeys either, so the uninstall key's own line comes
+# and goes with the product's entry.)
 rules_product_own='^[-+] [fdl] \./Program Files/Tarnlink(/|$)
 ^[-+] [fdl] \./windows/untarn\.exe$
 ^[-+] [fd] .*/Tarnlink\.lnk$
@@ -125,17 +124,16 @@ rules_between() {
 }
 
 # The row's own check first (it may have to undo its tampering), then the
-# comparison of the whole prefix.
+# comparison of the whole prefix, then what the row looks for in the
+# differences.
 rules_check() {
-  local name=$1 prefix=$2 before after left
-  before=$(snapshot_of "$prefix" before) after=$(snapshot_of "$prefix" after)
+  local name=$1 prefix=$2
   flush_prefix "$prefix"
   if declare -F "rules_after_${name//-/_}" >/dev/null; then "rules_after_${name//-/_}" "$prefix" || return 1; fi
-  prefix_snapshot "$prefix" "$after"
-  { snapshot_diff "$before.files" "$after.files"; snapshot_diff "$before.reg" "$after.reg"; } >"$after.diff"
-  left=$(grep -v -E "$uninstall_leftovers"$'\n'"$rules_product_own" "$after.diff")
-  [ -z "$left" ] || { check_fail "outside the product's own, the removal changed:"$'\n'"$left"; return 1; }
-  if declare -F "rules_check_${name//-/_}" >/dev/null; then "rules_check_${name//-/_}" "$prefix" "$after.diff"; fi
+  compare_with_snapshot "$prefix" "$uninstall_leftovers"$'\n'"$rules_product_own" || return 1
+  if declare -F "rules_check_${name//-/_}" >/dev/null; then
+    "rules_check_${name//-/_}" "$prefix" "$(snapshot_of "$prefix" after).diff"
+  fi
 }
 
 for row in "${uninstall_rules[@]}"; do

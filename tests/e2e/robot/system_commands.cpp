@@ -8,6 +8,8 @@
 
 #include <shlobj.h>
 #include <windows.h>
+// tlhelp32.h needs windows.h before it.
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +26,7 @@ using Words = std::vector<std::string>;
 // The process started by start-reg, the files held open, and the stopwatch's
 // mark: they last as long as the robot.
 HANDLE started_process = nullptr;
-std::vector<HANDLE> held_files;
+std::map<std::string, HANDLE> held_files;
 LARGE_INTEGER stopwatch_mark{};
 
 // "HKLM\Software\X" into the root and the path below it.
@@ -317,7 +319,61 @@ void HoldOpen(Session&, const Words& w) {
   if (h == INVALID_HANDLE_VALUE)
     throw StepFailed("could not open " + Quoted(w[1]) + " (error " +
                      std::to_string(GetLastError()) + ")");
-  held_files.push_back(h);
+  if (held_files.count(w[1])) CloseHandle(held_files[w[1]]);
+  held_files[w[1]] = h;
+}
+
+// release PATH: a file held by hold-open is let go.
+void Release(Session&, const Words& w) {
+  auto held = held_files.find(w[1]);
+  if (held == held_files.end()) throw UsageError(Quoted(w[1]) + " is not held");
+  CloseHandle(held->second);
+  held_files.erase(held);
+}
+
+// Starts a command line as the system starts one; the started program is the
+// one expect-exit waits for.
+void StartCommandLine(std::wstring command, const std::string& shown) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process))
+    throw StepFailed("could not start " + Quoted(shown) + " (error " + std::to_string(GetLastError()) +
+                     ")");
+  CloseHandle(process.hThread);
+  if (started_process) CloseHandle(started_process);
+  started_process = process.hProcess;
+  std::printf("robot: started %s\n", Quoted(shown).c_str());
+}
+
+// start COMMANDLINE: %NAME% parts replaced by the environment's values.
+void Start(Session&, const Words& w) {
+  const std::wstring given = Widen(w[1]);
+  std::wstring expanded(ExpandEnvironmentStringsW(given.c_str(), nullptr, 0), L'\0');
+  ExpandEnvironmentStringsW(given.c_str(), expanded.data(), static_cast<DWORD>(expanded.size()));
+  expanded.resize(expanded.find(L'\0'));
+  StartCommandLine(expanded, w[1]);
+}
+
+// kill NAME: every process of that program file name ends at once, with
+// status 9, as a process killed from outside does.
+void Kill(Session&, const Words& w) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) throw StepFailed("cannot list the processes");
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  int killed = 0;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+    if (_wcsicmp(entry.szExeFile, Widen(w[1]).c_str()) != 0) continue;
+    if (HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID)) {
+      if (TerminateProcess(p, 9)) ++killed;
+      WaitForSingleObject(p, 5000);
+      CloseHandle(p);
+    }
+  }
+  CloseHandle(snapshot);
+  if (killed == 0) throw StepFailed("no process " + Quoted(w[1]) + " to kill");
 }
 
 // start-reg KEY NAME: the command line held in a string value, started as
@@ -327,22 +383,11 @@ void StartReg(Session&, const Words& w) {
   if (!v.present || v.type != REG_SZ)
     throw StepFailed("the value " + Quoted(w[2]) + " of " + w[1] + " is " + Describe(v) +
                      ", not a command line");
-  std::wstring command = Widen(StringOf(v));
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process))
-    throw StepFailed("could not start " + Quoted(StringOf(v)) + " (error " +
-                     std::to_string(GetLastError()) + ")");
-  CloseHandle(process.hThread);
-  if (started_process) CloseHandle(started_process);
-  started_process = process.hProcess;
-  std::printf("robot: started %s\n", Quoted(StringOf(v)).c_str());
+  StartCommandLine(Widen(StringOf(v)), StringOf(v));
 }
 
 void ExpectExit(Session& s, const Words& w) {
-  if (!started_process) throw UsageError("expect-exit follows start-reg");
+  if (!started_process) throw UsageError("expect-exit follows start-reg or start");
   if (WaitForSingleObject(started_process, s.timeout_ms) != WAIT_OBJECT_0)
     throw StepFailed("the started program still runs");
   DWORD code = 0;
@@ -398,6 +443,11 @@ const std::map<std::string, Command>& SystemCommands() {
       {"hold-open",
        {2, 2, HoldOpen,
         "hold-open PATH   keep the file open without sharing until the robot ends"}},
+      {"release", {2, 2, Release, "release PATH   let go of a file that hold-open holds"}},
+      {"start",
+       {2, 2, Start,
+        "start COMMANDLINE   start a program (%NAME% taken from the environment), for expect-exit"}},
+      {"kill", {2, 2, Kill, "kill NAME   end every process of that program at once (status 9)"}},
       {"start-reg",
        {3, 3, StartReg,
         "start-reg KEY NAME   start the command line held in a registry value, as the system "

@@ -1,7 +1,7 @@
 # The close request posted right after the backup question: the run asks the
 # close question while it is under way (the wizard hidden, the progress
-# window up), Yes lets it complete, and the program then ends without the
-# finish page. run.sh checks the files and the complete log.
+# window up), Yes stops it at its next message point and puts back
+# everything it did (run.sh compares the whole prefix).
 window "Tarnlink"
 click "&Next >>"
 click "&Next >>"
@@ -19,5 +19,5 @@ timeout 60
 confirm yes "Are you sure you want to cancel Setup?"
 wait-exit SetupProg.exe
 timeout 10
-expect-reg "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnlink" DisplayName sz "Tarnlink"
-expect-link Desktop Tarnlink.lnk "C:\\Program Files\\Tarnlink\\Tarnlink.exe" Tarnlink "C:\\Program Files\\Tarnlink\\" ",0"
+expect-key "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnlink" missing
+expect-file "C:\\Program Files\\Tarnlink" missing

@@ -1,20 +1,7 @@
-# A setup whose archive has one byte changed in the first file's stored data:
-# the check of the whole archive stops the run before anything is written,
-# with the engine's message. The destination stays empty (run.sh looks).
-window "Tarnlink"
-click "&Next >>"
-click "&Next >>"
-confirm yes
-confirm no "Do you want to backup replaced files ?"
-timeout 60
+# A setup whose archive has one byte changed (run.sh makes copies changed in
+# a file's data, its name and its date): the program checks its whole archive
+# against the digest it was built with before it asks anything, says so and
+# ends; nothing is written (run.sh compares the whole prefix).
 window "SetupProg" "#32770"
-answer "SetupProg" OK "Bad checksum during expansion -- data may be invalid"
-timeout 10
-expect-file "C:\\windows\\untarn.exe" missing
-expect-key "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnlink" missing
-expect-key "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Tarnlink.exe" missing
-fails expect-link Desktop Tarnlink.lnk "C:\\Program Files\\Tarnlink\\Tarnlink.exe" Tarnlink "C:\\Program Files\\Tarnlink\\" ",0"
-window "Tarnlink Setup"
-close
-confirm yes "Are you sure you want to cancel Setup?"
+answer "SetupProg" OK "This setup program is damaged: its files are not the ones it was built with. Obtain a new copy of it and run that."
 wait-exit SetupProg.exe

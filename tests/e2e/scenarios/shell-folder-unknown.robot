@@ -1,6 +1,6 @@
 # The user's "Shell Folders" key without the Start menu's folder: the first
 # shortcut cannot find its folder, the exception's message names it, and the
-# run stops after the registry entries.
+# run puts back everything it did (run.sh compares the whole prefix).
 window "Tarnlink"
 delete-reg "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders" "Start Menu"
 click "&Next >>"
@@ -11,8 +11,5 @@ timeout 60
 window "SetupProg" "#32770"
 answer "SetupProg" OK "\"Start Menu\" item not found in registry"
 timeout 10
-expect-reg "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnlink" DisplayName sz "Tarnlink"
-window "Tarnlink Setup"
-close
-confirm yes "Are you sure you want to cancel Setup?"
 wait-exit SetupProg.exe
+expect-key "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnlink" missing
