@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "platform/gdi.h"
+#include "platform/wide_text.h"
 
 HFONT FontHandle(const TFont& font) {
   using Key = std::tuple<std::string, int, bool, bool, BYTE>;
@@ -28,9 +29,7 @@ void TCanvas::FillRect(const RECT& r) const {
 SIZE TCanvas::TextExtent(const std::string& text) const {
   TSavedDC saved(dc_);
   SelectObject(dc_, FontHandle(font_));
-  SIZE size{};
-  GetTextExtentPoint32A(dc_, text.c_str(), static_cast<int>(text.size()), &size);
-  return size;
+  return TextExtentOf(dc_, text);
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) const {
@@ -38,5 +37,5 @@ void TCanvas::TextOut(int x, int y, const std::string& text) const {
   SelectObject(dc_, FontHandle(font_));
   SetBkMode(dc_, TRANSPARENT);
   SetTextColor(dc_, ColorToRGB(font_.color));
-  ::TextOutA(dc_, x, y, text.c_str(), static_cast<int>(text.size()));
+  TextOutAt(dc_, x, y, text);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gdi.h"
+#include "platform/wide_text.h"
 
 namespace {
 constexpr int kMargin = 12, kIconSize = 32, kGap = 12;
@@ -78,7 +79,7 @@ TMessageForm::TMessageForm(const std::string& text, TMsgDlgType type,
     TWindowDC screen(nullptr);
     TSavedDC saved(screen.dc());
     SelectObject(screen.dc(), FontHandle(Font()));
-    DrawTextA(screen.dc(), text.c_str(), -1, &r,
+    DrawTextIn(screen.dc(), text, r,
               DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
   }
   r.right += kGlyphOverhang;

@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/gdi.h"
+#include "platform/wide_text.h"
 
 namespace {
 char Lower(char c) {
@@ -191,6 +192,6 @@ void TDirectoryListBox::DrawItem(const DRAWITEMSTRUCT& item) {
   FillRect(dc, &folder, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
   RECT text = item.rcItem;
   text.left = x + 15;
-  DrawTextA(dc, e.name.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  DrawTextIn(dc, e.name, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &item.rcItem);
 }
