@@ -55,8 +55,7 @@ ButtonKind KindOf(TMsgDlgBtn b) {
 }  // namespace
 
 TMessageForm::TIconImage::TIconImage(TWinControl* parent, LPCSTR icon) : TWinControl(parent) {
-  SetBounds(kMargin, kMargin, kIconSize, kIconSize);
-  CreateHandle("STATIC", SS_ICON, 0);
+  CreateHandle("STATIC", SS_ICON | SS_CENTERIMAGE, 0);
   SendMessageA(Handle(), STM_SETICON, reinterpret_cast<WPARAM>(LoadIconA(nullptr, icon)), 0);
 }
 
@@ -67,6 +66,19 @@ TMessageForm::TMessageForm(const std::string& text, TMsgDlgType type,
   SetCaption(CaptionOf(type));
   SetBorderStyle(TBorderStyle::bsDialog);
   SetPosition(TPosition::poScreenCenter);
+  // Laid out at the DPI it is shown at, with the text measured in the font
+  // it is drawn in; the lengths above are at 96 DPI.
+  const int dpi = WindowDpi(Handle());
+  SetBuiltAtDpi(dpi);
+  const auto scaled = [dpi](int v) { return ScaleForDpi(v, dpi); };
+  const int kMargin = scaled(::kMargin), kIconSize = scaled(::kIconSize), kGap = scaled(::kGap);
+  const int kButtonWidth = scaled(::kButtonWidth), kButtonHeight = scaled(::kButtonHeight);
+  const int kButtonSpacing = scaled(::kButtonSpacing), kMaxTextWidth = scaled(::kMaxTextWidth);
+  const int kGlyphOverhang = scaled(::kGlyphOverhang);
+  TFont font = Font();
+  font.height = scaled(font.height);
+  SetFont(font);
+  icon_.SetBounds(kMargin, kMargin, kIconSize, kIconSize);
 
   // The text to the right of the icon, wrapped at a readable width.
   const int text_left = kMargin + kIconSize + kGap;
@@ -89,7 +101,7 @@ TMessageForm::TMessageForm(const std::string& text, TMsgDlgType type,
   const int row_width = count * kButtonWidth + (count - 1) * kButtonSpacing;
   const int width =
       std::max(text_left + static_cast<int>(r.right) + kMargin, row_width + 2 * kMargin);
-  const int buttons_top = std::max(kMargin + static_cast<int>(r.bottom), kMargin + kIconSize) + 16;
+  const int buttons_top = std::max(kMargin + static_cast<int>(r.bottom), kMargin + kIconSize) + scaled(16);
   int x = (width - row_width) / 2;
   for (TMsgDlgBtn b : buttons) {
     const ButtonKind kind = KindOf(b);

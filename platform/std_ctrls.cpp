@@ -37,6 +37,10 @@ void TLabel::SetTransparent(bool transparent) {
 
 void TLabel::SetShowAccelChar(bool show) {
   show_accel_char_ = show;
+  // The dialog manager reads the style too: without the prefix, an "&" in
+  // the text is no mnemonic.
+  const LONG_PTR style = GetWindowLongPtrA(Handle(), GWL_STYLE);
+  SetWindowLongPtrA(Handle(), GWL_STYLE, show ? style & ~SS_NOPREFIX : style | SS_NOPREFIX);
   AdjustSize();
   Invalidate();
 }
