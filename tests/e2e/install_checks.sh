@@ -191,8 +191,11 @@ snapshot_diff() {
 # What may differ after an installation and its removal: the uninstaller,
 # which stays until Windows restarts and is scheduled for removal then; and
 # Wine's display and monitor device keys, which Wine rewrites whenever a
-# program opens the display. The ftp values the setup took over are back.
-uninstall_leftovers='^\+ f \./windows/untarn\.exe$
+# program opens the display; and its font settings, which it rewrites for
+# the code page of the programs it starts (theirs is UTF-8, its own tools'
+# the legacy one). The ftp values the setup took over are back.
+uninstall_leftovers='^[-+] (system|user) \[(System\\\\CurrentControlSet\\\\Hardware Profiles\\\\Current\\\\Software\\\\Fonts|Software\\\\Wine\\\\Fonts)\]
+^\+ f \./windows/untarn\.exe$
 ^\+ system \[System\\\\CurrentControlSet\\\\Control\\\\Session Manager\] "PendingFileRenameOperations"=str\(7\):"\\\\\?\?\\\\C:\\\\windows\\\\untarn\.exe\\0\\0"$
 ^[-+] system \[System\\\\CurrentControlSet\\\\Control\\\\Class\\\\\{4D36E96[8E]-E325-11CE-BFC1-08002BE10318\}[]\\]'
 
