@@ -6,11 +6,12 @@
 #include "platform/wide_text.h"
 
 namespace {
-constexpr int kMargin = 12, kIconSize = 32, kGap = 12;
-constexpr int kButtonWidth = 75, kButtonHeight = 25, kButtonSpacing = 8;
-constexpr int kMaxTextWidth = 400;
+// Lengths at 96 DPI.
+constexpr int kMargin96 = 12, kIconSize96 = 32, kGap96 = 12;
+constexpr int kButtonWidth96 = 75, kButtonHeight96 = 25, kButtonSpacing96 = 8;
+constexpr int kMaxTextWidth96 = 400;
 // Room for a last glyph that reaches past its advance width.
-constexpr int kGlyphOverhang = 4;
+constexpr int kGlyphOverhang96 = 4;
 
 const char* CaptionOf(TMsgDlgType type) {
   switch (type) {
@@ -67,14 +68,14 @@ TMessageForm::TMessageForm(const std::string& text, TMsgDlgType type,
   SetBorderStyle(TBorderStyle::bsDialog);
   SetPosition(TPosition::poScreenCenter);
   // Laid out at the DPI it is shown at, with the text measured in the font
-  // it is drawn in; the lengths above are at 96 DPI.
+  // it is drawn in.
   const int dpi = WindowDpi(Handle());
   SetBuiltAtDpi(dpi);
   const auto scaled = [dpi](int v) { return ScaleForDpi(v, dpi); };
-  const int kMargin = scaled(::kMargin), kIconSize = scaled(::kIconSize), kGap = scaled(::kGap);
-  const int kButtonWidth = scaled(::kButtonWidth), kButtonHeight = scaled(::kButtonHeight);
-  const int kButtonSpacing = scaled(::kButtonSpacing), kMaxTextWidth = scaled(::kMaxTextWidth);
-  const int kGlyphOverhang = scaled(::kGlyphOverhang);
+  const int kMargin = scaled(kMargin96), kIconSize = scaled(kIconSize96), kGap = scaled(kGap96);
+  const int kButtonWidth = scaled(kButtonWidth96), kButtonHeight = scaled(kButtonHeight96);
+  const int kButtonSpacing = scaled(kButtonSpacing96), kMaxTextWidth = scaled(kMaxTextWidth96);
+  const int kGlyphOverhang = scaled(kGlyphOverhang96);
   TFont font = Font();
   font.height = scaled(font.height);
   SetFont(font);
