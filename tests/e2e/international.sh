@@ -8,6 +8,7 @@ international_scenarios=(
   "profile-non-ascii $build/setup/SetupProg.exe"
   "keyboard $build/setup/SetupProg.exe"
   "keyboard-credentials $build/setup/SetupProgCustom.exe"
+  "keyboard-error-dialog $build/setup/SetupProg.exe"
   "dpi-144 $build/setup/SetupProg.exe"
   "dpi-192 $build/setup/SetupProg.exe"
 )
@@ -43,6 +44,9 @@ prepare_profile_non_ascii() {
   prepare_install_uninstall "$1"
 }
 check_profile_non_ascii() { check_prefix_restored "$1"; }
+
+# Drive R: leads nowhere, as for drive-error.
+prepare_keyboard_error_dialog() { prepare_drive_error "$1"; }
 
 # The display at 144 and 192 DPI, as Wine's own setting gives it; the
 # prefix's processes end so that the next one starts with it.
