@@ -15,6 +15,8 @@ packages=(
   gzip valgrind
   # the benchmark corpus is built from these packages' files
   libstdc++-12-dev manpages-dev locales fonts-dejavu-core
+  # the dialog face where MS Sans Serif is missing (DejaVu Sans Condensed)
+  fonts-dejavu-extra
 )
 
 missing=()

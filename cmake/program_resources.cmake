@@ -1,6 +1,7 @@
-# tarn_program_resources(TARGET DESCRIPTION text ICON file LEVEL asInvoker|requireAdministrator)
-# Gives a Windows program its icon, an application manifest (execution level,
-# supported Windows versions, no DPI awareness) and a version resource.
+# tarn_program_resources(TARGET DESCRIPTION text [ICON file] LEVEL asInvoker|requireAdministrator)
+# Gives a Windows program its icon (when one is named), an application
+# manifest (execution level, supported Windows versions, UTF-8 as the code
+# page of narrow strings, per-monitor DPI awareness) and a version resource.
 set(TARN_PRODUCT_VERSION 2.51)
 
 function(tarn_program_resources target)
@@ -18,6 +19,11 @@ function(tarn_program_resources target)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources)
   set(TARN_RES_MANIFEST ${dir}/${target}.exe.manifest)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/program.manifest.in ${TARN_RES_MANIFEST} @ONLY)
+  if(ARG_ICON)
+    set(TARN_RES_ICON_LINE "1 ICON \"${ARG_ICON}\"")
+  else()
+    set(TARN_RES_ICON_LINE "")
+  endif()
   configure_file(${PROJECT_SOURCE_DIR}/cmake/program.rc.in ${dir}/program.rc @ONLY)
   target_sources(${target} PRIVATE ${dir}/program.rc)
   set_property(SOURCE ${dir}/program.rc APPEND PROPERTY OBJECT_DEPENDS ${ARG_ICON} ${TARN_RES_MANIFEST})

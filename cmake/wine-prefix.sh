@@ -3,6 +3,9 @@
 # files written into the home, and unmanaged windows so that hiding a window under
 # Xvfb without a window manager does not stall for seconds.
 set -euo pipefail
+# Wine names Unix files in the locale's character set: a UTF-8 one, so that
+# names outside ASCII mean the same on both sides.
+[ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
 mkdir -p "$(dirname "$1")"
 prefix=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 rm -rf "$prefix"

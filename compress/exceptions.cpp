@@ -22,6 +22,10 @@ std::string UnrecognizedMethod(const std::string& id) {
 std::string UnsafeFileName(const std::string& stored_name) {
   return "Unsafe file name in archive: \"" + stored_name + "\" would be written outside the target directory";
 }
+std::string NameNeedsUtf8(const std::string& name) {
+  return "The file name \"" + name +
+         "\" needs a system that takes UTF-8 file names (Windows 10 version 1903 or later)";
+}
 std::string CannotCreateFile(const std::string& path) { return "Cannot create file " + path; }
 std::string CannotOpenFile(const std::string& path) { return "Cannot open file " + path; }
 std::string ResourceNotFound(const std::string& name) { return "Resource " + name + " not found"; }

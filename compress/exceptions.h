@@ -32,6 +32,9 @@ TARN_EXCEPTION_CLASS(EArchiveTruncated, Exception);
 // A stored name that would place a file outside the target directory.
 TARN_EXCEPTION_CLASS(EUnsafeFileName, Exception);
 
+// A name outside ASCII on a system whose narrow strings are not UTF-8.
+TARN_EXCEPTION_CLASS(EUnsupportedFileName, Exception);
+
 // Platform errors the engine raises: streams and the file system.
 TARN_EXCEPTION_CLASS(EStreamError, Exception);
 TARN_EXCEPTION_CLASS(EReadError, EStreamError);
@@ -72,6 +75,7 @@ inline constexpr const char* kStreamRead = "Stream read error";
 inline constexpr const char* kStreamWrite = "Stream write error";
 std::string UnrecognizedMethod(const std::string& id);
 std::string UnsafeFileName(const std::string& stored_name);
+std::string NameNeedsUtf8(const std::string& name);
 std::string CannotCreateFile(const std::string& path);
 std::string CannotOpenFile(const std::string& path);
 std::string ResourceNotFound(const std::string& name);

@@ -246,6 +246,8 @@ FileStamp ReadFileStamp(const std::string& path) {
   return stamp;
 }
 
+bool SystemTakesName(const std::string&) { return true; }
+
 void YieldTimeSlice() { sched_yield(); }
 
 }  // namespace os

@@ -92,6 +92,12 @@ class Module {
   bool owned_;
 };
 
+// True when the system takes this name as it is. Names in archives and on the
+// archiver's command line are UTF-8: Linux takes every name; Windows when its
+// narrow strings are UTF-8, which the programs' manifest asks for and which
+// Windows before 10 version 1903 ignores. ASCII names fit everywhere.
+bool SystemTakesName(const std::string& name);
+
 // Gives the processor to other threads for the rest of the time slice.
 void YieldTimeSlice();
 

@@ -138,6 +138,12 @@ FileStamp ReadFileStamp(const std::string& path) {
   return stamp;
 }
 
+bool SystemTakesName(const std::string& name) {
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) >= 0x80) return ::GetACP() == CP_UTF8;
+  return true;
+}
+
 void YieldTimeSlice() { ::Sleep(0); }
 
 }  // namespace os

@@ -174,6 +174,7 @@ void TCompress::ExpandFileList(TStream& archive, TStringList* list) {
     }
     if (HasParentReference(name) || (IsAbsoluteStoredName(name) && !AllowAbsolutePaths))
       throw EUnsafeFileName(msg::UnsafeFileName(name));
+    if (!os::SystemTakesName(name)) throw EUnsupportedFileName(msg::NameNeedsUtf8(name));
 
     std::string path = (!name.empty() && name[0] == '\\') ? name : target_path_ + name;
     if (OnCheckFile) {

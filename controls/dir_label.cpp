@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/gdi.h"
+#include "platform/wide_text.h"
 
 std::string MinimizePath(const std::string& path,
                          const std::function<bool(const std::string&)>& fits) {
@@ -52,8 +53,6 @@ std::string TDirLabel::DisplayText(HDC dc) const {
   TSavedDC saved(dc);
   SelectObject(dc, FontHandle(Font()));
   return MinimizePath(dir_name_, [&](const std::string& s) {
-    SIZE size{};
-    GetTextExtentPoint32A(dc, s.c_str(), static_cast<int>(s.size()), &size);
-    return size.cx <= width;
+    return TextExtentOf(dc, s).cx <= width;
   });
 }

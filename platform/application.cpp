@@ -31,8 +31,16 @@ void TApplication::Run() {
 void TApplication::Dispatch(MSG& msg) {
   // Keyboard navigation of our forms: Tab, Enter for the default button, Esc.
   HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-  if (root && dynamic_cast<TForm*>(TWinControl::FromHandle(root)) && IsDialogMessageA(root, &msg))
+  auto* form = root ? dynamic_cast<TForm*>(TWinControl::FromHandle(root)) : nullptr;
+  // Tab in the form's own tab order, which may differ from the order in
+  // which the windows lie (the dialog manager's).
+  if (form && msg.message == WM_KEYDOWN && msg.wParam == VK_TAB &&
+      !(SendMessageA(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg)) &
+        (DLGC_WANTTAB | DLGC_WANTMESSAGE | DLGC_WANTALLKEYS))) {
+    SendMessageA(root, WM_NEXTDLGCTL, GetKeyState(VK_SHIFT) < 0, 0);
     return;
+  }
+  if (form && IsDialogMessageA(root, &msg)) return;
   TranslateMessage(&msg);
   DispatchMessageA(&msg);
 }

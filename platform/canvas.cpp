@@ -3,8 +3,51 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 #include "platform/gdi.h"
+#include "platform/wide_text.h"
+
+namespace {
+
+bool FaceInstalled(const std::string& face) {
+  LOGFONTW query{};
+  query.lfCharSet = DEFAULT_CHARSET;
+  const std::wstring wide = WideText(face);
+  wide.copy(query.lfFaceName, LF_FACESIZE - 1);
+  bool found = false;
+  TWindowDC screen(nullptr);
+  EnumFontFamiliesExW(
+      screen.dc(), &query,
+      [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) -> int {
+        *reinterpret_cast<bool*>(found) = true;
+        return 0;
+      },
+      reinterpret_cast<LPARAM>(&found), 0);
+  return found;
+}
+
+}  // namespace
+
+std::string ResolvedFace(const std::string& face) {
+  // Where the dialog face is missing, the system would pick any sans serif,
+  // often one so wide that the texts no longer fit the places they were
+  // given. These keep its metrics, or come close enough that they fit.
+  static const std::map<std::string, std::vector<std::string>> fallbacks = {
+      {"MS Sans Serif", {"Microsoft Sans Serif", "DejaVu Sans Condensed", "Liberation Sans Narrow"}}};
+  static std::map<std::string, std::string> resolved;
+  auto known = resolved.find(face);
+  if (known != resolved.end()) return known->second;
+  std::string choice = face;
+  const auto candidates = fallbacks.find(face);
+  if (candidates != fallbacks.end() && !FaceInstalled(face))
+    for (const std::string& candidate : candidates->second)
+      if (FaceInstalled(candidate)) {
+        choice = candidate;
+        break;
+      }
+  return resolved.emplace(face, choice).first->second;
+}
 
 HFONT FontHandle(const TFont& font) {
   using Key = std::tuple<std::string, int, bool, bool, BYTE>;
@@ -12,9 +55,10 @@ HFONT FontHandle(const TFont& font) {
   const Key key{font.name, font.height, font.bold, font.italic, font.charset};
   auto it = fonts.find(key);
   if (it == fonts.end()) {
-    HFONT h = CreateFontA(font.height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, font.italic, FALSE,
+    HFONT h = CreateFontW(font.height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, font.italic, FALSE,
                           FALSE, font.charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                          DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.name.c_str());
+                          DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                          WideText(ResolvedFace(font.name)).c_str());
     it = fonts.emplace(key, TGdiObject<HFONT>(h)).first;
   }
   return it->second.get();
@@ -28,9 +72,7 @@ void TCanvas::FillRect(const RECT& r) const {
 SIZE TCanvas::TextExtent(const std::string& text) const {
   TSavedDC saved(dc_);
   SelectObject(dc_, FontHandle(font_));
-  SIZE size{};
-  GetTextExtentPoint32A(dc_, text.c_str(), static_cast<int>(text.size()), &size);
-  return size;
+  return TextExtentOf(dc_, text);
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) const {
@@ -38,5 +80,5 @@ void TCanvas::TextOut(int x, int y, const std::string& text) const {
   SelectObject(dc_, FontHandle(font_));
   SetBkMode(dc_, TRANSPARENT);
   SetTextColor(dc_, ColorToRGB(font_.color));
-  ::TextOutA(dc_, x, y, text.c_str(), static_cast<int>(text.size()));
+  TextOutAt(dc_, x, y, text);
 }

@@ -95,9 +95,15 @@ void TControl::Invalidate() {
 
 // ---- TWinControl ----
 
-TWinControl::TWinControl(TWinControl* parent) : TControl(parent) {}
+TWinControl::TWinControl(TWinControl* parent) : TControl(parent) {
+  if (parent) parent->tab_list_.push_back(this);
+}
 
 TWinControl::~TWinControl() {
+  if (Parent()) {
+    auto& list = Parent()->tab_list_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  }
   if (!handle_) return;
   if (own_class_)
     SetWindowLongPtrA(handle_, GWLP_USERDATA, 0);
@@ -321,6 +327,22 @@ void TWinControl::SetEnabled(bool enabled) {
 void TWinControl::SetFocus() {
   if (handle_) ::SetFocus(handle_);
 }
+void TWinControl::SetTabOrder(int order) {
+  if (!Parent()) return;
+  auto& list = Parent()->tab_list_;
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  const size_t at = order <= 0 ? 0 : std::min(static_cast<size_t>(order), list.size());
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), this);
+}
+
+void TWinControl::CollectTabOrder(std::vector<HWND>& out) const {
+  for (const TWinControl* c : tab_list_) {
+    if (!c->handle_) continue;
+    out.push_back(c->handle_);
+    c->CollectTabOrder(out);
+  }
+}
+
 bool TWinControl::Focused() const {
   return handle_ && GetFocus() == handle_;
 }
@@ -380,6 +402,41 @@ void TWinControl::FontChanged() {
   }
   for (TControl* c : controls_)
     if (!c->own_font_) c->FontChanged();
+}
+
+void TWinControl::ChangeScale(int to_dpi, int from_dpi) {
+  if (to_dpi == from_dpi) return;
+  auto scale = [&](LONG v) { return MulDiv(v, to_dpi, from_dpi); };
+  // Rectangles first, then fonts, so that a label sized to its text is sized
+  // with the new font at its new place.
+  for (TControl* c : controls_) {
+    const RECT b = c->bounds_;
+    c->SetBounds(scale(b.left), scale(b.top), scale(b.right - b.left), scale(b.bottom - b.top));
+    c->ScaleChanged(to_dpi, from_dpi);
+    if (c->IsWindowed()) {
+      static_cast<TWinControl*>(c)->ChangeScale(to_dpi, from_dpi);
+    } else if (c->own_font_) {
+      TFont font = c->font_;
+      font.height = scale(font.height);
+      c->SetFont(font);
+    }
+  }
+  if (!Parent() || own_font_) {
+    TFont font = Font();
+    font.height = scale(font.height);
+    SetFont(font);
+  }
+  Realign();
+}
+
+int WindowDpi(HWND window) {
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  static const auto get_dpi = reinterpret_cast<GetDpiForWindowFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+  if (get_dpi && window)
+    if (const UINT dpi = get_dpi(window)) return static_cast<int>(dpi);
+  TWindowDC screen(nullptr);
+  return GetDeviceCaps(screen.dc(), LOGPIXELSY);
 }
 
 // ---- TGraphicControl ----

@@ -12,6 +12,10 @@
 // the application object's handler.
 // TGraphicControl has no window: its parent paints it, in creation order,
 // through a canvas clipped to the control's rectangle.
+//
+// Places, sizes and font heights are pixels at 96 DPI when a form is built;
+// ChangeScale moves a form's whole layout to another DPI (TForm does so when
+// it is first shown and when it moves to a monitor of another DPI).
 #pragma once
 
 #include <windows.h>
@@ -63,6 +67,9 @@ class TControl {
   virtual void BoundsChanged() { Invalidate(); }
   virtual void VisibleChanged() { Invalidate(); }
   virtual void FontChanged() {}
+  // The layout has moved from one DPI to another: scale what the control
+  // keeps beyond its rectangle and font (an item height, say).
+  virtual void ScaleChanged(int to_dpi, int from_dpi) {}
   // Called by the parent while aligning: sets the rectangle without realigning.
   void PlaceAt(const RECT& r);
   // Records the rectangle a top-level window was given by the system.
@@ -97,6 +104,13 @@ class TWinControl : public TControl {
   void SetEnabled(bool enabled);
   void SetFocus();
   bool Focused() const;
+  // Place among the windowed siblings in the order that Tab walks (the
+  // order of creation until changed): 0 first; past the last, last.
+  void SetTabOrder(int order);
+  // The windows below this one in tab order, depth first: where Tab goes
+  // next is the first of them after the focused one that is a visible,
+  // enabled tab stop.
+  void CollectTabOrder(std::vector<HWND>& out) const;
 
   // Children in creation order, windowed or not.
   const std::vector<TControl*>& Controls() const { return controls_; }
@@ -104,6 +118,9 @@ class TWinControl : public TControl {
   void Realign();
   // The part of the client area that aligned children share.
   virtual RECT AlignRect() const;
+  // Scales the places, sizes and own fonts of every control below this one
+  // (and this one's own font) from one DPI to another, then realigns.
+  void ChangeScale(int to_dpi, int from_dpi);
 
   // Paints this window's surface under a transparent child: the background
   // colour, the windowless children and the transparent windowed children
@@ -153,7 +170,14 @@ class TWinControl : public TControl {
   HWND handle_ = nullptr;
   bool own_class_ = false;
   std::vector<TControl*> controls_;
+  std::vector<TWinControl*> tab_list_;  // the windowed children in tab order
 };
+
+// A length at 96 DPI on a surface of `dpi` (rounded half away from zero).
+inline int ScaleForDpi(int value, int dpi) { return MulDiv(value, dpi, 96); }
+// The DPI of the monitor a window is on (the system's where the system cannot
+// tell per monitor).
+int WindowDpi(HWND window);
 
 class TGraphicControl : public TControl {
  public:

@@ -3,13 +3,15 @@
 #include <algorithm>
 
 #include "platform/gdi.h"
+#include "platform/wide_text.h"
 
 namespace {
-constexpr int kMargin = 12, kIconSize = 32, kGap = 12;
-constexpr int kButtonWidth = 75, kButtonHeight = 25, kButtonSpacing = 8;
-constexpr int kMaxTextWidth = 400;
+// Lengths at 96 DPI.
+constexpr int kMargin96 = 12, kIconSize96 = 32, kGap96 = 12;
+constexpr int kButtonWidth96 = 75, kButtonHeight96 = 25, kButtonSpacing96 = 8;
+constexpr int kMaxTextWidth96 = 400;
 // Room for a last glyph that reaches past its advance width.
-constexpr int kGlyphOverhang = 4;
+constexpr int kGlyphOverhang96 = 4;
 
 const char* CaptionOf(TMsgDlgType type) {
   switch (type) {
@@ -54,8 +56,7 @@ ButtonKind KindOf(TMsgDlgBtn b) {
 }  // namespace
 
 TMessageForm::TIconImage::TIconImage(TWinControl* parent, LPCSTR icon) : TWinControl(parent) {
-  SetBounds(kMargin, kMargin, kIconSize, kIconSize);
-  CreateHandle("STATIC", SS_ICON, 0);
+  CreateHandle("STATIC", SS_ICON | SS_CENTERIMAGE, 0);
   SendMessageA(Handle(), STM_SETICON, reinterpret_cast<WPARAM>(LoadIconA(nullptr, icon)), 0);
 }
 
@@ -66,6 +67,19 @@ TMessageForm::TMessageForm(const std::string& text, TMsgDlgType type,
   SetCaption(CaptionOf(type));
   SetBorderStyle(TBorderStyle::bsDialog);
   SetPosition(TPosition::poScreenCenter);
+  // Laid out at the DPI it is shown at, with the text measured in the font
+  // it is drawn in.
+  const int dpi = WindowDpi(Handle());
+  SetBuiltAtDpi(dpi);
+  const auto scaled = [dpi](int v) { return ScaleForDpi(v, dpi); };
+  const int kMargin = scaled(kMargin96), kIconSize = scaled(kIconSize96), kGap = scaled(kGap96);
+  const int kButtonWidth = scaled(kButtonWidth96), kButtonHeight = scaled(kButtonHeight96);
+  const int kButtonSpacing = scaled(kButtonSpacing96), kMaxTextWidth = scaled(kMaxTextWidth96);
+  const int kGlyphOverhang = scaled(kGlyphOverhang96);
+  TFont font = Font();
+  font.height = scaled(font.height);
+  SetFont(font);
+  icon_.SetBounds(kMargin, kMargin, kIconSize, kIconSize);
 
   // The text to the right of the icon, wrapped at a readable width.
   const int text_left = kMargin + kIconSize + kGap;
@@ -78,7 +92,7 @@ TMessageForm::TMessageForm(const std::string& text, TMsgDlgType type,
     TWindowDC screen(nullptr);
     TSavedDC saved(screen.dc());
     SelectObject(screen.dc(), FontHandle(Font()));
-    DrawTextA(screen.dc(), text.c_str(), -1, &r,
+    DrawTextIn(screen.dc(), text, r,
               DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
   }
   r.right += kGlyphOverhang;
@@ -88,7 +102,7 @@ TMessageForm::TMessageForm(const std::string& text, TMsgDlgType type,
   const int row_width = count * kButtonWidth + (count - 1) * kButtonSpacing;
   const int width =
       std::max(text_left + static_cast<int>(r.right) + kMargin, row_width + 2 * kMargin);
-  const int buttons_top = std::max(kMargin + static_cast<int>(r.bottom), kMargin + kIconSize) + 16;
+  const int buttons_top = std::max(kMargin + static_cast<int>(r.bottom), kMargin + kIconSize) + scaled(16);
   int x = (width - row_width) / 2;
   for (TMsgDlgBtn b : buttons) {
     const ButtonKind kind = KindOf(b);

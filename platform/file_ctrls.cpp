@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/gdi.h"
+#include "platform/wide_text.h"
 
 namespace {
 char Lower(char c) {
@@ -49,7 +50,7 @@ TDriveComboBox::TDriveComboBox(TWinControl* parent) : TWinControl(parent) {
 void TDriveComboBox::BoundsChanged() {
   // The window's height includes the dropped-down list.
   if (Handle())
-    SetWindowPos(Handle(), nullptr, Left(), Top(), Width(), Height() + 160,
+    SetWindowPos(Handle(), nullptr, Left(), Top(), Width(), Height() + ScaleForDpi(160, WindowDpi(Handle())),
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -93,7 +94,12 @@ char TDirectoryListBox::Drive() const {
 }
 
 void TDirectoryListBox::SetItemHeight(int height) {
+  item_height_ = height;
   SendMessageA(Handle(), LB_SETITEMHEIGHT, 0, height);
+}
+
+void TDirectoryListBox::ScaleChanged(int to_dpi, int from_dpi) {
+  SetItemHeight(MulDiv(item_height_, to_dpi, from_dpi));
 }
 
 void TDirectoryListBox::SetDirectory(const std::string& path) {
@@ -183,14 +189,16 @@ void TDirectoryListBox::DrawItem(const DRAWITEMSTRUCT& item) {
   FillRect(dc, &item.rcItem, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-  // A small folder mark, then the name, indented by level.
-  const int x = item.rcItem.left + 2 + e.level * 8;
+  // A small folder mark, then the name, indented by level; measured in the
+  // item's height, so that they grow with the DPI (16 pixels at 96 DPI).
+  const int h = item.rcItem.bottom - item.rcItem.top;
+  const int x = item.rcItem.left + 2 + e.level * h / 2;
   const int mid = (item.rcItem.top + item.rcItem.bottom) / 2;
-  RECT folder{x, mid - 4, x + 11, mid + 4};
+  RECT folder{x, mid - h / 4, x + h * 11 / 16, mid + h / 4};
   SetDCBrushColor(dc, RGB(224, 192, 64));
   FillRect(dc, &folder, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
   RECT text = item.rcItem;
-  text.left = x + 15;
-  DrawTextA(dc, e.name.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  text.left = x + h * 15 / 16;
+  DrawTextIn(dc, e.name, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &item.rcItem);
 }

@@ -61,6 +61,7 @@ class TDirectoryListBox : public TWinControl {
   LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
   bool Notify(WORD code) override;
   void DrawItem(const DRAWITEMSTRUCT& item) override;
+  void ScaleChanged(int to_dpi, int from_dpi) override;
 
  private:
   struct Entry {
@@ -71,6 +72,7 @@ class TDirectoryListBox : public TWinControl {
   void Fill();
   std::string directory_;
   std::vector<Entry> entries_;
+  int item_height_ = 16;
 };
 
 // The full form of a path, without a trailing backslash unless it is a drive root.

@@ -121,8 +121,14 @@ void TForm::ApplyClientSize() {
   HWND h = Handle();
   if (IsZoomed(h)) return;
   RECT r{0, 0, client_width_, client_height_};
-  AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrA(h, GWL_STYLE)), FALSE,
-                     static_cast<DWORD>(GetWindowLongPtrA(h, GWL_EXSTYLE)));
+  // The frame at the window's own DPI where the system can tell it.
+  using AdjustForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  static const auto adjust_for_dpi = reinterpret_cast<AdjustForDpiFn>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("user32.dll"), "AdjustWindowRectExForDpi")));
+  const DWORD style = static_cast<DWORD>(GetWindowLongPtrA(h, GWL_STYLE));
+  const DWORD ex_style = static_cast<DWORD>(GetWindowLongPtrA(h, GWL_EXSTYLE));
+  if (!adjust_for_dpi || !adjust_for_dpi(&r, style, FALSE, ex_style, static_cast<UINT>(WindowDpi(h))))
+    AdjustWindowRectEx(&r, style, FALSE, ex_style);
   SetWindowPos(h, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -151,6 +157,7 @@ void TForm::VisibleChanged() {
     ShowWindow(h, SW_HIDE);
     return;
   }
+  if (!shown_once_) ScaleTo(WindowDpi(h));
   if (!shown_once_ && position_ == TPosition::poScreenCenter) CenterOnScreen();
   shown_once_ = true;
   ShowWindow(h, window_state_ == TWindowState::wsMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
@@ -158,6 +165,16 @@ void TForm::VisibleChanged() {
   HWND focus = GetFocus();
   if (!focus || (focus != h && !IsChild(h, focus))) FocusFirstControl();
   UpdateWindow(h);
+}
+
+void TForm::ScaleTo(int dpi) {
+  if (dpi <= 0 || dpi == dpi_) return;
+  const int from = dpi_;
+  dpi_ = dpi;
+  client_width_ = MulDiv(client_width_, dpi, from);
+  client_height_ = MulDiv(client_height_, dpi, from);
+  ChangeScale(dpi, from);
+  ApplyClientSize();
 }
 
 void TForm::SetActiveControl(TWinControl* control) {
@@ -172,7 +189,25 @@ void TForm::FocusFirstControl() {
     ::SetFocus(last_focus_);
     return;
   }
-  if (HWND first = GetNextDlgTabItem(h, nullptr, FALSE)) ::SetFocus(first);
+  if (HWND first = NextTabStop(nullptr, false)) ::SetFocus(first);
+}
+
+HWND TForm::NextTabStop(HWND from, bool previous) const {
+  std::vector<HWND> order;
+  CollectTabOrder(order);
+  const auto is_stop = [](HWND h) {
+    return IsWindowVisible(h) && IsWindowEnabled(h) && (GetWindowLongPtrA(h, GWL_STYLE) & WS_TABSTOP);
+  };
+  const int n = static_cast<int>(order.size());
+  int at = -1;
+  for (int i = 0; i < n; ++i)
+    if (order[static_cast<size_t>(i)] == from) at = i;
+  if (at < 0) at = previous ? 0 : n - 1;  // from nowhere: the first (or the last)
+  for (int step = 1; step <= n; ++step) {
+    const HWND h = order[static_cast<size_t>(((at + (previous ? -step : step)) % n + n) % n)];
+    if (is_stop(h)) return h;
+  }
+  return nullptr;
 }
 
 TModalResult TForm::ShowModal() {
@@ -256,6 +291,26 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
       GetWindowRect(Handle(), &r);
       StoreBounds(r);
       break;
+    }
+    case WM_NEXTDLGCTL: {
+      // From the dialog manager: Tab and Shift+Tab (the next or previous tab
+      // stop), and a label's mnemonic (the label, then the control after it).
+      HWND target = LOWORD(lp) ? reinterpret_cast<HWND>(wp) : NextTabStop(GetFocus(), wp != 0);
+      if (target && (target == Handle() || IsChild(Handle(), target))) {
+        ::SetFocus(target);
+        if (SendMessageA(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+          SendMessageA(target, EM_SETSEL, 0, -1);
+      }
+      return 0;
+    }
+    case WM_DPICHANGED: {
+      // Moved to a monitor of another DPI: the layout follows, in the
+      // rectangle the system suggests.
+      ScaleTo(HIWORD(wp));
+      const RECT* r = reinterpret_cast<const RECT*>(lp);
+      SetWindowPos(Handle(), nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
     }
     case kModalShownMessage:
       NotifyModalShown();

@@ -54,6 +54,9 @@ class TForm : public TWinControl {
   // main form requests termination, and the form is hidden.
   void Close();
 
+  // The DPI the form's layout is at: 96 as built, the monitor's once shown.
+  int PixelsPerInch() const { return dpi_; }
+
   // The control that has the keyboard focus when the form is (next) shown.
   void SetActiveControl(TWinControl* control);
 
@@ -73,6 +76,9 @@ class TForm : public TWinControl {
   // of their destructor, when their controls exist.
   void DoCreate();
   void DoDestroy();
+  // A form that lays itself out at the DPI it will be shown at says so here,
+  // so that it is not scaled again.
+  void SetBuiltAtDpi(int dpi) { dpi_ = dpi; }
   LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
   void VisibleChanged() override;
   void BoundsChanged() override;
@@ -82,6 +88,9 @@ class TForm : public TWinControl {
   void ApplyClientSize();
   void CenterOnScreen();
   void FocusFirstControl();
+  // The tab stop Tab (or Shift+Tab) goes to from a window of the form.
+  HWND NextTabStop(HWND from, bool previous) const;
+  void ScaleTo(int dpi);
   void NotifyModalShown();
 
   TBorderStyle border_style_ = TBorderStyle::bsSingle;
@@ -90,6 +99,7 @@ class TForm : public TWinControl {
   TPosition position_ = TPosition::poDefault;
   TWindowState window_state_ = TWindowState::wsNormal;
   int client_width_ = 320, client_height_ = 240;
+  int dpi_ = 96;
   bool shown_once_ = false;
   bool modal_ = false;
   TModalResult modal_result_ = mrNone;

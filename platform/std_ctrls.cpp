@@ -2,6 +2,7 @@
 
 #include "platform/forms.h"
 #include "platform/gdi.h"
+#include "platform/wide_text.h"
 
 // ---- TLabel ----
 
@@ -36,6 +37,10 @@ void TLabel::SetTransparent(bool transparent) {
 
 void TLabel::SetShowAccelChar(bool show) {
   show_accel_char_ = show;
+  // The dialog manager reads the style too: without the prefix, an "&" in
+  // the text is no mnemonic.
+  const LONG_PTR style = GetWindowLongPtrA(Handle(), GWL_STYLE);
+  SetWindowLongPtrA(Handle(), GWL_STYLE, show ? style & ~SS_NOPREFIX : style | SS_NOPREFIX);
   AdjustSize();
   Invalidate();
 }
@@ -58,7 +63,7 @@ void TLabel::AdjustSize() {
   const std::string shown = DisplayText(screen.dc());
   const std::string text = shown.empty() ? std::string(1, ' ') : shown;  // empty: one line high
   RECT r{0, 0, word_wrap_ ? Width() : 0, 0};
-  DrawTextA(screen.dc(), text.c_str(), -1, &r, DrawFlags() | DT_CALCRECT);
+  DrawTextIn(screen.dc(), text, r, DrawFlags() | DT_CALCRECT);
   SetBounds(Left(), Top(), word_wrap_ ? Width() : r.right, r.bottom);
 }
 
@@ -69,7 +74,7 @@ void TLabel::PaintContent(HDC dc) {
   SetTextColor(dc, ColorToRGB(Font().color));
   RECT r{0, 0, Width(), Height()};
   const std::string text = DisplayText(dc);
-  DrawTextA(dc, text.c_str(), -1, &r, DrawFlags());
+  DrawTextIn(dc, text, r, DrawFlags());
 }
 
 LRESULT TLabel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {

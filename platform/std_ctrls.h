@@ -21,6 +21,8 @@ class TLabel : public TWinControl {
   void SetAutoSize(bool auto_size);
   void SetWordWrap(bool word_wrap);
   void SetTransparent(bool transparent);
+  // On (the default): an "&" underlines the next letter, the label's
+  // mnemonic, which moves the focus to the control after the label.
   void SetShowAccelChar(bool show);
 
  protected:

@@ -56,6 +56,10 @@ TfrmSetup::TfrmSetup(TfrmMain& owner) : TForm("TfrmSetup", &owner), main_(owner)
   Panel2.SetAlign(TAlign::alLeft);
   Panel3.SetBevelOuter(TBevelCut::bvLowered);
   Panel3.SetBounds(16, 16, 120, 257);
+  // Tab walks the page in view first, then Next and Cancel below it, as
+  // they are seen: the button panel was made first only to lie under the
+  // bevel.
+  Panel1.SetTabOrder(5);
 
   MakePage(pnlStart);
   PlaceLabel(lblWelcome, 16, 16, "", 281, 33);

@@ -45,6 +45,15 @@ std::string FormatDosDateTime(int32_t dos) {
 
 namespace {
 
+// Paths of the archiver's names, which are UTF-8 on both systems. On Windows
+// std::filesystem would read and write a narrow string in the C library's
+// code page instead, and turn "café" into another name.
+fs::path PathOf(const std::string& name) {
+  if (!os::SystemTakesName(name)) throw EUnsupportedFileName(msg::NameNeedsUtf8(name));
+  return fs::path(std::u8string(name.begin(), name.end()));
+}
+std::string NameOf(const std::u8string& name) { return std::string(name.begin(), name.end()); }
+
 struct Entry {
   fs::path path;
   std::string stored_name;
@@ -53,9 +62,9 @@ struct Entry {
 
 std::vector<Entry> CollectFiles(const std::vector<std::string>& args, const std::string& change_dir) {
   std::vector<Entry> entries;
-  const fs::path base = change_dir.empty() ? fs::path() : fs::path(change_dir);
+  const fs::path base = change_dir.empty() ? fs::path() : PathOf(change_dir);
   for (const std::string& arg : args) {
-    const fs::path full = base / arg;
+    const fs::path full = base / PathOf(arg);
     std::error_code ec;
     const auto status = fs::status(full, ec);
     if (ec || !fs::exists(status)) throw EInOutError(2);
@@ -65,11 +74,11 @@ std::vector<Entry> CollectFiles(const std::vector<std::string>& args, const std:
         if (de.is_regular_file()) found.push_back(de.path());
       std::sort(found.begin(), found.end());
       for (const fs::path& f : found) {
-        const fs::path rel = fs::path(arg) / fs::relative(f, full);
-        entries.push_back({f, StoredNameFor(rel.generic_string()), static_cast<int64_t>(fs::file_size(f))});
+        const fs::path rel = PathOf(arg) / fs::relative(f, full);
+        entries.push_back({f, StoredNameFor(NameOf(rel.generic_u8string())), static_cast<int64_t>(fs::file_size(f))});
       }
     } else {
-      entries.push_back({full, StoredNameFor(fs::path(arg).generic_string()), static_cast<int64_t>(fs::file_size(full))});
+      entries.push_back({full, StoredNameFor(NameOf(PathOf(arg).generic_u8string())), static_cast<int64_t>(fs::file_size(full))});
     }
   }
   return entries;
@@ -96,8 +105,9 @@ void CreateArchive(const std::string& archive, const std::vector<std::string>& p
     TFileStream file(temp, TFileStream::Mode::Create);
     TArchiveWriter writer(comp, file, opt.method, static_cast<int32_t>(total));
     for (const Entry& e : entries) {
-      const os::FileStamp stamp = os::ReadFileStamp(e.path.string());
-      TFileStream source(e.path.string(), TFileStream::Mode::OpenRead);
+      const std::string path = NameOf(e.path.u8string());
+      const os::FileStamp stamp = os::ReadFileStamp(path);
+      TFileStream source(path, TFileStream::Mode::OpenRead);
       bar.Start(e.stored_name);
       const TArchiveFileRecord r =
           writer.AddFile({e.stored_name, stamp.dos_date_time, static_cast<int16_t>(stamp.attributes)}, source,
@@ -114,7 +124,7 @@ void CreateArchive(const std::string& archive, const std::vector<std::string>& p
     throw;
   }
   std::error_code ec;
-  fs::rename(temp, archive, ec);
+  fs::rename(PathOf(temp), PathOf(archive), ec);
   if (ec) {
     os::RemoveFile(temp);
     throw Exception("Cannot rename " + temp + " to " + archive + ": " + ec.message());

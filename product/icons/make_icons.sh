@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Draws the three programs' icons (16, 32 and 48 pixels) with ImageMagick and
-# writes them beside this script. Run by hand when a design changes; the .ico
+# Draws the three programs' icons (16 to 256 pixels, so that they stay sharp
+# at every DPI) with ImageMagick and writes them beside this script. Run by hand when a design changes; the .ico
 # files are committed.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -8,8 +8,11 @@ convert=/usr/bin/convert  # the real ImageMagick, not a stand-in earlier on PATH
 
 draw() {  # draw NAME BACKGROUND-DRAW FOREGROUND-DRAW
   local name=$1 bg=$2 fg=$3 sizes=()
-  for s in 16 32 48; do
-    "$convert" -size 48x48 xc:none -draw "$bg" -draw "$fg" -resize ${s}x${s} "/tmp/icon-$name-$s.png"
+  # Drawn on a 48-pixel grid, at 256 pixels, then made smaller.
+  "$convert" -size 256x256 xc:none -draw "scale 5.3333,5.3333 $bg" -draw "scale 5.3333,5.3333 $fg" \
+    -depth 8 "PNG32:/tmp/icon-$name-256.png"
+  for s in 16 20 24 32 40 48 64 256; do
+    [ "$s" = 256 ] || "$convert" "/tmp/icon-$name-256.png" -resize ${s}x${s} "/tmp/icon-$name-$s.png"
     sizes+=("/tmp/icon-$name-$s.png")
   done
   "$convert" "${sizes[@]}" "$name.ico"

@@ -169,9 +169,12 @@ snapshot_diff() {
   diff --old-line-format='- %L' --new-line-format='+ %L' --unchanged-line-format='' "$1" "$2" || true
 }
 
-# What Wine itself rewrites whenever a program opens the display: its display
-# and monitor device keys. Every comparison of a prefix allows it.
-wine_session_keys='^[-+] system \[System\\\\CurrentControlSet\\\\Control\\\\Class\\\\\{4D36E96[8E]-E325-11CE-BFC1-08002BE10318\}[]\\]'
+# What Wine itself rewrites whenever a program opens the display or starts:
+# its display and monitor device keys, and its font settings, which it
+# rewrites for the code page of the programs it starts (theirs is UTF-8, its
+# own tools' the legacy one). Every comparison of a prefix allows it.
+wine_session_keys='^[-+] system \[System\\\\CurrentControlSet\\\\Control\\\\Class\\\\\{4D36E96[8E]-E325-11CE-BFC1-08002BE10318\}[]\\]
+^[-+] (system|user) \[(System\\\\CurrentControlSet\\\\Hardware Profiles\\\\Current\\\\Software\\\\Fonts|Software\\\\Wine\\\\Fonts)\]'
 # What may differ after an installation and its removal besides: the
 # uninstaller, which stays until Windows restarts and is scheduled for
 # removal then. The ftp values the setup took over are back.

@@ -40,6 +40,30 @@ e2e_display() {
   e2e_fail "e2e: could not start Xvfb on $DISPLAY"
 }
 
+# Real key presses for the robot's "press" steps: the robot leaves the keys,
+# in xdotool's names, in a file DIR/*.keys; this types them on the display
+# (to the window that has the focus, as a keyboard would) and removes the
+# file. The robot finds DIR through TARN_ROBOT_KEYS. e2e_start_typist DIR
+e2e_start_typist() {
+  local dir=$1
+  mkdir -p "$dir"
+  (
+    while :; do
+      for f in "$dir"/*.keys; do
+        [ -e "$f" ] || continue
+        # shellcheck disable=SC2046  # one key name a word
+        xdotool key --delay 30 $(cat "$f") || echo "e2e: xdotool could not type $(cat "$f")" >&2
+        sleep 0.2  # the program handles the keys before the robot looks
+        rm -f "$f"
+      done
+      sleep 0.05
+    done
+  ) &
+  e2e_at_exit "kill $! 2>/dev/null"
+  TARN_ROBOT_KEYS=$(e2e_winpath "$dir")
+  export TARN_ROBOT_KEYS
+}
+
 # A fresh Wine prefix at $1 (with its own home beside it, $1.home). wineboot
 # has been seen to fail now and then on a busy machine, so it gets a second try.
 e2e_make_prefix() {

@@ -53,6 +53,9 @@ source "$e2e_root/tests/e2e/install_checks.sh"
 source "$e2e_root/tests/e2e/stopped_runs.sh"
 source "$e2e_root/tests/e2e/uninstall_rules.sh"
 all_scenarios+=("${stopped_run_scenarios[@]}" "${uninstall_rule_scenarios[@]}")
+# Non-ASCII paths and names, high DPI and the keyboard.
+source "$e2e_root/tests/e2e/international.sh"
+all_scenarios+=("${international_scenarios[@]}")
 
 [ -f "$robot" ] || e2e_fail "e2e: $robot is missing: build the windows preset first"
 selected=()
@@ -70,6 +73,7 @@ done
 rm -rf "$work"
 mkdir -p "$work"
 e2e_display
+e2e_start_typist "$work/keys"
 
 # Every scenario gets a fresh prefix. Each takes ten seconds to make and
 # 700 MB of disk, so the next few are made while a scenario runs.

@@ -86,6 +86,38 @@ TEST(Archiver, DamagedArchiveFailsTheTest) {
   EXPECT_THROW(TestArchiveFile(archive, opt, stdout), EBadChecksum);
 }
 
+// Names outside ASCII are stored as their UTF-8 bytes and come back as the
+// same names, on Linux and on Windows (whose narrow strings are UTF-8 there).
+TEST(Archiver, NamesOutsideAsciiAreStoredAsUtf8AndComeBack) {
+  TempDir tmp;
+  const std::string cafe = "caf\xC3\xA9.txt", dir = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E",
+                    data = "\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF.bin";
+  auto u8 = [](const std::string& s) { return fs::path(std::u8string(s.begin(), s.end())); };
+  const fs::path src = tmp.path() / "src";
+  fs::create_directories(src / u8(dir));
+  WriteFileBytes(src / u8(cafe), BytesOf("caf\xC3\xA9\n"));
+  WriteFileBytes(src / u8(dir) / u8(data), RandomBytes(3000, 7));
+  ArchiverOptions opt;
+  opt.quiet = true;
+  const std::string source_dir(reinterpret_cast<const char*>(src.u8string().c_str()));
+  opt.change_dir = source_dir;
+  const std::string archive = (tmp.path() / "names.arc").string();
+  CreateArchive(archive, {cafe, dir}, opt, stdout);
+
+  // The records hold the UTF-8 bytes of the names, backslash-separated.
+  const Bytes bytes = ReadFileBytes(archive);
+  const std::string raw(bytes.begin(), bytes.end());
+  EXPECT_NE(raw.find(cafe), std::string::npos);
+  EXPECT_NE(raw.find(dir + "\\" + data), std::string::npos);
+  const std::string listing = Captured([&](FILE* out) { ListArchive(archive, out); });
+  EXPECT_NE(listing.find(dir + "\\" + data), std::string::npos) << listing;
+
+  const fs::path out = tmp.path() / "out";
+  ExtractArchive(archive, std::string(reinterpret_cast<const char*>(out.u8string().c_str())), opt, stdout);
+  EXPECT_EQ(ReadFileBytes(out / u8(cafe)), ReadFileBytes(src / u8(cafe)));
+  EXPECT_EQ(ReadFileBytes(out / u8(dir) / u8(data)), ReadFileBytes(src / u8(dir) / u8(data)));
+}
+
 TEST(Archiver, StoredNamesUseBackslashesAndStayRelative) {
   EXPECT_EQ(StoredNameFor("a/b/c.txt"), "a\\b\\c.txt");
   EXPECT_EQ(StoredNameFor("/abs/./x"), "abs\\x");

@@ -119,6 +119,51 @@ void ExpectReg(Session& s, const Words& w) {
                      ", expected " + type + (w.size() > 4 ? " " + Quoted(w[4]) : ""));
 }
 
+// set-reg KEY NAME sz TEXT: a string value written, the key made when missing
+// (a name outside ASCII too, whatever the locale of the shell around Wine).
+void SetReg(Session&, const Words& w) {
+  if (w[3] != "sz") throw UsageError("set-reg writes sz values, not " + w[3]);
+  auto [root, path] = SplitKey(w[1]);
+  HKEY h;
+  if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &h, nullptr) !=
+      ERROR_SUCCESS)
+    throw StepFailed("could not open or make " + w[1]);
+  const std::wstring data = Widen(w[4]);
+  const LONG status = RegSetValueExW(h, Widen(w[2]).c_str(), 0, REG_SZ,
+                                     reinterpret_cast<const BYTE*>(data.c_str()),
+                                     DWORD((data.size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(h);
+  if (status != ERROR_SUCCESS)
+    throw StepFailed("could not write " + Quoted(w[2]) + " of " + w[1]);
+}
+
+// press KEYS...: real key presses, typed on the display by the program
+// outside that run.sh starts (xdotool): the keys are left in a file in the
+// directory TARN_ROBOT_KEYS names, which that program removes once typed.
+void Press(Session& s, const Words& w) {
+  wchar_t dir[MAX_PATH];
+  const DWORD n = GetEnvironmentVariableW(L"TARN_ROBOT_KEYS", dir, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH)
+    throw UsageError("press needs TARN_ROBOT_KEYS, the directory of the key typist");
+  static int count = 0;
+  const std::wstring base = std::wstring(dir) + L"\\" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                            std::to_wstring(++count);
+  std::string keys;
+  for (size_t i = 1; i < w.size(); ++i) keys += (i > 1 ? " " : "") + w[i];
+  HANDLE h = CreateFileW((base + L".tmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD written = 0;
+  const bool ok = h != INVALID_HANDLE_VALUE &&
+                  ::WriteFile(h, keys.data(), DWORD(keys.size()), &written, nullptr);
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  // Renamed once complete, so the typist never reads half a line.
+  if (!ok || !MoveFileW((base + L".tmp").c_str(), (base + L".keys").c_str()))
+    throw StepFailed("could not hand the keys to the typist in " + Narrow(dir));
+  const std::wstring request = base + L".keys";
+  if (!WaitUntil(s, [&] { return GetFileAttributesW(request.c_str()) == INVALID_FILE_ATTRIBUTES; }))
+    throw StepFailed("the keys " + Quoted(keys) + " were not typed (is the typist running?)");
+}
+
 // expect-reg-lacks KEY NAME TEXT: the value's bytes hold TEXT neither as
 // 8-bit nor as UTF-16 characters.
 void ExpectRegLacks(Session&, const Words& w) {
@@ -422,6 +467,10 @@ const std::map<std::string, Command>& SystemCommands() {
         "expect-reg-lacks KEY NAME TEXT   the value holds TEXT neither as 8-bit nor as UTF-16 "
         "text"}},
       {"expect-key", {3, 3, ExpectKey, "expect-key KEY present|missing"}},
+      {"set-reg", {5, 5, SetReg, "set-reg KEY NAME sz TEXT   write a string value"}},
+      {"press",
+       {2, 99, Press,
+        "press KEYS...   real key presses on the display, in xdotool's names (alt+p Tab Return)"}},
       {"delete-reg",
        {2, 3, DeleteReg,
         "delete-reg KEY [NAME]   delete a value, or a key with everything below it"}},

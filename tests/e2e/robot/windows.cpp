@@ -57,7 +57,11 @@ std::vector<std::string> ItemsOf(HWND hwnd) {
   if (!Query(hwnd, list ? LB_GETCOUNT : CB_GETCOUNT, 0, 0, count)) return items;
   for (WPARAM i = 0; i < count; ++i) {
     DWORD_PTR length = 0, copied = 0;
-    Query(hwnd, list ? LB_GETTEXTLEN : CB_GETLBTEXTLEN, i, 0, length);
+    // LB_ERR (-1, perhaps as 32 bits) while the box is being refilled: take
+    // the entries as far as they could be read; the caller polls again.
+    if (!Query(hwnd, list ? LB_GETTEXTLEN : CB_GETLBTEXTLEN, i, 0, length) ||
+        LONG(length) < 0 || length > 0x7FFF)
+      break;
     std::wstring text(length + 1, L'\0');
     Query(hwnd, list ? LB_GETTEXT : CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()), copied);
     text.resize(copied <= length ? copied : 0);

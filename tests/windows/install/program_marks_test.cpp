@@ -1,7 +1,8 @@
 // The marks of a Windows program, read back from the built files: the
-// application manifest (execution level, supported versions, no DPI
-// awareness), the icon and the version resource of the setup program, the
-// product and its uninstaller.
+// application manifest (execution level, supported versions, UTF-8 narrow
+// strings, per-monitor DPI awareness), the icon with its images up to 256
+// pixels, and the version resource of the setup program, the product and its
+// uninstaller.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -55,8 +56,17 @@ TEST(ProgramMarks, ManifestIconAndVersionOfEachProgram) {
     EXPECT_NE(manifest.find(std::string("level=\"") + p.level + "\""), std::string::npos) << manifest;
     EXPECT_NE(manifest.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"), std::string::npos);  // Windows 10 and 11
     EXPECT_NE(manifest.find("{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"), std::string::npos);  // Windows 7
-    EXPECT_NE(manifest.find(">false</dpiAware>"), std::string::npos);
-    EXPECT_FALSE(Resource(m, MAKEINTRESOURCEA(14), MAKEINTRESOURCEA(1)).empty()) << "no icon";
+    EXPECT_NE(manifest.find(">UTF-8</activeCodePage>"), std::string::npos) << manifest;
+    EXPECT_NE(manifest.find(">PerMonitorV2,PerMonitor</dpiAwareness>"), std::string::npos);
+    EXPECT_NE(manifest.find(">true/pm</dpiAware>"), std::string::npos);
+    // The icon group: a 6-byte header, then 14 bytes an image whose first
+    // byte is its width (0 for 256).
+    const std::string group = Resource(m, MAKEINTRESOURCEA(14), MAKEINTRESOURCEA(1));
+    ASSERT_GE(group.size(), 6u) << "no icon";
+    std::string widths;
+    for (size_t at = 6; at + 14 <= group.size(); at += 14)
+      widths += std::to_string(static_cast<unsigned char>(group[at]) ? static_cast<unsigned char>(group[at]) : 256) + " ";
+    EXPECT_EQ(widths, "16 20 24 32 40 48 64 256 ");
     FreeLibrary(m);
     EXPECT_EQ(VersionString(p.path, "ProductVersion"), "2.51");
     EXPECT_EQ(VersionString(p.path, "ProductName"), "Tarnlink");
