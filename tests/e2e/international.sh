@@ -7,10 +7,10 @@ international_scenarios=(
   "install-non-ascii $build/setup/SetupProg.exe"
   "profile-non-ascii $build/setup/SetupProg.exe"
   "keyboard $build/setup/SetupProg.exe"
-  "keyboard-credentials $build/setup/SetupProgCustom.exe"
-  "keyboard-error-dialog $build/setup/SetupProg.exe"
-  "dpi-144 $build/setup/SetupProg.exe"
-  "dpi-192 $build/setup/SetupProg.exe"
+  "keyboard-credentials $build/setup/SetupProgCustom.exe 1602"
+  "keyboard-error-dialog $build/setup/SetupProg.exe 1602"
+  "dpi-144 $build/setup/SetupProg.exe 1602"
+  "dpi-192 $build/setup/SetupProg.exe 1602"
 )
 
 # A folder C:\日本語 to install into; the snapshot follows it.

@@ -189,32 +189,6 @@ void Close(Session& s, const Words&) {
   PostMessageW(CurrentWindow(s), WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
-// send-keys alt+f4: the keys pressed through the system's input, as a user
-// presses them, with the current window in front.
-void SendKeys(Session& s, const Words& w) {
-  static const std::map<std::string, WORD> keys = {
-      {"alt", VK_MENU}, {"ctrl", VK_CONTROL}, {"shift", VK_SHIFT}, {"f4", VK_F4},
-      {"tab", VK_TAB},  {"enter", VK_RETURN}, {"escape", VK_ESCAPE}};
-  std::vector<WORD> held;
-  for (size_t start = 0; start <= w[1].size();) {
-    const size_t plus = w[1].find('+', start);
-    const std::string name = w[1].substr(start, plus - start);
-    auto key = keys.find(name);
-    if (key == keys.end()) throw UsageError("unknown key " + name + " (alt ctrl shift f4 tab enter escape)");
-    held.push_back(key->second);
-    if (plus == std::string::npos) break;
-    start = plus + 1;
-  }
-  HWND top = CurrentWindow(s);
-  SetForegroundWindow(top);
-  std::vector<INPUT> inputs;
-  for (WORD k : held) inputs.push_back(INPUT{INPUT_KEYBOARD, {.ki = {k, 0, 0, 0, 0}}});
-  for (auto k = held.rbegin(); k != held.rend(); ++k)
-    inputs.push_back(INPUT{INPUT_KEYBOARD, {.ki = {*k, 0, KEYEVENTF_KEYUP, 0, 0}}});
-  if (SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) != inputs.size())
-    throw StepFailed("the keys could not be sent");
-}
-
 // Moves the current window's top left corner to a screen point, so that a
 // screenshot shows what lies beneath it.
 void Move(Session& s, const Words& w) {
@@ -524,8 +498,6 @@ const std::map<std::string, Command>& Commands() {
        {3, 3, ExpectSelected,
         "expect-selected CTRL ENTRY   the selected entry of a list or combo box"}},
       {"check", {3, 3, Check, "check CTRL on|off   tick or clear a check box"}},
-      {"send-keys",
-       {2, 2, SendKeys, "send-keys KEY+KEY...   pressed through the system's input, e.g. alt+f4"}},
       {"key",
        {2, 2, Key, "key enter|escape|tab|space   to the focused control of the current window"}},
       {"expect-file", {3, 3, ExpectFile, "expect-file PATH dir|file|missing"}},

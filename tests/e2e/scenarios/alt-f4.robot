@@ -1,14 +1,14 @@
-# Alt+F4, pressed as a user presses it, on the wizard, and the close box's
-# command on the progress window: each asks the close question, No keeps the
+# Alt+F4, real key presses, on the wizard, and the close box's command on the
+# progress window: each asks the close question, No keeps the
 # setup going, and it completes.
 window "Tarnlink"
-send-keys alt+f4
+press alt+F4
 confirm no "Are you sure you want to cancel Setup?"
 window "Tarnlink"
 expect-window visible
 expect "Welcome to the Tarnlink Setup program.  This program will install Tarnlink on your computer." visible
 click "&Next >>"
-send-keys alt+f4
+press alt+F4
 confirm no "Are you sure you want to cancel Setup?"
 window "Tarnlink"
 click "&Next >>"
