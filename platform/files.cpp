@@ -58,3 +58,10 @@ std::vector<std::string> SubdirectoryNames(const std::string& directory) {
   FindClose(h);
   return names;
 }
+
+std::string WindowsDirectoryWithBackslash() {
+  char buffer[260] = {};
+  GetWindowsDirectoryA(buffer, sizeof buffer);
+  buffer[256] = '\0';  // at most 256 characters
+  return std::string(buffer) + "\\";
+}

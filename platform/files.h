@@ -31,5 +31,9 @@ inline bool SameFileName(const std::string& a, const std::string& b) {
   return CompareFileNames(a, b) == 0;
 }
 
+// The Windows directory as the system reports it (read into a 260-byte
+// buffer, at most 256 characters), with one backslash appended.
+std::string WindowsDirectoryWithBackslash();
+
 // Names of the subdirectories of a directory (not "." and "..").
 std::vector<std::string> SubdirectoryNames(const std::string& directory);

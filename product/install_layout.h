@@ -31,6 +31,11 @@ inline constexpr char kDesktopFolder[] = "Desktop";
 
 // Values of the uninstall entry.
 inline constexpr char kInstallLocationValue[] = "InstallLocation";  // no trailing backslash
+inline constexpr char kDisplayVersionValue[] = "DisplayVersion";
+inline constexpr char kUninstallStringValue[] = "UninstallString";
+inline constexpr char kQuietUninstallStringValue[] = "QuietUninstallString";
+// The uninstaller's option for a removal without its question and report.
+inline constexpr char kSilentUninstallOption[] = "/S";
 // The ftp keys' default values as they were before the product took them
 // over, type and data as found; absent when there was none to keep.
 inline constexpr char kPreviousFtpIconValue[] = "PreviousFtpIcon";

@@ -6,6 +6,7 @@ namespace product_facts {
 
 inline constexpr char kName[] = "Tarnlink";  // its logs' AppName, its entries and shortcuts
 inline constexpr char kVersion[] = "2.51";
+inline constexpr char kPublisher[] = "Halyard";
 inline constexpr char kExeName[] = "Tarnlink.exe";  // the program, in the installation directory
 inline constexpr char kUninstallerName[] = "untarn.exe";  // in the Windows directory
 inline constexpr char kSettingsFileName[] =

@@ -2,10 +2,12 @@
 
 #include <windows.h>
 
+#include <set>
 #include <utility>
 
 #include "platform/files.h"
 #include "platform/path_guard.h"
+#include "product/uninstall/install_record.h"
 #include "setup/archive_check.h"
 #include "setup/file_placer.h"
 #include "setup/install_log.h"
@@ -14,6 +16,14 @@
 namespace {
 
 constexpr char kUninstallerName[] = "UNTARN.EXE";
+
+// A path with the letters A to Z in upper case, for telling names apart as
+// the file system does.
+std::string FoldedName(std::string path) {
+  for (char& c : path)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return path;
+}
 constexpr char kSettingsFileName[] = "SITES.INI";
 constexpr char kBackupDirName[] = "Backup";
 
@@ -32,6 +42,25 @@ int KeptSettingsFile(const TStringList& files, const std::string& install_dir, b
     if (SameFileName(files[i], kSettingsFileName) && FileExists(install_dir + "sites.ini"))
       index = i;
   return index;
+}
+
+// The log of an earlier installation of the product in this destination,
+// or nothing: its files and shortcuts are carried into the new log, so that
+// one removal takes away what every version installed here.
+InstallRecord EarlierLog(const std::string& path, const std::string& product_name) {
+  try {
+    InstallRecord record = ReadInstallLog(path);
+    if (record.app_name == product_name) return record;
+  } catch (const EDamagedInstallLog&) {
+  }
+  return {};
+}
+
+// Writes a line of the given kind for each earlier path not logged yet.
+void CarryOver(const std::vector<std::string>& earlier, std::set<std::string>& logged,
+               void (*log_line)(TTextFile&, const std::string&), TTextFile& log) {
+  for (const std::string& path : earlier)
+    if (logged.insert(FoldedName(path)).second) log_line(log, path);
 }
 
 void ProcessMessagesOrStop(InstallView& view) {
@@ -114,6 +143,7 @@ void InstallFiles(const InstallationRun& run, const std::string& dest_dir, bool 
     run.comp.ReadArchiveHeader(*archive, header, method_id);
     installed_bytes = header.TotalSize;
   }
+  const InstallRecord earlier = EarlierLog(install_dir + kInstallLogName, run.settings.ProgramName);
   const std::string work_dir = run.journal.WorkDirectory(dest_dir);
   if (backup_files) placer.MakeDirectories(dest_dir + "\\" + kBackupDirName);
 
@@ -134,18 +164,30 @@ void InstallFiles(const InstallationRun& run, const std::string& dest_dir, bool 
     ExpandIntoWorkDirectory(run, *archive);
   }
   PlaceFiles(run, placer, dest_dir, backup_files);
+  std::set<std::string> logged;
+  for (const TPendingFile& f : run.pending) logged.insert(FoldedName(f.target));
+  // A settings file kept as it was is no longer the archive's copy: the
+  // uninstaller then names it when it asks.
+  if (settings_index != -1)
+    for (const std::string& path : earlier.copied)
+      if (SameFileName(ExtractFileName(path), kSettingsFileName)) logged.insert(FoldedName(path));
+  CarryOver(earlier.copied, logged, LogCopy, run.log);
 
   run.view.SetFileNameText("");
   run.view.SetStatusText("Creating Registry Entries...");
   ProcessMessagesOrStop(run.view);
   CreateRegistryEntries(run.settings, install_dir, run.win_dir, run.user, run.password,
                         installed_bytes, run.log, run.journal);
-  CreateShortcuts(run.settings, install_dir, run.shortcut, run.log, placer);
+  for (const std::string& link : CreateShortcuts(run.settings, install_dir, run.shortcut, run.log, placer))
+    logged.insert(FoldedName(link));
   run.view.HideProgressWindow();
 
   // Files the product makes itself, so that the uninstaller removes them too.
-  for (const char* own : {"tarnlink.ini", "tarnlink.log", "sites.ini"})
+  for (const char* own : {"tarnlink.ini", "tarnlink.log", "sites.ini"}) {
     LogCreateFile(run.log, install_dir + own);
+    logged.insert(FoldedName(install_dir + own));
+  }
+  CarryOver(earlier.created, logged, LogCreateFile, run.log);
   LogInstallCompleted(run.log);
   const std::string new_log = run.log.Path();
   run.log.Close();

@@ -2,7 +2,9 @@
 
 #include "platform/application.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "setup/archive_check.h"
+#include "setup/earlier_install.h"
 #include "setup/setup_form.h"
 
 TfrmMain* frmMain = nullptr;
@@ -12,6 +14,7 @@ std::unique_ptr<TStringList> FileList;
 std::string WinDir;
 TTextFile LogFile;
 int ExitStatus = kExitInstalled;
+TSetupOptions SetupOptions;
 
 TfrmMain::TfrmMain() : TForm("TfrmMain") {
   frmMain = this;
@@ -56,10 +59,7 @@ void TfrmMain::FormCreate() {
   lblBottom.SetCaption(SetupControl.CaptionName);
   SetCaption(SetupControl.ProgramName + " Setup");
   FileList = std::make_unique<TStringList>();
-  char buffer[260] = {};
-  GetWindowsDirectoryA(buffer, sizeof buffer);
-  buffer[256] = '\0';  // at most 256 characters
-  WinDir = std::string(buffer) + "\\";
+  WinDir = WindowsDirectoryWithBackslash();
   SetWindowState(TWindowState::wsMaximized);
   // Posted, not sent: the wizard comes once the loop has shown this window.
   PostMessageA(Handle(), WM_STARTSETUP, 0, 0);
@@ -80,7 +80,12 @@ void TfrmMain::WMStartSetup() {
   frmSetup = setup_.get();
   const std::string& name = SetupControl.ProgramName;
   frmSetup->SetCaption(name);
-  frmSetup->lblDestPath.SetDirName(SetupControl.TargetPath);
+  // The destination /D= names, else where the product is installed already
+  // (so that a reinstallation does not leave a second copy), else the default.
+  const TEarlierInstall earlier = FindEarlierInstall(SetupControl.ProgramName);
+  frmSetup->lblDestPath.SetDirName(!SetupOptions.destination.empty() ? SetupOptions.destination
+                                   : earlier.found && !earlier.location.empty() ? earlier.location
+                                                                                : SetupControl.TargetPath);
   frmSetup->lblWelcome.SetCaption("Welcome to the " + name +
                                   " Setup program.  This program will install " + name +
                                   " on your computer.");

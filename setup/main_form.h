@@ -13,6 +13,8 @@
 #include "platform/forms.h"
 #include "platform/std_ctrls.h"
 #include "platform/text_file.h"
+#include "setup/command_line.h"
+#include "setup/exit_status.h"
 #include "setup/setup_control.h"
 
 class TfrmSetup;
@@ -54,14 +56,11 @@ extern TfrmSetup* frmSetup;
 extern std::unique_ptr<TStringList> FileList;
 extern std::string WinDir;
 extern TTextFile LogFile;
+// The options of the command line (a destination given with /D=).
+extern TSetupOptions SetupOptions;
 
 // The question every early way out asks.
 inline constexpr const char* kCancelSetupQuestion = "Are you sure you want to cancel Setup?";
 
-// The program's exit status: installed; cancelled by the user (everything put
-// back); failed (everything put back); another setup of the product runs.
-inline constexpr int kExitInstalled = 0;
-inline constexpr int kExitCancelled = 1602;
-inline constexpr int kExitFailed = 1603;
-inline constexpr int kExitAlreadyRunning = 1618;
+// The program's exit status (setup/exit_status.h).
 extern int ExitStatus;

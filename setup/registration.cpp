@@ -7,6 +7,7 @@
 // clang-format on
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "platform/path_guard.h"
 #include "platform/registry.h"
 #include "product/install_layout.h"
+#include "setup/earlier_install.h"
 #include "setup/install_log.h"
 
 namespace {
@@ -89,17 +91,13 @@ void KeepPreviousFtpValue(TJournaledRegistry& entry, const std::string& key, con
     entry.DeleteValue(entry_value);
 }
 
-// Where the uninstall entry says an earlier installation lies; empty when
-// there is none.
-std::string EarlierInstallLocation(const std::string& entry_key) {
-  TRegistry reg(HKEY_LOCAL_MACHINE);
-  reg.SetAccess(KEY_QUERY_VALUE);
-  if (!reg.OpenKey(entry_key, false)) return {};
-  try {
-    return reg.ReadString(kInstallLocationValue);
-  } catch (const ERegistryException&) {
-    return {};
-  }
+// Today as the list of installed programs keeps it: yyyymmdd.
+std::string InstallDate() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  char text[9];
+  std::snprintf(text, sizeof text, "%04u%02u%02u", now.wYear, now.wMonth, now.wDay);
+  return text;
 }
 
 void WriteCredentials(TJournaledRegistry& reg, const std::string& user, const std::string& password) {
@@ -124,10 +122,19 @@ void CreateRegistryEntries(const TSetupControl& settings, const std::string& ins
   const std::string location = install_dir.substr(0, install_dir.size() - 1);
   TJournaledRegistry reg(HKEY_LOCAL_MACHINE, journal);
   std::string last_key = kUninstallKeyRoot + settings.ProgramName;
-  const std::string earlier_program = EarlierInstallLocation(last_key) + "\\" + settings.ExeName;
+  const std::string earlier_program =
+      FindEarlierInstall(settings.ProgramName).location + "\\" + settings.ExeName;
   reg.OpenKey(last_key, true);
   reg.WriteString("DisplayName", settings.ProgramName);
-  reg.WriteString("UninstallString", win_dir + "untarn.exe " + install_dir + kInstallLogName);
+  // The uninstaller's path quoted; the log's path is the whole rest, as the
+  // uninstaller reads it.
+  const std::string uninstaller = "\"" + win_dir + "untarn.exe\" ";
+  reg.WriteString(kUninstallStringValue, uninstaller + install_dir + kInstallLogName);
+  reg.WriteString(kQuietUninstallStringValue,
+                  uninstaller + kSilentUninstallOption + " " + install_dir + kInstallLogName);
+  reg.WriteString(kDisplayVersionValue, settings.Version);
+  reg.WriteString("Publisher", settings.Publisher);
+  reg.WriteString("InstallDate", InstallDate());
   reg.WriteString("DisplayIcon", program);
   reg.WriteString(kInstallLocationValue, location);
   reg.WriteInteger("EstimatedSize", static_cast<uint32_t>((installed_bytes + 1023) / 1024));
@@ -157,8 +164,9 @@ void CreateRegistryEntries(const TSetupControl& settings, const std::string& ins
   LogRegKey(log, last_key);
 }
 
-void CreateShortcuts(const TSetupControl& settings, const std::string& install_dir,
-                     TShortcut& shortcut, TTextFile& log, TFilePlacer& placer) {
+std::vector<std::string> CreateShortcuts(const TSetupControl& settings, const std::string& install_dir,
+                                         TShortcut& shortcut, TTextFile& log, TFilePlacer& placer) {
+  std::vector<std::string> made_links;
   shortcut.Description = settings.ProgramName;
   shortcut.FileName = install_dir + settings.ExeName;
   const struct {
@@ -177,5 +185,7 @@ void CreateShortcuts(const TSetupControl& settings, const std::string& install_d
     const std::string made = shortcut.CreateLink();
     if (!replaced) placer.Journal().FileMade(made);
     LogCreateFile(log, made);
+    made_links.push_back(made);
   }
+  return made_links;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "compress/exceptions.h"
 #include "platform/text_file.h"
@@ -52,5 +53,6 @@ void CreateRegistryEntries(const TSetupControl& settings, const std::string& ins
 // logs a "CreateFile: " line for each. The shortcut component keeps its
 // Options; its Description, FileName and LinkFolder are set here. Each link
 // file is made way for by the placer, which records it in its journal.
-void CreateShortcuts(const TSetupControl& settings, const std::string& install_dir,
-                     TShortcut& shortcut, TTextFile& log, TFilePlacer& placer);
+// Returns the paths of the link files made, in order.
+std::vector<std::string> CreateShortcuts(const TSetupControl& settings, const std::string& install_dir,
+                                         TShortcut& shortcut, TTextFile& log, TFilePlacer& placer);

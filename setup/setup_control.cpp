@@ -13,6 +13,8 @@ TSetupControl BuildSetupControl() {
   c.ExeName = kExeName;
   c.HelpFile = "Tarnlink.hlp";
   c.Uninstaller = kUninstallerName;
+  c.Version = kVersion;
+  c.Publisher = kPublisher;
 #ifdef TARN_SETUP_CUSTOM
   c.Custom = true;
 #else

@@ -12,6 +12,8 @@ struct TSetupControl {
   std::string ExeName;      // the product's program inside the destination
   std::string HelpFile;     // the product's help file (not read by any step)
   std::string Uninstaller;  // the product's uninstaller (the steps use "untarn.exe")
+  std::string Version;      // in the uninstall entry, and for the version guard
+  std::string Publisher;    // in the uninstall entry
   bool Custom = false;      // ask for the firm's FTP credentials and store them
   bool ShortcutDesktop = false;
   bool ShortcutSendTo = false;

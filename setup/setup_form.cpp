@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "setup/archive_check.h"
+#include "setup/earlier_install.h"
 #include "setup/installation_run.h"
 #include "setup/main_form.h"
 #include "setup/registration.h"  // kShortcutOptions
@@ -25,6 +26,11 @@ void MakePage(TPanel& page) {
   page.SetAlign(TAlign::alClient);
 }
 }  // namespace
+
+std::string NewerVersionQuestion(const TSetupControl& settings, const std::string& installed) {
+  return settings.ProgramName + " " + installed + " is installed, a newer version than this setup's " +
+         settings.Version + ". Do you want to install " + settings.Version + " over it?";
+}
 
 std::string CreateDirectoryQuestion(const std::string& dir) {
   return "The directory: \r\r" + dir + "\r\r does not exist.  Do you want to create it ? ";
@@ -165,6 +171,12 @@ void TfrmSetup::NextOnDestinationPage() {
       return;
     }
   }
+  // Installing over a newer version is asked about first.
+  const TEarlierInstall earlier = FindEarlierInstall(main_.SetupControl.ProgramName);
+  if (earlier.found && !earlier.version.empty() &&
+      CompareVersions(earlier.version, main_.SetupControl.Version) > 0 &&
+      ConfirmDlg(NewerVersionQuestion(main_.SetupControl, earlier.version)) != mrYes)
+    return;
   if (!DirectoryExists(dir)) {
     if (ConfirmDlg(CreateDirectoryQuestion(dir)) != mrYes) return;
     // Made now, and recorded, so that a run that is stopped removes it again.

@@ -98,6 +98,7 @@ class TfrmSetup : public TForm {
   TSetupView view_{*this};
 };
 
-// The two questions of the destination page.
+// The questions of the destination page.
+std::string NewerVersionQuestion(const TSetupControl& settings, const std::string& installed);
 std::string CreateDirectoryQuestion(const std::string& dir);
 inline constexpr const char* kBackupQuestion = "Do you want to backup replaced files ?";

@@ -1,14 +1,20 @@
 // The program entry: COM for the GUI thread, the application object, the main
 // window and the hidden progress window, then the message loop, which shows the
-// main window and delivers the message that starts the wizard. The command line
-// is not read. One setup of the product runs at a time; the exit status says
-// how the setup ended (setup/main_form.h).
+// main window and delivers the message that starts the wizard. The command
+// line's options (setup/command_line.h) may ask for the list of options, a
+// destination, or an installation without any window. One setup of the
+// product runs at a time; the exit status says how the setup ended
+// (setup/exit_status.h).
 #include <windows.h>
 
+#include <cctype>
 #include <stdexcept>
 #include <string>
 
 #include "platform/application.h"
+#include "platform/dialogs.h"
+#include "setup/command_line.h"
+#include "setup/silent_setup.h"
 #include "setup/copy_form.h"
 #include "setup/main_form.h"
 #include "shell/uptshell95.h"
@@ -33,19 +39,41 @@ class TSingleSetup {
   bool first_;
 };
 
+// True when the command tail asks for silence, even where the rest of it
+// cannot be read: then nothing may be shown.
+bool AsksForSilence(const std::string& tail) {
+  std::string padded = " " + tail + " ";
+  for (char& c : padded) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return padded.find(" /S ") != std::string::npos;
+}
+
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
   UPTShell95 com;
   TApplication app;
   app.Initialize();
   const TSetupControl settings = BuildSetupControl();
+  const std::string tail = command_line ? command_line : "";
+  try {
+    SetupOptions = ParseSetupCommandLine(tail);
+  } catch (const EInvalidCommandLine& e) {
+    if (!AsksForSilence(tail))
+      ShowMessageDlg(std::string(e.what()) + "\r\n\r\n" + SetupUsage(settings.ProgramName), TMsgDlgType::mtError);
+    return kExitInvalidCommandLine;
+  }
+  if (SetupOptions.help) {
+    if (!SetupOptions.silent) ShowMessageDlg(SetupUsage(settings.ProgramName), TMsgDlgType::mtInformation);
+    return kExitInstalled;
+  }
   const TSingleSetup single(settings.ProgramName);
   if (!single.First()) {
-    app.ShowException(std::runtime_error(settings.ProgramName +
-                                         " Setup is already running. Finish or cancel it first."));
+    if (!SetupOptions.silent)
+      app.ShowException(std::runtime_error(settings.ProgramName +
+                                           " Setup is already running. Finish or cancel it first."));
     return kExitAlreadyRunning;
   }
+  if (SetupOptions.silent) return RunSilentSetup(SetupOptions, settings);
   try {
     app.CreateForm<TfrmMain>();
     app.CreateForm<TfrmCopy>();

@@ -1,6 +1,7 @@
 // untarn: the product's uninstaller. The system's list of installed programs
 // starts it with the install log's path as the whole command tail (unquoted,
-// perhaps with blanks). It asks once, removes what the log records, and says
+// perhaps with blanks), after "/S " for a removal without the question and
+// the report (its quiet command). It asks once, removes what the log records, and says
 // what it removed and what it could not; the exit status is 0 when everything
 // went, 1 when something stayed, 2 when the log is missing, damaged or not
 // the one of the installation the list of installed programs names (then
@@ -36,13 +37,31 @@ ProductFacts Tarnlink() {
 constexpr int kExitDamagedLog = 2;
 constexpr int kExitUserCancelled = 1602;  // ERROR_INSTALL_USEREXIT
 
-std::string LogPathFrom(const char* tail) {
-  std::string s = tail ? tail : "";
+std::string Trimmed(const std::string& s) {
   const size_t first = s.find_first_not_of(" \t");
   const size_t last = s.find_last_not_of(" \t");
-  s = first == std::string::npos ? std::string() : s.substr(first, last - first + 1);
+  return first == std::string::npos ? std::string() : s.substr(first, last - first + 1);
+}
+
+// The command tail: "/S " first for a removal without the question and the
+// report, then the log's path, the whole rest (perhaps quoted).
+struct Arguments {
+  bool silent = false;
+  std::string log_path;
+};
+
+Arguments ArgumentsFrom(const char* tail) {
+  Arguments a;
+  std::string s = Trimmed(tail ? tail : "");
+  const std::string option = install_layout::kSilentUninstallOption;
+  if (s.size() >= option.size() && _strnicmp(s.c_str(), option.c_str(), option.size()) == 0 &&
+      (s.size() == option.size() || s[option.size()] == ' ' || s[option.size()] == '\t')) {
+    a.silent = true;
+    s = Trimmed(s.substr(option.size()));
+  }
   if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
-  return s;
+  a.log_path = s;
+  return a;
 }
 
 std::string OwnPath() {
@@ -69,11 +88,16 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
     const std::string win_dir = WindowsDirectory();
     // Out of the installation directory, so that it can be removed.
     SetCurrentDirectoryA(win_dir.c_str());
-    const std::string log_path = LogPathFrom(command_line);
+    const Arguments args = ArgumentsFrom(command_line);
+    // Silent: nothing is shown, the exit status tells.
+    auto say = [&](const std::string& text, TMsgDlgType type) {
+      if (!args.silent) ShowMessageDlg(text, type);
+    };
+    const std::string& log_path = args.log_path;
     if (log_path.empty()) {
-      ShowMessageDlg("No install log was named, so nothing can be removed. Remove the program from the list of installed "
-           "programs, which names its install log.",
-           TMsgDlgType::mtError);
+      say("No install log was named, so nothing can be removed. Remove the program from the list of installed "
+          "programs, which names its install log.",
+          TMsgDlgType::mtError);
       return kExitDamagedLog;
     }
     Installation installation;
@@ -83,19 +107,18 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
       record = ReadInstallLog(installation.log_path);
       CheckRecordIsOf(product, record);
     } catch (const Exception& e) {
-      ShowMessageDlg(std::string(e.what()) + "\r\n\r\nNothing has been removed.", TMsgDlgType::mtError);
+      say(std::string(e.what()) + "\r\n\r\nNothing has been removed.", TMsgDlgType::mtError);
       return kExitDamagedLog;
     }
     const std::string question =
         "Are you sure you want to remove " + product.name + " and all of its components" +
         (KeptSettingsFile(product, installation, record) ? ", including your " + product.settings_file : "") + "?";
-    if (ConfirmDlg(question) != mrYes) return kExitUserCancelled;
+    if (!args.silent && ConfirmDlg(question) != mrYes) return kExitUserCancelled;
     const UninstallReport report = Uninstall(product, installation, record, {OwnPath(), win_dir});
-    ShowMessageDlg(FormatReport(product.name, report),
-         report.Complete() ? TMsgDlgType::mtInformation : TMsgDlgType::mtWarning);
+    say(FormatReport(product.name, report), report.Complete() ? TMsgDlgType::mtInformation : TMsgDlgType::mtWarning);
     return report.Complete() ? 0 : 1;
   } catch (const std::exception& e) {
-    app.ShowException(e);
+    if (!ArgumentsFrom(command_line).silent) app.ShowException(e);
     return 1;
   }
 }

@@ -1,0 +1,132 @@
+#include "setup/command_line.h"
+
+#include <cctype>
+
+namespace {
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string TrimBlanks(const std::string& s) {
+  size_t first = 0, last = s.size();
+  while (first < last && IsBlank(s[first])) ++first;
+  while (last > first && IsBlank(s[last - 1])) --last;
+  return s.substr(first, last - first);
+}
+
+// Reads an option's value from at: up to the next blank, or between quotes.
+std::string ReadValue(const std::string& tail, size_t& at, const std::string& option) {
+  std::string value;
+  if (at < tail.size() && tail[at] == '"') {
+    const size_t close = tail.find('"', at + 1);
+    if (close == std::string::npos)
+      throw EInvalidCommandLine("The value of " + option + " has no closing quotation mark.");
+    value = tail.substr(at + 1, close - at - 1);
+    at = close + 1;
+  } else {
+    const size_t start = at;
+    while (at < tail.size() && !IsBlank(tail[at])) ++at;
+    value = tail.substr(start, at - start);
+  }
+  if (value.empty()) throw EInvalidCommandLine(option + " needs a value after \"=\".");
+  return value;
+}
+
+// Reads the options of tail into o; true when /D= ended them. A tail that is
+// one option quoted whole holds its value up to its end, blanks and all.
+bool ParseInto(const std::string& tail, TSetupOptions& o, bool quoted_whole = false) {
+  size_t at = 0;
+  for (;;) {
+    while (at < tail.size() && IsBlank(tail[at])) ++at;
+    if (at >= tail.size()) break;
+    // An option quoted whole, as a shell quotes an argument with blanks:
+    // "/D=C:\Program Files\X" reads as /D=C:\Program Files\X.
+    if (tail[at] == '"' && at + 1 < tail.size() && tail[at + 1] == '/') {
+      const size_t close = tail.find('"', at + 1);
+      if (close == std::string::npos)
+        throw EInvalidCommandLine("The option " + tail.substr(at) +
+                                  " has no closing quotation mark.");
+      if (ParseInto(tail.substr(at + 1, close - at - 1), o, true)) return true;
+      at = close + 1;
+      continue;
+    }
+    const size_t start = at;
+    while (at < tail.size() && !IsBlank(tail[at]) && tail[at] != '=') ++at;
+    const std::string word = tail.substr(start, at - start);
+    const std::string name = Upper(word);
+    const bool has_value = at < tail.size() && tail[at] == '=';
+    if (word.empty() || word[0] != '/')
+      throw EInvalidCommandLine("Unknown argument " + word + ": options begin with \"/\".");
+    if (name == "/D" && has_value) {
+      // The last option: everything after "=" is the path.
+      std::string path = TrimBlanks(tail.substr(at + 1));
+      if (path.size() >= 2 && path.front() == '"' && path.back() == '"')
+        path = path.substr(1, path.size() - 2);
+      if (path.empty()) throw EInvalidCommandLine("/D needs a path after \"=\".");
+      o.destination = path;
+      return true;
+    }
+    if (name == "/PASS" || name == "/PASSWORD")
+      throw EInvalidCommandLine(
+          "A password is never taken from the command line, where others can read it: "
+          "give it in a file with /PASSFILE=FILE.");
+    if (name == "/LOG" || name == "/USER" || name == "/PASSFILE") {
+      if (!has_value) throw EInvalidCommandLine(word + " needs a value after \"=\".");
+      ++at;
+      std::string value = quoted_whole ? TrimBlanks(tail.substr(at)) : ReadValue(tail, at, word);
+      if (quoted_whole) at = tail.size();
+      if (value.empty()) throw EInvalidCommandLine(word + " needs a value after \"=\".");
+      if (name == "/LOG") o.log_file = std::move(value);
+      if (name == "/USER") {
+        o.user = std::move(value);
+        o.user_given = true;
+      }
+      if (name == "/PASSFILE") o.password_file = std::move(value);
+      continue;
+    }
+    if (has_value) throw EInvalidCommandLine(word + " takes no value.");
+    if (name == "/S")
+      o.silent = true;
+    else if (name == "/BACKUP")
+      o.backup = true;
+    else if (name == "/FORCE")
+      o.force = true;
+    else if (name == "/?")
+      o.help = true;
+    else
+      throw EInvalidCommandLine("Unknown option " + word + ".");
+  }
+  return false;
+}
+
+}  // namespace
+
+TSetupOptions ParseSetupCommandLine(const std::string& tail) {
+  TSetupOptions o;
+  ParseInto(tail, o);
+  if (o.user_given != !o.password_file.empty())
+    throw EInvalidCommandLine(
+        "/USER and /PASSFILE go together: the user name and the file with the password.");
+  return o;
+}
+
+std::string SetupUsage(const std::string& program_name) {
+  return program_name + " Setup installs " + program_name +
+         ". Without options it asks its questions in a wizard.\r\n\r\n"
+         "/S\tinstall without any window, as the wizard would by default\r\n"
+         "/D=PATH\tthe destination (last: the rest of the line is the path)\r\n"
+         "/BACKUP\tkeep the files that are replaced in Backup (with /S)\r\n"
+         "/FORCE\tinstall over a newer version (with /S)\r\n"
+         "/LOG=FILE\twrite what a silent installation does to FILE\r\n"
+         "/USER=NAME\tthe FTP user name (the build that asks for it)\r\n"
+         "/PASSFILE=FILE\tthe FTP password, read from FILE\r\n"
+         "/?\tthis list\r\n\r\n"
+         "Exit status: 0 installed, 1602 cancelled, 1603 failed, 1618 another setup runs, "
+         "1638 a newer version is installed, 1639 the command line is not valid.";
+}

@@ -1,0 +1,46 @@
+// The setup program's command line, in the conventions administrators know
+// from other Windows installers. Without arguments the program is the
+// interactive wizard; these options are an addition on top:
+//   /S            silent: no window at all, the installation as the wizard's
+//                 defaults make it; the exit status says how it ended
+//   /BACKUP       keep the files that are replaced in Backup (silent mode)
+//   /FORCE        install over a newer version (silent mode)
+//   /LOG=FILE     write what the silent run does, each error with its text
+//   /USER=NAME    the FTP user name of the build that asks for credentials
+//   /PASSFILE=FILE  that build's password, read from a file (a password is
+//                 never taken from the command line: it would be seen in
+//                 process listings and logs)
+//   /D=PATH       the destination; the last option: the rest of the command
+//                 line is the path, blanks and all, unquoted
+//   /?            the options
+// Options are case-insensitive; a value may be quoted ("/LOG="C:\a b.log"").
+#pragma once
+
+#include <string>
+
+#include "compress/exceptions.h"
+
+struct TSetupOptions {
+  bool silent = false;
+  bool backup = false;
+  bool force = false;
+  bool help = false;
+  std::string destination;  // empty: the wizard's default
+  std::string log_file;
+  bool user_given = false;
+  std::string user;
+  std::string password_file;
+};
+
+// An option that is not one of the above, or one used wrongly; the message
+// names it.
+class EInvalidCommandLine : public Exception {
+ public:
+  explicit EInvalidCommandLine(const std::string& message) : Exception(message) {}
+};
+
+// The command tail, as the system passes it (without the program's name).
+TSetupOptions ParseSetupCommandLine(const std::string& tail);
+
+// The options and what they do, for the message box of /?.
+std::string SetupUsage(const std::string& program_name);

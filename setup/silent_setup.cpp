@@ -1,0 +1,189 @@
+#include "setup/silent_setup.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "compress/string_list.h"
+#include "compress/tcompress.h"
+#include "platform/files.h"
+#include "platform/text_file.h"
+#include "setup/archive_check.h"
+#include "setup/earlier_install.h"
+#include "setup/exit_status.h"
+#include "setup/install_journal.h"
+#include "setup/installation_run.h"
+#include "setup/registration.h"
+#include "shell/shortcut.h"
+
+namespace {
+
+// The destination cannot be used (a file, too long).
+class EDestinationUnusable : public Exception {
+ public:
+  explicit EDestinationUnusable(const std::string& message) : Exception(message) {}
+};
+
+// A newer version of the product is installed and /FORCE was not given.
+class ENewerVersionInstalled : public Exception {
+ public:
+  explicit ENewerVersionInstalled(const std::string& message) : Exception(message) {}
+};
+
+// What the silent run does, one line each, in the /LOG= file when one was
+// named; nothing otherwise.
+class TRunLog {
+ public:
+  explicit TRunLog(const std::string& path) {
+    if (!path.empty()) file_.Rewrite(path);
+  }
+  void Line(const std::string& text) {
+    if (!file_.IsOpen()) return;
+    try {
+      file_.WriteLine(text);
+    } catch (const EInOutError&) {
+      // The run goes on; its status still tells the outcome.
+    }
+  }
+  void Error(const std::string& text) { Line("Error: " + text); }
+
+ private:
+  TTextFile file_;
+};
+
+// The run's windows, none of them shown: each step goes into the log, and a
+// file in use is tried again for a while instead of asking.
+class TSilentView : public InstallView {
+ public:
+  explicit TSilentView(TRunLog& log) : log_(log) {}
+  void SetStatusText(const std::string& text) override { log_.Line(text); }
+  void SetFileNameText(const std::string& text) override {
+    if (!text.empty()) log_.Line("  " + text);
+  }
+  void SetProgress(int32_t) override {}
+  void ShowProgressWindow() override {}
+  void HideProgressWindow() override {}
+  void ProcessMessages() override {}
+  bool CancelRequested() override { return false; }
+  bool AskRetry(const std::string& text) override {
+    if (text != question_) {
+      question_ = text;
+      waited_ = 0;
+      log_.Line(text.substr(0, text.find("\r\n")) + " Trying again for a few seconds.");
+    }
+    if (waited_ >= kSilentRetryMilliseconds) {
+      log_.Error(text.substr(0, text.find("\r\n")) + " It stayed so; the installation is undone.");
+      return false;
+    }
+    Sleep(kSilentRetryInterval);
+    waited_ += kSilentRetryInterval;
+    return true;
+  }
+  void ShowFinishPage() override {}
+
+ private:
+  TRunLog& log_;
+  std::string question_;
+  int waited_ = 0;
+};
+
+std::string WithoutTrailingBackslash(std::string dir) {
+  while (dir.size() > 3 && (dir.back() == '\\' || dir.back() == '/')) dir.pop_back();
+  return dir;
+}
+
+}  // namespace
+
+std::string ReadPasswordFile(const std::string& path) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) throw EInOutError(static_cast<int>(GetLastError()));
+  char buffer[1024];
+  DWORD got = 0;
+  const BOOL ok = ReadFile(h, buffer, sizeof buffer, &got, nullptr);
+  CloseHandle(h);
+  if (!ok) throw EInOutError(static_cast<int>(GetLastError()));
+  std::string text(buffer, got);
+  return text.substr(0, text.find_first_of("\r\n"));
+}
+
+int RunSilentSetup(const TSetupOptions& options, const TSetupControl& settings_in) {
+  TRunLog log(options.log_file);
+  log.Line(settings_in.ProgramName + " Setup " + settings_in.Version + ", without windows.");
+  TSetupControl settings = settings_in;
+  TSilentView view(log);
+  TInstallJournal journal;
+  TTextFile install_log;
+  try {
+    TCompress comp;
+    log.Line("Checking the setup program's files.");
+    CheckSetupArchive(comp, "");
+
+    const TEarlierInstall earlier = FindEarlierInstall(settings.ProgramName);
+    if (earlier.found && !earlier.version.empty() &&
+        CompareVersions(earlier.version, settings.Version) > 0) {
+      const std::string text = settings.ProgramName + " " + earlier.version +
+                               " is installed, a newer version than this setup's " +
+                               settings.Version;
+      if (!options.force) throw ENewerVersionInstalled(text + "; /FORCE installs over it.");
+      log.Line(text + "; installing over it as /FORCE asks.");
+    }
+    const std::string dest = WithoutTrailingBackslash(
+        !options.destination.empty()                 ? options.destination
+        : earlier.found && !earlier.location.empty() ? earlier.location
+                                                     : settings.TargetPath);
+    {
+      TStringList files;
+      comp.ReadFileList(*comp.OpenArchiveResource(kArchiveResource, ""), files);
+      const std::string problem = DestinationProblem(files, dest);
+      if (!problem.empty()) throw EDestinationUnusable(problem);
+    }
+
+    // The credentials of the build that asks for them: both given, or none
+    // stored.
+    std::string user, password;
+    if (settings.Custom && options.user_given) {
+      user = options.user;
+      password = ReadPasswordFile(options.password_file);
+    } else if (settings.Custom) {
+      log.Line("No /USER and /PASSFILE: no FTP credentials are stored.");
+      settings.Custom = false;
+    }
+
+    log.Line("Installing into " + dest +
+             (options.backup ? ", replaced files kept in Backup." : "."));
+    if (!DirectoryExists(dest)) {
+      std::string failed, reason;
+      if (!journal.MakeDirectories(dest, failed, reason))
+        throw ECannotCreateDir("Setup cannot create the directory " + failed + ": " + reason + ".");
+    }
+    std::vector<TPendingFile> pending;
+    TStringList file_list;
+    TShortcut shortcut;
+    shortcut.Options = kShortcutOptions;
+    const std::string win_dir = WindowsDirectoryWithBackslash();
+    SetUpArchiveComponent(
+        comp,
+        [&](std::string& path, TCProcessMode) {
+          CompCheckFile(view, install_log, win_dir, journal, pending, path);
+        },
+        [&](int32_t& percent) { CompShowProgress(view, percent); });
+    const InstallationRun run{view,    settings, comp,     shortcut, file_list, install_log,
+                              win_dir, user,     password, journal,  pending,   ""};
+    std::string install_dir;
+    InstallFiles(run, dest, options.backup, install_dir);
+    log.Line(settings.ProgramName + " has been installed.");
+    return kExitInstalled;
+  } catch (const ENewerVersionInstalled& e) {
+    log.Error(e.what());
+    return kExitNewerInstalled;
+  } catch (const ESetupCancelled&) {
+    // The view has said which file stayed in use.
+  } catch (const std::exception& e) {
+    log.Error(e.what());
+  }
+  for (const std::string& left : RollBackInstallation(view, journal, install_log))
+    log.Error("could not put back " + left);
+  log.Line("Everything Setup changed has been put back.");
+  return kExitFailed;
+}

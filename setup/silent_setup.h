@@ -1,0 +1,23 @@
+// The installation without any window (/S): the same checks and the same
+// run as the wizard's, with the answers the options give instead of the
+// wizard's questions. The destination is the /D= path, else the earlier
+// installation's place, else the default; a missing one is made. Files that
+// are replaced are kept in Backup only with /BACKUP. A file in use is tried
+// again for a few seconds, then the run fails. Nothing is ever shown: a
+// failure puts back everything the run did, the exit status says what
+// happened, and /LOG= has each step and each error with its text.
+#pragma once
+
+#include "setup/command_line.h"
+#include "setup/setup_control.h"
+
+// How long a file in use is tried again before the run fails.
+inline constexpr int kSilentRetryMilliseconds = 5000;
+inline constexpr int kSilentRetryInterval = 250;
+
+// Returns the exit status (setup/main_form.h).
+int RunSilentSetup(const TSetupOptions& options, const TSetupControl& settings);
+
+// The password of the build that asks for credentials: the first line of
+// the file. Raises EInOutError when the file cannot be read.
+std::string ReadPasswordFile(const std::string& path);
