@@ -53,6 +53,9 @@ source "$e2e_root/tests/e2e/install_checks.sh"
 source "$e2e_root/tests/e2e/stopped_runs.sh"
 source "$e2e_root/tests/e2e/uninstall_rules.sh"
 all_scenarios+=("${stopped_run_scenarios[@]}" "${uninstall_rule_scenarios[@]}")
+# Unattended installations, upgrades and the version guard.
+source "$e2e_root/tests/e2e/unattended.sh"
+all_scenarios+=("${unattended_scenarios[@]}")
 # Non-ASCII paths and names, high DPI and the keyboard.
 source "$e2e_root/tests/e2e/international.sh"
 all_scenarios+=("${international_scenarios[@]}")
@@ -108,7 +111,10 @@ run_scenario() {
   fi
   local then_script=${script%.robot}.then.robot
   if declare -F "prepare_$fn" >/dev/null; then "prepare_$fn" "$prefix"; fi
-  e2e_start "$prefix" "$program_log" "$program"
+  # The program's arguments, one a line, where a function args_NAME gives them.
+  local -a args=()
+  if declare -F "args_$fn" >/dev/null; then mapfile -t args < <("args_$fn" "$prefix"); fi
+  e2e_start "$prefix" "$program_log" "$program" "${args[@]}"
   if ! run_robot "$prefix" "$script" "$robot_log"; then
     problem="the robot failed"
     e2e_screenshot "$work/$name.failure.png" || true

@@ -401,23 +401,69 @@ void Start(Session&, const Words& w) {
   StartCommandLine(expanded, w[1]);
 }
 
+// The ids of the running processes of a program file name.
+std::vector<DWORD> ProcessesNamed(const std::string& name) {
+  std::vector<DWORD> ids;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return ids;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+    if (_wcsicmp(entry.szExeFile, Widen(name).c_str()) == 0) ids.push_back(entry.th32ProcessID);
+  CloseHandle(snapshot);
+  return ids;
+}
+
+struct WindowSearch {
+  const std::vector<DWORD>* processes;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindVisibleWindowOf(HWND h, LPARAM p) {
+  auto* search = reinterpret_cast<WindowSearch*>(p);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(h, &pid);
+  for (DWORD id : *search->processes)
+    if (id == pid && IsWindowVisible(h)) {
+      search->found = h;
+      return FALSE;
+    }
+  return TRUE;
+}
+
+// no-windows-until-exit NAME: watches the program from its start to its end
+// and fails as soon as one of its windows is visible.
+void NoWindowsUntilExit(Session& s, const Words& w) {
+  const DWORD deadline = GetTickCount() + s.timeout_ms;
+  bool seen_running = false;
+  for (;;) {
+    const std::vector<DWORD> ids = ProcessesNamed(w[1]);
+    if (ids.empty() && seen_running) return;
+    if (ids.empty() && GetTickCount() > deadline) throw StepFailed(Quoted(w[1]) + " never ran");
+    seen_running = seen_running || !ids.empty();
+    WindowSearch search{&ids};
+    EnumWindows(FindVisibleWindowOf, reinterpret_cast<LPARAM>(&search));
+    if (search.found) {
+      wchar_t caption[256] = {};
+      GetWindowTextW(search.found, caption, 256);
+      throw StepFailed(Quoted(w[1]) + " showed a window: " + Quoted(Narrow(caption)));
+    }
+    if (GetTickCount() > deadline) throw StepFailed(Quoted(w[1]) + " still runs");
+    Sleep(5);
+  }
+}
+
 // kill NAME: every process of that program file name ends at once, with
 // status 9, as a process killed from outside does.
 void Kill(Session&, const Words& w) {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) throw StepFailed("cannot list the processes");
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof entry;
   int killed = 0;
-  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
-    if (_wcsicmp(entry.szExeFile, Widen(w[1]).c_str()) != 0) continue;
-    if (HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID)) {
+  for (DWORD id : ProcessesNamed(w[1])) {
+    if (HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
       if (TerminateProcess(p, 9)) ++killed;
       WaitForSingleObject(p, 5000);
       CloseHandle(p);
     }
   }
-  CloseHandle(snapshot);
   if (killed == 0) throw StepFailed("no process " + Quoted(w[1]) + " to kill");
 }
 
@@ -496,6 +542,9 @@ const std::map<std::string, Command>& SystemCommands() {
       {"start",
        {2, 2, Start,
         "start COMMANDLINE   start a program (%NAME% taken from the environment), for expect-exit"}},
+      {"no-windows-until-exit",
+       {2, 2, NoWindowsUntilExit,
+        "no-windows-until-exit NAME   the program runs and ends without showing a window"}},
       {"kill", {2, 2, Kill, "kill NAME   end every process of that program at once (status 9)"}},
       {"start-reg",
        {3, 3, StartReg,

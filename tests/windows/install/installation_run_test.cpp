@@ -168,7 +168,7 @@ TEST_F(InstallationRunTest, FreshInstall) {
   const RegValue uninstall = ReadRegValue(
       HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnlink",
       "UninstallString");
-  EXPECT_EQ(uninstall.data, win_dir_str_ + "untarn.exe " + install_dir_ + "install.log");
+  EXPECT_EQ(uninstall.data, "\"" + win_dir_str_ + "untarn.exe\" " + install_dir_ + "install.log");
   EXPECT_EQ(ReadRegValue(HKEY_CLASSES_ROOT, "ftp\\shell\\open\\command", "").data,
             "\"" + install_dir_ + "Tarnlink.exe\" \"%1\"");
   for (const char* folder : {"Start Menu\\Programs", "SendTo", "Desktop"})
@@ -357,6 +357,30 @@ TEST_F(InstallationRunTest, ALinkInTheDestinationIsReplacedNotFollowed) {
   Install(false);
   EXPECT_EQ(ReadFileBytes(outside), BytesOf("not the product's"));
   EXPECT_EQ(ReadFileBytes(dest_ / "README.TXT"), Payload("README.TXT"));
+}
+
+// An upgrade over an earlier installation here: the files and shortcuts only
+// the earlier log names are carried into the new one (each once), so that one
+// removal takes away what every version installed.
+TEST_F(InstallationRunTest, AnUpgradeKeepsTheEarlierLogsEntries) {
+  WriteFileBytes(dest_ / "install.log",
+                 BytesOf("*** Install started: earlier\r\nAppName: Tarnlink\r\nCopy: " + Dest("OLDHELP.HLP") +
+                         "\r\nCopy: " + Dest("Tarnlink.exe") + "\r\nRegKey: ftp\\shell\\open\\command\r\n" +
+                         "CreateFile: " + Dest("old.lnk") + "\r\nCreateFile: " + Dest("TARNLINK.INI") +
+                         "\r\n*** Install Completed: earlier\r\n"));
+  Install(false);
+  std::vector<std::string> expected = ExpectedLog({"Tarnlink.exe", "Tarnlink.hlp", "README.TXT", "SITES.INI", "WHATSNEW.TXT"});
+  expected.insert(expected.begin() + 7, "Copy: " + Dest("OLDHELP.HLP"));
+  expected.insert(expected.end() - 1, "CreateFile: " + Dest("old.lnk"));
+  EXPECT_EQ(LogWithTimestampsChecked(), expected);
+}
+
+// Another product's log, or a damaged one, is not carried over.
+TEST_F(InstallationRunTest, AnotherProductsEarlierLogIsNotCarriedOver) {
+  WriteFileBytes(dest_ / "install.log",
+                 BytesOf("*** Install started: x\r\nAppName: Other\r\nCopy: " + Dest("OTHER.EXE") + "\r\n"));
+  Install(false);
+  EXPECT_EQ(Lines(dest_ / "install.log").size(), 15u);
 }
 
 // The earlier log stays until the run completes: a run that stops leaves it,

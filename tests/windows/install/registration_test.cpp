@@ -93,7 +93,16 @@ TEST_F(Registration, WritesUninstallAppPathsAndBothFtpKeys) {
   Run(ThisBuild());
   EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, kUninstall, "DisplayName"), "Tarnlink");
   EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, kUninstall, "UninstallString"),
-            "C:\\WINDOWS\\untarn.exe " + install_dir_ + "install.log");
+            "\"C:\\WINDOWS\\untarn.exe\" " + install_dir_ + "install.log");
+  EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, kUninstall, "QuietUninstallString"),
+            "\"C:\\WINDOWS\\untarn.exe\" /S " + install_dir_ + "install.log");
+  EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, kUninstall, "DisplayVersion"), "2.51");
+  EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, kUninstall, "Publisher"), "Halyard");
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  char today[9];
+  snprintf(today, sizeof today, "%04u%02u%02u", now.wYear, now.wMonth, now.wDay);
+  EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, kUninstall, "InstallDate"), today);
   EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, kAppPaths, ""), install_dir_ + "Tarnlink.exe");
   EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, kAppPaths, "Path"), dir_.str());
   EXPECT_EQ(Value(HKEY_CLASSES_ROOT, "ftp\\DefaultIcon", ""), install_dir_ + "Tarnlink.exe,0");
@@ -190,7 +199,7 @@ TEST_F(Registration, ASecondInstallationNamesTheNewLog) {
   TempDir other;
   CreateRegistryEntries(ThisBuild(), other.str() + "\\", "C:\\WINDOWS\\", "", "", 0, log_, journal_);
   EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, kUninstall, "UninstallString"),
-            "C:\\WINDOWS\\untarn.exe " + other.str() + "\\install.log");
+            "\"C:\\WINDOWS\\untarn.exe\" " + other.str() + "\\install.log");
   EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, kAppPaths, "Path"), other.str());
 }
 
