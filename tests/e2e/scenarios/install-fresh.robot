@@ -28,7 +28,7 @@ expect-attributes "C:\\windows\\untarn.exe" archive
 
 # The uninstall entry and the application path.
 expect-reg "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnlink" DisplayName sz "Tarnlink"
-expect-reg "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnlink" UninstallString sz "C:\\windows\\untarn.exe C:\\Program Files\\Tarnlink\\install.log"
+expect-reg "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnlink" UninstallString sz "\"C:\\windows\\untarn.exe\" C:\\Program Files\\Tarnlink\\install.log"
 expect-reg "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnlink" DisplayIcon sz "C:\\Program Files\\Tarnlink\\Tarnlink.exe"
 expect-reg "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnlink" InstallLocation sz "C:\\Program Files\\Tarnlink"
 expect-reg "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnlink" EstimatedSize dword
