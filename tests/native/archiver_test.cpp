@@ -8,6 +8,7 @@
 #include "compress/exceptions.h"
 #include "tests/support/test_support.h"
 #include "tools/archiver.h"
+#include "tools/member_names.h"
 
 namespace fs = std::filesystem;
 
@@ -40,19 +41,21 @@ TEST_P(ArchiverRoundTrip, TreeSurvivesCreateListTestExtract) {
   MakeTree(tmp.path() / "src");
   ArchiverOptions opt;
   opt.method = GetParam();
-  opt.change_dir = (tmp.path() / "src").string();
+  opt.directory = (tmp.path() / "src").string();
   const std::string archive = (tmp.path() / "tree.arc").string();
-  const std::string created = Captured([&](FILE* out) { CreateArchive(archive, {"readme.txt", "docs"}, opt, out); });
-  EXPECT_NE(created.find("adding: docs\\deep\\noise.bin (NON"), std::string::npos) << created;
+  const std::string created = Captured([&](FILE* out) { CreateArchive(archive, {"readme.txt", "docs"}, opt, out, stderr); });
+  EXPECT_NE(created.find("adding: " + DisplayName("docs\\deep\\noise.bin") + " (NON"), std::string::npos) << created;
 
-  const std::string listing = Captured([&](FILE* out) { ListArchive(archive, out); });
-  EXPECT_NE(listing.find("docs\\runs.bin"), std::string::npos) << listing;
+  opt.verbose = true;
+  const std::string listing = Captured([&](FILE* out) { ListArchive(archive, {}, opt, out, stderr); });
+  EXPECT_NE(listing.find(DisplayName("docs\\runs.bin")), std::string::npos) << listing;
   EXPECT_NE(listing.find("4 files, archive total 129000 bytes"), std::string::npos) << listing;
 
-  const std::string tested = Captured([&](FILE* out) { TestArchiveFile(archive, opt, out); });
+  const std::string tested = Captured([&](FILE* out) { EXPECT_EQ(TestArchive(archive, {}, opt, out, stderr), 0); });
   EXPECT_NE(tested.find("4 files OK"), std::string::npos) << tested;
 
-  ExtractArchive(archive, (tmp.path() / "out").string(), opt, stdout);
+  opt.directory = (tmp.path() / "out").string();
+  EXPECT_EQ(ExtractArchive(archive, {}, opt, stdout, stderr), 0);
   for (const char* rel : {"readme.txt", "docs/runs.bin", "docs/deep/noise.bin", "docs/deep/empty"})
     EXPECT_EQ(ReadFileBytes(tmp.path() / "out" / rel), ReadFileBytes(tmp.path() / "src" / rel)) << rel;
   // Dates travel with the two-second grain of the format.
@@ -63,13 +66,12 @@ TEST_P(ArchiverRoundTrip, TreeSurvivesCreateListTestExtract) {
 
 INSTANTIATE_TEST_SUITE_P(Methods, ArchiverRoundTrip, ::testing::Values(cmStored, cmRLE));
 
-TEST(Archiver, FailedCreateLeavesNoArchive) {
+TEST(Archiver, NothingToAddLeavesNoArchive) {
   TempDir tmp;
   ArchiverOptions opt;
   const std::string archive = (tmp.path() / "x.arc").string();
-  EXPECT_THROW(CreateArchive(archive, {(tmp.path() / "missing").string()}, opt, stdout), EInOutError);
-  EXPECT_FALSE(fs::exists(archive));
-  EXPECT_FALSE(fs::exists(archive + ".part"));
+  EXPECT_EQ(CreateArchive(archive, {(tmp.path() / "missing").string()}, opt, stdout, stderr), 1);
+  EXPECT_TRUE(fs::is_empty(tmp.path()));
 }
 
 TEST(Archiver, DamagedArchiveFailsTheTest) {
@@ -79,11 +81,11 @@ TEST(Archiver, DamagedArchiveFailsTheTest) {
   opt.method = cmRLE;
   opt.quiet = true;
   const std::string archive = (tmp.path() / "t.arc").string();
-  CreateArchive(archive, {(tmp.path() / "src" / "docs").string()}, opt, stdout);
+  CreateArchive(archive, {(tmp.path() / "src" / "docs").string()}, opt, stdout, stderr);
   Bytes bytes = ReadFileBytes(archive);
   bytes[bytes.size() - 30] ^= 0x01;
   WriteFileBytes(archive, bytes);
-  EXPECT_THROW(TestArchiveFile(archive, opt, stdout), EBadChecksum);
+  EXPECT_EQ(TestArchive(archive, {}, opt, stdout, stderr), 1);
 }
 
 TEST(Archiver, StoredNamesUseBackslashesAndStayRelative) {
