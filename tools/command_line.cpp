@@ -92,6 +92,13 @@ const Option* FindLong(const std::string& name) {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine cl;
+  // Help and the version are given whatever else the line holds.
+  for (const std::string& a : args) {
+    if (a == "--") break;
+    if (a == "-h" || a == "--help") cl.action = CommandLine::Action::kHelp;
+    if (a == "--version" && cl.action == CommandLine::Action::kRun) cl.action = CommandLine::Action::kVersion;
+  }
+  if (cl.action != CommandLine::Action::kRun) return cl;
   std::vector<std::string> words;
   bool options_end = false;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -104,10 +111,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       words.push_back(a);
     } else if (a == "--") {
       options_end = true;
-    } else if (a == "--help" || a == "-h") {
-      cl.action = CommandLine::Action::kHelp;
-    } else if (a == "--version") {
-      cl.action = CommandLine::Action::kVersion;
     } else if (a[1] == '-') {
       const size_t eq = a.find('=');
       const std::string name = a.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);

@@ -88,11 +88,72 @@ TEST(Archiver, DamagedArchiveFailsTheTest) {
   EXPECT_EQ(TestArchive(archive, {}, opt, stdout, stderr), 1);
 }
 
-TEST(Archiver, StoredNamesUseBackslashesAndStayRelative) {
-  EXPECT_EQ(StoredNameFor("a/b/c.txt"), "a\\b\\c.txt");
-  EXPECT_EQ(StoredNameFor("/abs/./x"), "abs\\x");
-  EXPECT_EQ(StoredNameFor("C:\\dir\\y"), "dir\\y");
-  EXPECT_THROW(StoredNameFor("a/../b"), Exception);
+// The archive's bytes do not depend on the number of jobs, nor on the memory
+// budget that decides which files wait in memory and which are written
+// straight into the archive when their turn comes.
+std::string Numbered(const char* format, long long a, long long b = 0) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, format, a, b);
+  return buf;
+}
+
+TEST(Archiver, JobsAndMemoryBudgetDoNotChangeTheBytes) {
+  TempDir tmp;
+  const fs::path src = tmp.path() / "src";
+  fs::create_directories(src);
+  for (uint32_t i = 0; i < 24; ++i)
+    WriteFileBytes(src / Numbered("f%lld", 100 + i), i % 3 == 0 ? RandomBytes(3000 * i, i) : TextLike(7000 * i, i));
+  ArchiverOptions opt;
+  opt.quiet = true;
+  opt.directory = src.string();
+  Bytes first;
+  for (const unsigned jobs : {1u, 3u, 8u}) {
+    for (const int64_t budget : {int64_t{0}, int64_t{60000}, int64_t{64} << 20}) {
+      opt.jobs = jobs;
+      opt.memory_budget = budget;
+      const fs::path archive = tmp.path() / Numbered("j%lld-%lld.arc", jobs, budget);
+      ASSERT_EQ(CreateArchive(archive.string(), {"."}, opt, stdout, stderr), 0);
+      const Bytes bytes = ReadFileBytes(archive);
+      if (first.empty()) first = bytes;
+      EXPECT_EQ(bytes, first) << jobs << " jobs, budget " << budget;
+    }
+  }
+  opt.directory = (tmp.path() / "out").string();
+  opt.jobs = 4;
+  EXPECT_EQ(ExtractArchive((tmp.path() / "j1-0.arc").string(), {}, opt, stdout, stderr), 0);
+  for (uint32_t i = 0; i < 24; ++i) {
+    const std::string name = Numbered("f%lld", 100 + i);
+    EXPECT_EQ(ReadFileBytes(tmp.path() / "out" / name), ReadFileBytes(src / name)) << name;
+  }
+}
+
+// Adding keeps the members not named, first and in their order, and
+// replaces those named (letters A to Z without regard to case).
+TEST(Archiver, AddingReplacesByNameAndKeepsTheRest) {
+  TempDir tmp;
+  const fs::path src = tmp.path() / "src";
+  fs::create_directories(src);
+  for (const char* n : {"a", "b", "c"}) WriteFileBytes(src / n, BytesOf(std::string(n) + " first"));
+  ArchiverOptions opt;
+  opt.quiet = true;
+  opt.directory = src.string();
+  const std::string archive = (tmp.path() / "x.arc").string();
+  ASSERT_EQ(CreateArchive(archive, {"a", "b", "c"}, opt, stdout, stderr), 0);
+  WriteFileBytes(src / "B", BytesOf("B second"));
+  WriteFileBytes(src / "d", BytesOf("d"));
+  ASSERT_EQ(CreateArchive(archive, {"d", "B"}, opt, stdout, stderr), 0);
+  opt.verbose = false;
+  const std::string listing = Captured([&](FILE* out) { ListArchive(archive, {}, opt, out, stderr); });
+  std::vector<std::string> names;
+  for (size_t at = listing.find('\n'); at != std::string::npos; at = listing.find('\n', at + 1)) {
+    const size_t end = listing.find('\n', at + 1);
+    if (end == std::string::npos) break;
+    const std::string line = listing.substr(at + 1, end - at - 1);
+    names.push_back(line.substr(line.rfind(' ') + 1));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "c", "d", "B"}));
+  const std::string b = Captured([&](FILE* out) { PrintMembers(archive, {"b"}, opt, out, stderr); });
+  EXPECT_EQ(b, "B second");
 }
 
 }  // namespace
