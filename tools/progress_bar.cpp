@@ -47,9 +47,12 @@ void ProgressBar::Draw(int64_t done) {
 }
 
 void ProgressBar::Clear() {
-  if (!enabled_) return;
   std::lock_guard<std::mutex> hold(draw_);
-  if (!drawn_) return;
+  ClearLocked();
+}
+
+void ProgressBar::ClearLocked() {
+  if (!enabled_ || !drawn_) return;
   std::fprintf(out_, "\r%*s\r", line_length_, "");
   std::fflush(out_);
   drawn_ = false;

@@ -21,9 +21,17 @@ class ProgressBar {
   // Removes the line, so that a message can be printed on a clean one; the
   // next Add draws it again.
   void Clear();
+  // Calls print with the line removed, and no other thread drawing it meanwhile.
+  template <typename Print>
+  void Above(Print print) {
+    std::lock_guard<std::mutex> hold(draw_);
+    ClearLocked();
+    print();
+  }
 
  private:
   void Draw(int64_t done);
+  void ClearLocked();
   FILE* out_;
   const bool enabled_;
   const int64_t total_;

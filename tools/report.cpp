@@ -15,18 +15,21 @@ ProgressBar& Report::StartProgress(int64_t total_bytes) {
 
 void Report::Line(const char* format, ...) {
   if (quiet_) return;
-  bar_->Clear();
   va_list args;
   va_start(args, format);
-  std::vfprintf(out_, format, args);
+  bar_->Above([&] {
+    std::vfprintf(out_, format, args);
+    std::fputc('\n', out_);
+    if (progress_) std::fflush(out_);
+  });
   va_end(args);
-  std::fputc('\n', out_);
 }
 
 void Report::Error(const std::string& message) {
-  bar_->Clear();
-  std::fflush(out_);
-  std::fprintf(err_, "tcompress: %s\n", message.c_str());
-  std::fflush(err_);
+  bar_->Above([&] {
+    std::fflush(out_);
+    std::fprintf(err_, "tcompress: %s\n", message.c_str());
+    std::fflush(err_);
+  });
   ++errors_;
 }

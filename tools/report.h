@@ -3,6 +3,7 @@
 // progress line on err, cleared before anything else is printed.
 #pragma once
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -29,5 +30,5 @@ class Report {
   bool quiet_;
   bool progress_;
   std::unique_ptr<ProgressBar> bar_;
-  int errors_ = 0;
+  std::atomic<int> errors_{0};
 };
