@@ -29,17 +29,6 @@
 
 namespace {
 
-bool SameNameAZ(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
-
 // The archive's own path: nothing but a regular file is replaced by the new
 // archive (a link is not followed, a device or a pipe is not written to).
 // True when there is an archive to add to.
@@ -57,11 +46,6 @@ bool CheckArchivePlace(const std::string& archive) {
     case sys::PathKind::kOther: break;
   }
   throw ENotReplaceable(shown + ": is not a regular file (a device, pipe or socket); no archive is written over it");
-}
-
-std::string DirectoryOf(const std::string& path) {
-  const size_t slash = path.find_last_of(sys::PathSeparator() == '/' ? "/" : "/\\");
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 int Percent(int64_t part, int64_t whole) { return whole > 0 ? static_cast<int>(part * 100 / whole) : 100; }
@@ -99,7 +83,9 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
     if (names.insert(f.stored_name).second) files.push_back(std::move(f));
   }
   int64_t total = 0;
+  std::set<std::string> replaced;
   for (const InputFile& f : files) {
+    replaced.insert(NameKey(f.stored_name));
     if (f.size > kMaxInt32)
       throw ETooLarge(DisplayPath(f.path) + ": too large for an archive (" + std::to_string(f.size) +
                       " bytes; a file may hold at most 2147483647)");
@@ -107,9 +93,7 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
   }
   std::vector<const ArchiveMember*> kept;
   for (const ArchiveMember& m : old_index.members) {
-    bool replaced = false;
-    for (const InputFile& f : files) replaced = replaced || SameNameAZ(f.stored_name, m.name);
-    if (!replaced) {
+    if (replaced.count(NameKey(m.name)) == 0) {
       kept.push_back(&m);
       total += m.record.ExpandedSize;
     }

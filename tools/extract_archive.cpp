@@ -68,11 +68,6 @@ void MakeMemberDirectories(const std::string& dir, const ArchiveMember& m) {
   }
 }
 
-std::string DirectoryOf(const std::string& path) {
-  const size_t slash = path.find_last_of(sys::PathSeparator() == '/' ? "/" : "/\\");
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 // A stream onto standard output, for p: written only, never positioned.
 class OutputStream : public TStream {
  public:

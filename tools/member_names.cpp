@@ -157,6 +157,18 @@ std::string TargetPathFor(const std::string& dir, const std::string& stored_name
   return path;
 }
 
+std::string DirectoryOf(const std::string& path) {
+  for (size_t i = path.size(); i > 0; --i)
+    if (IsSeparator(path[i - 1]) && (kWindowsNames || path[i - 1] == '/')) return path.substr(0, i);
+  return std::string();
+}
+
+std::string NameKey(const std::string& stored_name) {
+  std::string key = stored_name;
+  for (char& c : key) c = UpperAZ(c);
+  return key;
+}
+
 void CheckExtractableName(const std::string& stored_name) {
   if (stored_name.empty()) Refuse(stored_name, "empty member name");
   if (stored_name.find('\0') != std::string::npos) Refuse(stored_name, "member name holds a NUL byte");
