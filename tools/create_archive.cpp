@@ -152,11 +152,14 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
         TArchiveWriter writer(engine, file);
         a.record = writer.AddFile(spec, source, static_cast<int32_t>(size), opt.method);
       }
+      // The engine takes a short read for the end of the input: a file that
+      // shrank while it was read would be stored cut short.
+      if (source.Position() != size) throw ESystemError(DisplayPath(f.path) + ": changed while it was read");
     } catch (const Exception& e) {
       if (file.Failed()) throw;  // the archive itself cannot be written: the end of the run
       if (straight) file.SetPosition(start);  // the next file writes over what this one began
       a.held.reset();
-      a.error = e.what();
+      a.error = dynamic_cast<const ENamedError*>(&e) ? e.what() : DisplayPath(f.path) + ": " + e.what();
     }
   };
   const auto commit = [&](size_t i) {

@@ -3,6 +3,7 @@
 // the system's cause ("out.arc: cannot write: No space left on device").
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "compress/os_seam.h"
@@ -30,5 +31,5 @@ class SysFile : public TStream {
   os::File file_;
   std::string path_;
   std::string display_name_;
-  bool failed_ = false;
+  std::atomic<bool> failed_{false};  // read by other threads of the archiver
 };
