@@ -39,7 +39,15 @@ class CodecFrame {
   struct Settings {
     int32_t key = 0;
     TShowProgressEvent on_progress;  // may be empty
+    // For the LZ expanders, which read bits ahead and stop at their output
+    // size rather than at EndOfInput: after the input's end they are handed
+    // kZeroFillBytes zero bytes as data (more than any read-ahead of a sound
+    // stream needs), and asking for more raises EArchiveTruncated, so that a
+    // stream cut short ends with an error instead of zero-bit output up to
+    // its claimed size.
+    bool zero_fill_after_end = false;
   };
+  static constexpr int32_t kZeroFillBytes = 64;
   CodecFrame(const Settings& settings, TStream& dest, TStream& source, int32_t input_size, TCProcessMode mode,
              bool key_mixed);
   CodecFrame(const CodecFrame&) = delete;
@@ -82,6 +90,7 @@ class CodecFrame {
  private:
   void SumInputHandedOut(const uint8_t* upto);
   InChunk NoInput();
+  InChunk EndOfStoredData();
   void FlushOutput(uint8_t* upto);
   uint8_t* OutEnd() const;
 
@@ -89,6 +98,9 @@ class CodecFrame {
   TStream& source_;
   TShowProgressEvent on_progress_;
   TCProcessMode mode_;
+  bool zero_fill_after_end_;
+  bool zero_fill_given_ = false;
+  bool aborted_ = false;  // the progress handler asked to stop
   std::unique_ptr<uint8_t[]> in_buf_;
   std::unique_ptr<uint8_t[]> out_buf_;
   int32_t remaining_input_;

@@ -42,10 +42,22 @@ TEST(LH5Expand, ExpandedSizeZeroReadsNothing) {
   EXPECT_TRUE(ExpandLH5Bytes(Hex("FF FF FF"), 0).empty());
 }
 
-// Input that ends early reads as zero bits: all-zero header fields are valid
-// one-symbol tables (65536 codes of byte 0).
+// Input that ends early reads as the frame's zero fill: all-zero header
+// fields are valid one-symbol tables (65536 codes of byte 0).
 TEST(LH5Expand, MissingInputReadsAsZeroBits) {
   EXPECT_EQ(ExpandLH5Bytes({}, 5), Bytes(5, 0));
+}
+
+// But only the 64 bytes of the fill: a stream that needs more ends with the
+// truncation error instead of zero-bit output up to its claimed size, and a
+// sound stream, as the compressor ends it, never needs them.
+TEST(LH5Expand, StreamCutShortRaisesTheTruncationError) {
+  const Bytes plain = TextLike(200000, 5);
+  const Bytes coded = CompressUnbounded(plain);
+  EXPECT_EQ(ExpandLH5Bytes(coded, static_cast<int32_t>(plain.size())), plain);
+  const Bytes cut(coded.begin(), coded.begin() + static_cast<std::ptrdiff_t>(coded.size() / 2));
+  EXPECT_THROW(ExpandLH5Bytes(cut, static_cast<int32_t>(plain.size())), EArchiveTruncated);
+  EXPECT_THROW(ExpandLH5Bytes({}, 1 << 30), EArchiveTruncated);
 }
 
 // An abort from the progress handler ends the input: decoding goes on with

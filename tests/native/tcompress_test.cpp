@@ -319,4 +319,23 @@ TEST(TCompressHelpers, TestArchiveChecksEveryFile) {
   EXPECT_THROW(comp.TestArchive(s), EBadChecksum);
 }
 
+TEST(TCompressHelpers, MakeDirectoryPathCreatesEachMissingParent) {
+  TempDir dir;
+  TCompress comp;
+  comp.MakeDirectoryPath(dir.str() + "\\one\\two\\three\\");
+  EXPECT_TRUE(fs::is_directory(dir.path() / "one" / "two" / "three"));
+  comp.MakeDirectoryPath(dir.str() + "\\one\\two");  // all there: nothing to do
+}
+
+// 16,000 directories deep: more than any system takes in one path. The
+// directories are made in a loop, so the answer is the system's error, not a
+// stack overflow.
+TEST(TCompressHelpers, MakeDirectoryPathSixteenThousandDeepFailsWithAMessage) {
+  TempDir dir;
+  TCompress comp;
+  std::string deep = dir.str();
+  for (int i = 0; i < 16000; ++i) deep += "\\d";
+  EXPECT_THROW(comp.MakeDirectoryPath(deep), EInOutError);
+}
+
 }  // namespace
