@@ -30,7 +30,7 @@ namespace {
 
 // The decode buffer: 8192 bytes of history, then room for kDecodeRoom more
 // (no code ends past it), then room for a copy's words past a match's end.
-inline constexpr uint32_t kDecodeRoom = 32768;
+inline constexpr uint32_t kDecodeRoom = 65536;
 inline constexpr uint32_t kCopyOvershoot = 16;
 inline constexpr uint32_t kDecodeBufferSize = kRingSize + kDecodeRoom + kCopyOvershoot;
 
@@ -66,6 +66,7 @@ struct ExpandStorage {
   uint8_t small_lengths[kLengthCodeSymbols];
   uint16_t literal_table[1 << kLiteralTableBits];
   uint32_t wide_table[1 << kLiteralTableBits];
+  uint32_t second_literals[1 << kLiteralTableBits];  // scratch of BuildWideTable
   // The length code's table, then the position code's.
   uint16_t small_table[1 << kSmallTableBits];
   uint32_t wide_position_table[1 << kSmallTableBits];
@@ -125,25 +126,52 @@ uint32_t WideEntry(int symbol, int bits) {
 // carries both. The second code's entry is found by the bits after the
 // first; a code of l bits fills every entry that starts with it, so the
 // bits beyond the 12 that the entry cannot see do not matter.
-void BuildWideTable(const uint16_t* table, uint32_t* wide) {
-  constexpr uint32_t kMask = (1u << kLiteralTableBits) - 1;
-  for (uint32_t i = 0; i <= kMask; ++i) {
+//
+// A code of l bits fills a run of 2^(12 - l) entries, and over that run the
+// second code is looked up by the run's offset k alone: table[k << l]. So
+// the second halves are found once per length (`seconds`, 2^(12 - l)
+// entries for length l) and each run is then a loop without lookups.
+void BuildWideTable(const uint16_t* table, uint32_t* wide, uint32_t* seconds) {
+  constexpr uint32_t kEntries = 1u << kLiteralTableBits;
+  // seconds + kEntries - 2 * 2^(12 - l): the second halves for length l,
+  // each the second literal, both codes' bits and the count 2, or 0 where
+  // no literal follows within the 12 bits.
+  bool have_seconds[kLiteralTableBits] = {};
+  const auto seconds_for = [&](int l) {
+    uint32_t* const row = seconds + kEntries - (2u << (kLiteralTableBits - l));
+    if (!have_seconds[l]) {
+      have_seconds[l] = true;
+      for (uint32_t k = 0; k < 1u << (kLiteralTableBits - l); ++k) {
+        const uint16_t e2 = table[k << l];
+        const int symbol2 = e2 & kEntryValueMask;
+        const int bits2 = e2 >> kEntryLengthShift;
+        row[k] = (e2 & kTreeRootFlag) || symbol2 >= 256 || l + bits2 > kLiteralTableBits
+                     ? 0
+                     : static_cast<uint32_t>(symbol2) << 8 | static_cast<uint32_t>(l + bits2) << kBitsShift |
+                           2u << kCountShift;
+      }
+    }
+    return row;
+  };
+  uint32_t i = 0;
+  while (i < kEntries) {
     const uint16_t e = table[i];
     if (e & kTreeRootFlag) {
-      wide[i] = kTree | (e & kEntryValueMask);
+      wide[i++] = kTree | (e & kEntryValueMask);
       continue;
     }
     const int symbol = e & kEntryValueMask;
     const int bits = e >> kEntryLengthShift;
-    wide[i] = WideEntry(symbol, bits);
-    if (symbol >= 256) continue;
-    const uint16_t e2 = table[(i << bits) & kMask];
-    const int symbol2 = e2 & kEntryValueMask;
-    const int bits2 = e2 >> kEntryLengthShift;
-    if ((e2 & kTreeRootFlag) || symbol2 >= 256 || bits + bits2 > kLiteralTableBits) continue;
-    wide[i] = static_cast<uint32_t>(symbol) | static_cast<uint32_t>(symbol2) << 8 |
-              static_cast<uint32_t>(bits + bits2) << kBitsShift | 2u << kCountShift |
-              static_cast<uint32_t>(bits) << kFirstBitsShift;
+    const uint32_t single = WideEntry(symbol, bits);
+    const uint32_t run = bits == 0 ? kEntries : 1u << (kLiteralTableBits - bits);
+    if (symbol >= 256 || bits == 0 || bits >= kLiteralTableBits) {
+      std::fill_n(wide + i, run, single);
+    } else {
+      const uint32_t* const row = seconds_for(bits);
+      const uint32_t first = static_cast<uint32_t>(symbol) | static_cast<uint32_t>(bits) << kFirstBitsShift;
+      for (uint32_t k = 0; k < run; ++k) wide[i + k] = row[k] != 0 ? first | row[k] : single;
+    }
+    i += run;
   }
 }
 
@@ -438,7 +466,7 @@ void ExpandLH5(CodecFrame& frame, int32_t expanded_size) {
       br.io = header.io;
       br.window = header.window;
       br.count = header.count;
-      BuildWideTable(s.literal_table, s.wide_table);
+      BuildWideTable(s.literal_table, s.wide_table, s.second_literals);
       BuildWidePositionTable(s.small_table, s.wide_position_table);
     }
     if (out + kMaxMatch > limit) {
