@@ -24,6 +24,7 @@
 #include "compress/exceptions.h"
 #include "compress/lh5_bit_reader.h"
 #include "compress/lh5_decode_table.h"
+#include "compress/lz_match_copy.h"
 
 namespace lh5 {
 namespace {
@@ -31,8 +32,7 @@ namespace {
 // The decode buffer: 8192 bytes of history, then room for kDecodeRoom more
 // (no code ends past it), then room for a copy's words past a match's end.
 inline constexpr uint32_t kDecodeRoom = 65536;
-inline constexpr uint32_t kCopyOvershoot = 16;
-inline constexpr uint32_t kDecodeBufferSize = kRingSize + kDecodeRoom + kCopyOvershoot;
+inline constexpr uint32_t kDecodeBufferSize = kRingSize + kDecodeRoom + lz::kMatchCopyOvershoot;
 
 // Entries of the widened literal/length table, by the next 12 bits:
 //   literals: one or two literals in bits 0..15, the first in bits 0..7 (as
@@ -193,59 +193,6 @@ void BuildWidePositionTable(const uint16_t* table, uint32_t* wide) {
   }
 }
 
-// Sixteen bytes moved by one load and one store.
-struct Bytes16 {
-  uint8_t b[16];
-};
-
-template <typename Word>
-[[gnu::always_inline]] inline Word LoadWord(const uint8_t* p) {
-  Word w;
-  std::memcpy(&w, p, sizeof w);
-  return w;
-}
-template <typename Word>
-[[gnu::always_inline]] inline void StoreWord(uint8_t* p, Word w) {
-  std::memcpy(p, &w, sizeof w);
-}
-
-// Copies a match of len bytes from distance bytes back, with the result of a
-// byte-by-byte copy (which repeats the bytes it has just written when the
-// match is longer than its distance), writing up to 15 bytes past the end.
-// Words move when every byte they read is final: the source is at least a
-// word behind. A shorter distance is widened to a multiple of itself of 8
-// or more, over which the bytes repeat, after 8 bytes taken one by one.
-[[gnu::always_inline]] inline void CopyMatch(uint8_t* to, uint32_t distance, uint32_t len) {
-  const uint8_t* from = to - distance;
-  uint8_t* const end = to + len;
-  if (distance >= 16) [[likely]] {
-    // Most matches are short: the first 16 bytes without a loop test.
-    StoreWord(to, LoadWord<Bytes16>(from));
-    if (len <= 16) return;
-    to += 16;
-    from += 16;
-    do {
-      StoreWord(to, LoadWord<Bytes16>(from));
-      to += 16;
-      from += 16;
-    } while (to < end);
-    return;
-  }
-  if (distance < 8) {
-    for (int k = 0; k < 8; ++k) to[k] = from[k];
-    if (len <= 8) return;
-    // 8, 8, 9, 8, 10, 12, 14 for distances 1 to 7.
-    const uint32_t period = distance * ((7 + distance) / distance);
-    from = to + 8 - period;
-    to += 8;
-  }
-  do {
-    StoreWord(to, LoadWord<uint64_t>(from));
-    to += 8;
-    from += 8;
-  } while (to < end);
-}
-
 // One code length of a small table: 0 to 6 in three bits, or 111 followed by
 // one 1 bit per length above 7 and a closing 0 bit.
 int ReadSmallLength(BitReader& br) {
@@ -378,7 +325,7 @@ template <bool kChecked>
   do {
     if (!(e & (kMatch | kTree))) [[likely]] {
       // One or two literals; only one when the run has one code left.
-      StoreWord(out, static_cast<uint16_t>(e));
+      lz::StoreWord(out, static_cast<uint16_t>(e));
       const bool last = run < 2;
       const uint32_t n = last ? 1 : (e >> kCountShift) & 3;
       out += n;
@@ -421,7 +368,7 @@ template <bool kChecked>
     // would otherwise have to wait for.
     refill();
     e = st.wide_table[window >> (64 - kLiteralTableBits)];
-    CopyMatch(out, distance, len);
+    lz::CopyMatch(out, distance, len);
     out += len;
     --run;
   } while (run != 0);
