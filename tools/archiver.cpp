@@ -90,6 +90,7 @@ void CreateArchive(const std::string& archive, const std::vector<std::string>& p
   // no partial archive and keeps an existing one.
   const std::string temp = archive + ".part";
   TCompress comp;
+  comp.CompressionLevel = opt.fast ? clFast : clExact;
   ProgressBar bar(stderr, opt.progress);
   comp.OnShowProgress = [&](int32_t& percent) { bar.Update(percent); };
   try {

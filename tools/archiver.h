@@ -9,6 +9,7 @@
 
 struct ArchiverOptions {
   TCompressMethod method = cmLZH;
+  bool fast = false;       // --fast: LZH and LH5 at the fast level, not the exact streams
   std::string change_dir;  // -C: names are taken relative to this directory
   bool quiet = false;
   bool progress = false;  // draw a progress bar on the terminal

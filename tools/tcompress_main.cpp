@@ -28,6 +28,8 @@ const char kUsage[] =
     "\n"
     "Options:\n"
     "  -m METHOD  non, rle, lzh or lh5 (default lzh); a file that does not shrink is stored\n"
+    "  --fast     lzh and lh5: a quicker search for matches; any expander reads the streams,\n"
+    "             which differ from the exact ones of the default\n"
     "  -C DIR     take the PATHs relative to DIR, and store them so\n"
     "  -q         print nothing but errors\n"
     "  -h, --help show this help\n";
@@ -73,6 +75,8 @@ int main(int argc, char** argv) {
       if (a == "-C") opt.change_dir = v;
     } else if (a == "-q") {
       opt.quiet = true;
+    } else if (a == "--fast") {
+      opt.fast = true;
     } else if (a.size() > 1 && a[0] == '-' && rest.empty()) {
       return UsageError("unknown option '" + a + "'");
     } else {

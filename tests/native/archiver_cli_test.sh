@@ -36,5 +36,10 @@ mkdir -p "$tmp/tree/sub" && echo hello > "$tmp/tree/sub/a.txt" && head -c 5000 /
 (cd "$tmp" && mkdir x && cd x && "$tc" x -q ../ok.arc) || fail=1
 cmp "$tmp/tree/sub/a.txt" "$tmp/x/tree/sub/a.txt" || fail=1
 cmp "$tmp/tree/z.bin" "$tmp/x/tree/z.bin" || fail=1
+# The fast level: the same method in the listing, and a clean test.
+seq 1 20000 > "$tmp/tree/numbers.txt"
+"$tc" a -q -m lh5 --fast -C "$tmp" "$tmp/fast.arc" tree || fail=1
+"$tc" l "$tmp/fast.arc" | grep -q "LH5" || { echo "FAIL: --fast keeps the method"; fail=1; }
+"$tc" t "$tmp/fast.arc" | grep -q "3 files OK" || { echo "FAIL: test of a --fast archive"; fail=1; }
 [ $fail = 0 ] && echo "archiver CLI: all checks passed"
 exit $fail
