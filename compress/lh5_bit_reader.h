@@ -6,9 +6,9 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "compress/codec_frame.h"
+#include "compress/lz_bit_refill.h"
 
 namespace lh5 {
 
@@ -41,17 +41,11 @@ struct BitReader {
     count += 8;
     return true;
   }
-  // Tops the window up to at least 56 bits, without a branch on the count:
-  // eight bytes are loaded and as many whole ones taken as fit below the
-  // valid bits (none when 56 or more are there already); count must be at
-  // most 63. Near the chunk's end, a byte at a time.
+  // Tops the window up to at least 56 bits: eight bytes at once while the
+  // chunk holds them (count must be at most 63), else a byte at a time.
   [[gnu::always_inline]] void Refill56() {
     if (io.InputAvailable() >= 8) [[likely]] {
-      uint64_t next;
-      std::memcpy(&next, io.InputCursor(), sizeof next);
-      window |= __builtin_bswap64(next) >> count;
-      io.TakeInput(static_cast<size_t>(63 - count) >> 3);
-      count |= 56;
+      io.TakeInput(lz::RefillWindow(window, count, io.InputCursor()));
     } else if (count < 56) {
       Refill();
     }

@@ -313,11 +313,7 @@ template <bool kChecked>
       window = br.window;
       count = br.count;
     } else {
-      uint64_t next;
-      std::memcpy(&next, in, sizeof next);
-      window |= __builtin_bswap64(next) >> count;
-      in += static_cast<size_t>(63 - count) >> 3;
-      count |= 56;
+      in += lz::RefillWindow(window, count, in);
     }
   };
   refill();

@@ -23,6 +23,7 @@
 
 #include "compress/codec_frame.h"
 #include "compress/codecs.h"
+#include "compress/lz_bit_refill.h"
 #include "compress/lz_match_copy.h"
 #include "compress/lzh_model.h"
 
@@ -61,17 +62,11 @@ void ExpandLZH(CodecFrame& frame, int32_t expanded_size) {
 
   uint64_t bits = 0;  // the next bit_count bits of the stream, first bit at the top
   int bit_count = 0;  // 0 to 63
-  // Tops the accumulator up to 56 bits or more. Eight bytes at once: as many
-  // whole ones are taken as fit below the valid bits, and the bits below
-  // those are the next byte's first bits, which adding that byte later ORs
-  // in again unchanged.
+  // Tops the accumulator up to 56 bits or more: eight bytes at once while
+  // the chunk holds them, else a byte at a time.
   const auto refill = [&]() __attribute__((always_inline)) {
     if (io.InputAvailable() >= 8) [[likely]] {
-      uint64_t next;
-      std::memcpy(&next, io.InputCursor(), sizeof next);
-      bits |= __builtin_bswap64(next) >> bit_count;
-      io.TakeInput(static_cast<size_t>(63 - bit_count) >> 3);
-      bit_count |= 56;
+      io.TakeInput(lz::RefillWindow(bits, bit_count, io.InputCursor()));
     } else {
       while (bit_count < 56) {
         bits |= static_cast<uint64_t>(io.ReadInputByte()) << (56 - bit_count);
