@@ -13,6 +13,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   gzip pigz bc valgrind
+  # references of the benchmarks: libdeflate in-process and its gzip
+  libdeflate-dev libdeflate-tools
   # the benchmark corpus is built from these packages' files
   libstdc++-12-dev manpages-dev locales fonts-dejavu-core
 )

@@ -138,6 +138,14 @@ class ByteIO {
   }
   [[gnu::always_inline]] bool EndOfInput() const { return in_end_ == CodecFrame::kNoInputEnd; }
 
+  // The bytes of the current chunk not yet handed out, for a codec that takes
+  // several at once: taking n of them (n at most InputAvailable()) is the same
+  // as n calls of ReadInputByte. An empty chunk, or the end of the input, is
+  // left to ReadInputByte, whose slow path refills.
+  [[gnu::always_inline]] const uint8_t* InputCursor() const { return in_cur_; }
+  [[gnu::always_inline]] size_t InputAvailable() const { return static_cast<size_t>(in_end_ - in_cur_); }
+  [[gnu::always_inline]] void TakeInput(size_t n) { in_cur_ += n; }
+
   // Reads up to n bytes into bytes, exactly as ReadInputByte called until n
   // bytes are read or it reports EndOfInput (whose zero byte is taken too and
   // stored, not counted), a chunk at a time. Returns the bytes read.

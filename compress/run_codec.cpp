@@ -15,10 +15,11 @@ int32_t RunCodec(const TCompress& comp, TStream& dest, TStream& source, int32_t 
         default: break;
       }
     } else {
+      const bool fast = comp.CompressionLevel == clFast;
       switch (codec) {
         case 1: CompressRLE(frame); break;
-        case 2: CompressLZH(frame); break;
-        case 4: CompressLH5(frame); break;
+        case 2: fast ? CompressLZHFast(frame) : CompressLZH(frame); break;
+        case 4: fast ? CompressLH5Fast(frame) : CompressLH5(frame); break;
         default: break;
       }
     }

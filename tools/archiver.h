@@ -19,6 +19,7 @@ class TCompress;
 
 struct ArchiverOptions {
   TCompressMethod method = cmLH5;  // -m
+  bool fast = false;               // --fast: LZH and LH5 at the fast level, not the exact streams
   std::string directory;           // -C: a takes its paths below it, x writes below it
   unsigned jobs = 0;               // -j: files at once; 0 is one per core
   bool quiet = false;              // -q: nothing but errors

@@ -20,6 +20,8 @@ const char kUsage[] =
     "\n"
     "Options:\n"
     "  -m, --method=METHOD  lh5 (default), lzh, rle or non; a file that does not shrink is stored\n"
+    "      --fast           a: lzh and lh5 from a quicker search for matches; every\n"
+    "                       expander reads them, but they are not the exact streams\n"
     "  -C, --directory=DIR  a: take the PATHs below DIR; x: extract into DIR\n"
     "  -j, --jobs=N         files compressed or expanded at once (default: one per core)\n"
     "  -f, --force          x: replace existing files\n"
@@ -71,6 +73,7 @@ const Option kOptions[] = {
     {'v', "verbose", &ArchiverOptions::verbose, nullptr},
     {'f', "force", &ArchiverOptions::force, nullptr},
     {'k', "keep", &ArchiverOptions::keep, nullptr},
+    {0, "fast", &ArchiverOptions::fast, nullptr},
     {'m', "method", nullptr, SetMethod},
     {'C', "directory", nullptr, SetDirectory},
     {'j', "jobs", nullptr, SetJobs},

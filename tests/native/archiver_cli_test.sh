@@ -165,6 +165,19 @@ done <<'ROWS'
 ROWS
 [ ! -e out-bad ] || failed "a failed extraction made its directory"
 
+# --fast: a stream of the same method that is not the exact one, which the
+# expanders read back.
+mkdir fast && seq 1 20000 >fast/numbers.txt && yes 'the quick brown fox' | head -c 30000 >fast/fox.txt
+for m in lzh lh5; do
+  tc a -q -m $m fast-exact-$m.arc fast && tc a -q -m $m --fast fast-$m.arc fast || failed "a -m $m --fast"
+  cmp -s fast-exact-$m.arc fast-$m.arc && failed "a -m $m --fast wrote the exact stream"
+  expect 0 = "${m^^}" l fast-$m.arc
+  expect 0 = "fast-$m.arc: 2 files OK" t fast-$m.arc
+  run p fast-$m.arc fast/numbers.txt
+  [ "$out" = "$(seq 1 20000)" ] || failed "p of a --fast -m $m member differs"
+done
+expect 2 "option --fast takes no value" = a --fast=yes x.arc fast
+
 # x into a directory, then again: nothing is overwritten without -f, -k
 # skips without a word, -f replaces.
 expect 0 = "extracting: x1%tree%sub%a.txt" x ok.arc -C x1

@@ -19,6 +19,8 @@ TEST(CommandLine, OptionsBeforeAfterAndAmongTheOperands) {
   EXPECT_EQ(a.options.jobs, 3u);
   EXPECT_EQ(a.options.directory, "src");
 
+  EXPECT_TRUE(Parse({"a", "out.arc", "dir", "--fast"}).options.fast);
+
   const CommandLine x = Parse({"x", "in.arc", "-fvC", "out", "--jobs", "2", "*.txt"});
   EXPECT_TRUE(x.options.force);
   EXPECT_TRUE(x.options.verbose);
@@ -39,7 +41,7 @@ TEST(CommandLine, DefaultsAreLh5AndOneJobPerCore) {
   const CommandLine t = Parse({"t", "a.arc"});
   EXPECT_EQ(t.options.method, cmLH5);
   EXPECT_EQ(t.options.jobs, 0u);
-  EXPECT_FALSE(t.options.force || t.options.keep || t.options.quiet || t.options.verbose);
+  EXPECT_FALSE(t.options.force || t.options.keep || t.options.quiet || t.options.verbose || t.options.fast);
 }
 
 TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "compress/exceptions.h"
+#include "tests/native/input_shapes.h"
+#include "tests/native/lh5_reference.h"
 #include "tests/native/lh5_test_util.h"
 
 namespace {
@@ -367,6 +369,16 @@ TEST(LH5Expand, BadTableInLockedFileIsInvalidKey) {
         EXPECT_STREQ(e.what(), "File locked -- valid key required");
       }
     }
+  }
+}
+
+// The expander gives what a plain one, written from the stream format alone,
+// gives for the compressor's streams of every shape: runs of one and two
+// literals, short and long distances, matches that overlap their source.
+TEST(LH5Expand, ExpandsLikeAPlainExpander) {
+  for (const NamedInput& in : InputShapes()) {
+    const Bytes coded = CompressUnbounded(in.data);
+    EXPECT_EQ(ExpandLH5Bytes(coded, in.data.size()), lh5_reference::Expand(coded, in.data.size())) << in.name;
   }
 }
 
