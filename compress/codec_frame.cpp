@@ -67,11 +67,13 @@ CodecFrame::InChunk CodecFrame::NoInput() {
   return {in_cur_, in_end_};
 }
 
-// The stored data has ended (or the source stream ended before it): the
-// zero fill once, then the truncation error, for the expanders that take it.
+// No more input, for the expanders that take the zero fill: the source
+// ended inside the stored data (the archive is cut short), or the stored
+// data has all been handed out: the fill once, then the stream is damaged.
 CodecFrame::InChunk CodecFrame::EndOfStoredData() {
   if (!zero_fill_after_end_ || aborted_) return NoInput();
-  if (zero_fill_given_) throw EArchiveTruncated(msg::kTruncated);
+  if (remaining_input_ > 0) throw EArchiveTruncated(msg::kTruncated);
+  if (zero_fill_given_) throw EBadChecksum(msg::kBadChecksum);
   zero_fill_given_ = true;
   in_cur_ = kZeroFill;
   in_end_ = kZeroFill + kZeroFillBytes;

@@ -40,11 +40,13 @@ class CodecFrame {
     int32_t key = 0;
     TShowProgressEvent on_progress;  // may be empty
     // For the LZ expanders, which read bits ahead and stop at their output
-    // size rather than at EndOfInput: after the input's end they are handed
-    // kZeroFillBytes zero bytes as data (more than any read-ahead of a sound
-    // stream needs), and asking for more raises EArchiveTruncated, so that a
-    // stream cut short ends with an error instead of zero-bit output up to
-    // its claimed size.
+    // size rather than at EndOfInput: after the end of the stored data they
+    // are handed kZeroFillBytes zero bytes as data (more than any read-ahead
+    // of a sound stream needs), and asking for more raises EBadChecksum: the
+    // data was all there, so the stream is damaged. When the source ends
+    // before the stored data does, the next read raises EArchiveTruncated.
+    // Either way a bad stream ends with an error instead of zero-bit output
+    // up to its claimed size.
     bool zero_fill_after_end = false;
   };
   static constexpr int32_t kZeroFillBytes = 64;

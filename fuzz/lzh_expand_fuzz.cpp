@@ -3,7 +3,7 @@
 // a read or write outside the codec's storage, to at least the size asked and
 // less than one longest match beyond it, and to the same bytes as the plain
 // codec of the tests; or, when it needs more than the frame's zero fill past
-// its end, end with the truncation error.
+// its end, end with the bad checksum error.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     RunCodec(comp, out, in, static_cast<int32_t>(size - 2), expanded_size, 2, checksum, pmExpand,
              false);
-  } catch (const EArchiveTruncated&) {
+  } catch (const EBadChecksum&) {
     return 0;
   }
   const size_t got = out.Data().size();

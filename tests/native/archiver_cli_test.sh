@@ -251,7 +251,9 @@ expect 1 "total-large.arc: Archive is truncated -- files are missing" = x total-
 [ ! -e out-large ] || failed "x of a truncated archive wrote files"
 
 # A 55-byte archive whose one member claims 2 GB: an error within a second,
-# nothing written, for both LZ methods.
+# nothing written, for both LZ methods. Its six bytes of stored data are all
+# there, so the stream that needs more is damaged: the bad checksum. Cut
+# inside those six bytes, the archive is truncated.
 head -c 6 /dev/zero >six-zeros
 for id in LZH LH5; do
   method=2
@@ -259,12 +261,28 @@ for id in LZH LH5; do
   mkarc "claim-$id.arc" $id 2147483647 'big' 2147483647 $method 0 six-zeros
   [ "$(stat -c %s "claim-$id.arc")" = 55 ] || failed "claim-$id.arc is not 55 bytes"
   start=$(date +%s%N)
-  expect 1 "big: Archive is truncated -- files are missing" = t "claim-$id.arc"
-  expect 1 "big: Archive is truncated -- files are missing" = x "claim-$id.arc" -C "out-$id"
+  expect 1 "big: Bad checksum during expansion -- data may be invalid" = t "claim-$id.arc"
+  expect 1 "big: Bad checksum during expansion -- data may be invalid" = x "claim-$id.arc" -C "out-$id"
   [ $(($(date +%s%N) - start)) -lt 5000000000 ] || failed "claim-$id.arc took more than a few seconds"
   [ -z "$(ls -A "out-$id")" ] || failed "x of claim-$id.arc left files"
+  head -c 52 "claim-$id.arc" >"cut-$id.arc"
+  for cmd in t x; do
+    expect 1 "cut-$id.arc: Archive is truncated -- files are missing" = $cmd "cut-$id.arc" -C "out-$id"
+  done
+  [ -z "$(ls -A "out-$id")" ] || failed "x of cut-$id.arc left files"
 done
 no_temp_files "claims"
+
+# A flipped byte in an LZH member's stored data throws the decoder off its
+# codes: the bad checksum, naming the member, and x leaves no file.
+tc a -q -m lzh flipped.arc fast/numbers.txt || failed "a of flipped.arc"
+at=$((21 + 25 + 16 + 1000))
+byte=$(od -An -tu1 -j $at -N1 flipped.arc | tr -d ' ')
+printf "\\x$(printf %02x $((byte ^ 16)))" | dd of=flipped.arc bs=1 seek=$at conv=notrunc 2>/dev/null
+expect 1 "fast%numbers.txt: Bad checksum during expansion -- data may be invalid" = t flipped.arc
+expect 1 "fast%numbers.txt: Bad checksum during expansion -- data may be invalid" - x flipped.arc -C out-flipped
+[ ! -e out-flipped/fast/numbers.txt ] || failed "x of a flipped byte left the member"
+no_temp_files "x of a flipped byte"
 
 # Names: a NUL byte is refused everywhere; device names and names the system
 # would change on Windows; control characters are shown escaped.

@@ -191,32 +191,43 @@ TEST(CodecFrame, CopyWithoutHandlerStillYieldsAndCopies) {
   EXPECT_TRUE(run.reports.empty());
 }
 
-// The LZ expanders' zero fill: past the end of the stored data (or of a source
-// that ends early) 64 zero bytes are data, not EndOfInput, and the 65th read
-// raises the truncation error. Other runs see EndOfInput as before.
-TEST(CodecFrame, ZeroFillAfterTheEndThenTheTruncationError) {
+// The LZ expanders' zero fill: past the end of the stored data 64 zero bytes
+// are data, not EndOfInput, and the 65th read raises the bad checksum error
+// (the data was all there: the stream is damaged). A source that ends before
+// the stored data does is a truncated archive: the first read past its end
+// raises that error, with no fill. Other runs see EndOfInput as before.
+TEST(CodecFrame, ZeroFillAfterTheStoredDataThenBadChecksumOrTruncation) {
   for (const int32_t stored : {0, 1, 8192, 8193}) {
     for (const bool source_short : {false, true}) {
+      SCOPED_TRACE(testing::Message() << stored << (source_short ? " of a source cut short" : ""));
       TMemoryStream src(RandomBytes(static_cast<size_t>(stored), 3)), dst;
       CodecFrame::Settings settings;
       settings.zero_fill_after_end = true;
-      // A source shorter than the input size claims: the fill starts where it ends.
       const int32_t claimed = source_short ? stored + 100 : stored;
+      const int fill = source_short ? 0 : CodecFrame::kZeroFillBytes;
       int32_t checksum = 0;
       int taken = 0;
       const auto body = [&](CodecFrame& frame) {
         ByteIO io(frame);
         for (int32_t i = 0; i < stored; ++i) io.ReadInputByte();
-        for (; taken < CodecFrame::kZeroFillBytes; ++taken) {
+        for (; taken < fill; ++taken) {
           ASSERT_EQ(io.ReadInputByte(), 0);
           ASSERT_FALSE(io.EndOfInput());
         }
         io.ReadInputByte();
         ++taken;
       };
-      EXPECT_THROW(RunInFrame(settings, dst, src, claimed, pmExpand, false, checksum, body), EArchiveTruncated)
-          << stored;
-      EXPECT_EQ(taken, CodecFrame::kZeroFillBytes) << stored;
+      try {
+        RunInFrame(settings, dst, src, claimed, pmExpand, false, checksum, body);
+        ADD_FAILURE() << "no error";
+      } catch (const EBadChecksum& e) {
+        EXPECT_FALSE(source_short);
+        EXPECT_STREQ(e.what(), "Bad checksum during expansion -- data may be invalid");
+      } catch (const EArchiveTruncated& e) {
+        EXPECT_TRUE(source_short);
+        EXPECT_STREQ(e.what(), "Archive is truncated -- files are missing");
+      }
+      EXPECT_EQ(taken, fill);
     }
   }
   // In compression the setting changes nothing: the end is EndOfInput.

@@ -50,16 +50,17 @@ TEST(LH5Expand, MissingInputReadsAsZeroBits) {
   EXPECT_EQ(ExpandLH5Bytes({}, 5), Bytes(5, 0));
 }
 
-// But only the 64 bytes of the fill: a stream that needs more ends with the
-// truncation error instead of zero-bit output up to its claimed size, and a
-// sound stream, as the compressor ends it, never needs them.
-TEST(LH5Expand, StreamCutShortRaisesTheTruncationError) {
+// But only the 64 bytes of the fill: a stream that needs more is damaged (its
+// stored data was all there) and ends with the bad checksum error instead of
+// zero-bit output up to its claimed size; a sound stream, as the compressor
+// ends it, never needs them.
+TEST(LH5Expand, StreamThatNeedsMoreThanTheFillIsABadChecksum) {
   const Bytes plain = TextLike(200000, 5);
   const Bytes coded = CompressUnbounded(plain);
   EXPECT_EQ(ExpandLH5Bytes(coded, static_cast<int32_t>(plain.size())), plain);
   const Bytes cut(coded.begin(), coded.begin() + static_cast<std::ptrdiff_t>(coded.size() / 2));
-  EXPECT_THROW(ExpandLH5Bytes(cut, static_cast<int32_t>(plain.size())), EArchiveTruncated);
-  EXPECT_THROW(ExpandLH5Bytes({}, 1 << 30), EArchiveTruncated);
+  EXPECT_THROW(ExpandLH5Bytes(cut, static_cast<int32_t>(plain.size())), EBadChecksum);
+  EXPECT_THROW(ExpandLH5Bytes({}, 1 << 30), EBadChecksum);
 }
 
 // An abort from the progress handler ends the input: decoding goes on with

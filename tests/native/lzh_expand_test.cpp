@@ -129,18 +129,19 @@ TEST(LzhExpand, StreamThatEndsEarlyReadsZeroBitsWithinTheMargin) {
   EXPECT_EQ(out, lzh_reference::Expand(stream, 20));
 }
 
-TEST(LzhExpand, StreamCutShortRaisesTheTruncationError) {
-  // The first half of a real stream needs far more than the zero fill: an
-  // error, not 1,500 bytes decoded from zero bits. The same bytes followed
-  // by zeros of their own are data, and the text up to the cut comes out right.
+TEST(LzhExpand, StreamThatNeedsMoreThanTheFillIsABadChecksum) {
+  // The first half of a real stream, as all the stored data there is, needs
+  // far more than the zero fill: the data is damaged, an error, not 1,500
+  // bytes decoded from zero bits. The same bytes followed by zeros of their
+  // own are data, and the text up to the cut comes out right.
   const Bytes text = TextLike(3000, 7);
   const Bytes full = lzh_reference::Compress(text);
   const Bytes cut(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(full.size() / 2));
   try {
     ExpandLzh(cut, 3000);
     FAIL() << "a stream cut in half expanded";
-  } catch (const EArchiveTruncated& e) {
-    EXPECT_STREQ(e.what(), "Archive is truncated -- files are missing");
+  } catch (const EBadChecksum& e) {
+    EXPECT_STREQ(e.what(), "Bad checksum during expansion -- data may be invalid");
   }
   const Bytes half = ExpandLzh(cut + Bytes(4000, 0), 3000);
   ASSERT_GE(half.size(), 3000u);
@@ -155,7 +156,7 @@ TEST(LzhExpand, EmptyInputGivesTheCodeOfZeroBitsUpToTheMargin) {
     ASSERT_EQ(out, lzh_reference::Expand({}, size)) << size;
   }
   EXPECT_EQ(ExpandLzh({}, 1), BytesOf("t"));  // eight zero bits: 116, the first 8-bit code
-  EXPECT_THROW(ExpandLzh({}, 8193), EArchiveTruncated);
+  EXPECT_THROW(ExpandLzh({}, 8193), EBadChecksum);
 }
 
 // Every bit sequence decodes; a damaged stream gives output of the right length.

@@ -1,9 +1,6 @@
 # A setup whose archive has one byte changed in the first file's stored data:
 # the check of the whole archive stops the run before anything is written,
-# with the engine's message. The changed byte throws the LZH decoder off its
-# codes, so that it runs past the end of the file's stored data: the
-# truncation error, soon after that end. The destination stays empty (run.sh
-# looks).
+# with the engine's message. The destination stays empty (run.sh looks).
 window "Tarnlink"
 click "&Next >>"
 click "&Next >>"
@@ -11,7 +8,7 @@ confirm yes
 confirm no "Do you want to backup replaced files ?"
 timeout 60
 window "SetupProg" "#32770"
-answer "SetupProg" OK "Archive is truncated -- files are missing"
+answer "SetupProg" OK "Bad checksum during expansion -- data may be invalid"
 timeout 10
 expect-file "C:\\windows\\untarn.exe" missing
 expect-key "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnlink" missing

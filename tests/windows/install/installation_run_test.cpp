@@ -271,13 +271,11 @@ std::string DamagedSetupProgram(const fs::path& where) {
 TEST_F(InstallationRunTest, ADamagedArchiveStopsBeforeAnythingIsWritten) {
   const std::string damaged = DamagedSetupProgram(dir_.path());
   WriteFileBytes(dest_ / "README.TXT", BytesOf("mine"));
-  // The changed bit throws the LZH decoder off its codes, so that it runs
-  // past the end of the file's stored data: the truncation error.
   try {
     Install(true, damaged);
     FAIL() << "no exception";
-  } catch (const EArchiveTruncated& e) {
-    EXPECT_STREQ(e.what(), "Archive is truncated -- files are missing");
+  } catch (const EBadChecksum& e) {
+    EXPECT_STREQ(e.what(), "Bad checksum during expansion -- data may be invalid");
   }
   EXPECT_FALSE(fs::exists(dest_ / "install.log"));
   EXPECT_EQ(ReadFileBytes(dest_ / "README.TXT"), BytesOf("mine"));  // not even moved to Backup
