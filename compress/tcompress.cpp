@@ -258,6 +258,11 @@ void TCompress::ExpandEntry(TStream& out, TStream& archive, int32_t compressed_s
       } catch (const ELZHBadDecodeTable&) {
         if (lock > 0) throw EInvalidKey(msg::kInvalidKey);
         throw;
+      } catch (const EBadChecksum&) {
+        // A stream that ran past its stored data: in a locked file, as any
+        // checksum that fails there, a wrong key.
+        if (lock > 0) throw EInvalidKey(msg::kInvalidKey);
+        throw;
       }
       break;
     case cmCustom:

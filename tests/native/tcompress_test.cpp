@@ -323,7 +323,8 @@ TEST(TCompressHelpers, TestArchiveChecksEveryFile) {
 // then finishes or runs past the end of the stored data (a flipped byte in
 // LZH often makes it, and half a stream as all the stored data always does);
 // a stream whose archive ends inside its stored data, with the truncation
-// error. Both in TestArchive and in ExpandFileList, for both LZ methods.
+// error. Both in TestArchive and in ExpandFileList, for both LZ methods. In a
+// locked file the damaged stream means a wrong key.
 TEST(TCompressHelpers, DamagedLzStreamsAreBadChecksumsCutOnesTruncated) {
   const Bytes plain = TextLike(20000, 11);
   for (const uint8_t method : {cmLZH, cmLH5}) {
@@ -371,6 +372,9 @@ TEST(TCompressHelpers, DamagedLzStreamsAreBadChecksumsCutOnesTruncated) {
         EXPECT_EQ(error_of(archive, extract), cut) << missing << " bytes missing";
       }
     }
+    half.record.Lock = 1;
+    EXPECT_EQ(error_of(archive_of(half), false, 0x1234),
+              "EInvalidKey: File locked -- valid key required");
   }
 }
 
