@@ -1,8 +1,11 @@
 // The LH5 expander's bit input: the stream's next bits in a 64-bit register,
 // first bit on top. The hot loop refills it eight bytes at once while the
 // frame's chunk holds eight more; otherwise, and for block headers, a byte at
-// a time through ReadInputByte, whose slow path takes the next chunk. Once the
-// input has ended every further bit is 0 and ReadInputByte is not called again.
+// a time through ReadInputByte, whose slow path takes the next chunk. After
+// the stored data the frame's zero fill is read as data, and asking for more
+// raises an error there. Once the input has ended (EndOfInput: an abort, or a
+// frame without the fill) every further bit is 0 and ReadInputByte is not
+// called again.
 #pragma once
 
 #include <cstdint>

@@ -10,8 +10,9 @@
 // Taking bytes up to seven ahead of the bits used changes nothing in the bits
 // decoded: the frame hands out the same bytes in the same order whenever they
 // are asked for (and never reads past the file's input size), and after the
-// input's end ReadInputByte gives 0, so missing input reads as zero bits for
-// ever. Only the moment of a chunk's progress report moves, by a few symbols.
+// stored data it hands out its zero fill, as the bits of zero bytes, then
+// raises the bad checksum error (the truncation error when the archive ended
+// first). Only the moment of a chunk's progress report moves, by a few symbols.
 //
 // It decodes into a linear buffer behind 4096 bytes of history rather than
 // into the ring: a match is one forward copy, and the buffer's new bytes go
