@@ -26,6 +26,7 @@ shift $((OPTIND - 1))
 [ $# -gt 0 ] || set -- "${TARN_CORPUS_DIR:-$root/build/corpus/files}"
 tcompress=$build/tools/tcompress
 [ -x "$tcompress" ] || { echo "no $tcompress: build the native preset first" >&2; exit 1; }
+tcompress=$(cd "$(dirname "$tcompress")" && pwd)/tcompress  # the runs are made in a work directory
 for tool in gzip pigz bc; do
   command -v $tool >/dev/null || { echo "no $tool: run ./setup.sh --deps" >&2; exit 1; }
 done
