@@ -12,7 +12,9 @@ packages=(
   wine wine64 xvfb x11-utils xdotool imagemagick
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  gzip valgrind
+  gzip pigz bc valgrind
+  # references of the benchmarks: libdeflate in-process and its gzip
+  libdeflate-dev libdeflate-tools
   # the benchmark corpus is built from these packages' files
   libstdc++-12-dev manpages-dev locales fonts-dejavu-core
   # the dialog face where MS Sans Serif is missing (DejaVu Sans Condensed)

@@ -30,6 +30,9 @@ cmake/wine-prefix.sh "$WINEPREFIX"
 status=0
 echo "== native tests (ASan, UBSan)"
 ctest --preset native-sanitize -j "$(nproc)" || status=1
+echo "== exact streams over the whole corpus (optimised build)"
+TARN_SOURCE_DIR=$root build/native/tests/engine_tests --gtest_brief=1 --gtest_also_run_disabled_tests \
+  --gtest_filter='ExactStreams.DISABLED_WholeCorpus' || status=1
 echo "== Windows tests under Wine"
 ctest --preset windows -j 4 || status=1
 if [ -x tests/e2e/run.sh ]; then

@@ -1,5 +1,6 @@
 // The codec frame's primitives: a plain copy through ReadInputByte and
-// WriteOutputByte beside memcpy, and RLE in both directions beside gzip.
+// WriteOutputByte beside memcpy, RLE in both directions, and the references
+// every codec is measured against (bench_support.h).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -77,7 +78,7 @@ BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
 
 const int registered = [] {
   RegisterCodecBenchmarks(1, "RLE");
-  RegisterGzipBenchmarks();
+  RegisterReferenceBenchmarks();
   return 0;
 }();
 

@@ -16,6 +16,9 @@ class TArchiveWriter {
  public:
   // Writes the header at the stream's position; out must be seekable.
   TArchiveWriter(TCompress& comp, TStream& out, TCompressMethod header_method, int32_t total_size);
+  // Appends records only, after a header written elsewhere (or none: records
+  // made in memory, to be copied into an archive later).
+  TArchiveWriter(TCompress& comp, TStream& out) : comp_(comp), out_(out) {}
 
   struct FileSpec {
     std::string stored_name;

@@ -33,6 +33,7 @@ CodecFrame::CodecFrame(const Settings& settings, TStream& dest, TStream& source,
       source_(source),
       on_progress_(settings.on_progress),
       mode_(mode),
+      zero_fill_after_end_(settings.zero_fill_after_end && mode == pmExpand),
       in_buf_(new uint8_t[CodecBufferSize]),
       out_buf_(new uint8_t[CodecBufferSize]),
       remaining_input_(std::max(0, input_size)),
@@ -52,6 +53,10 @@ uint8_t* CodecFrame::OutEnd() const {
 
 const uint8_t CodecFrame::kNoInput[1] = {0};
 
+namespace {
+const uint8_t kZeroFill[CodecFrame::kZeroFillBytes] = {};
+}  // namespace
+
 void CodecFrame::SumInputHandedOut(const uint8_t* upto) {
   if (mode_ == pmCompress) input_sum_ += ByteSum(in_buf_.get(), upto);
 }
@@ -62,15 +67,28 @@ CodecFrame::InChunk CodecFrame::NoInput() {
   return {in_cur_, in_end_};
 }
 
+// No more input, for the expanders that take the zero fill: the source
+// ended inside the stored data (the archive is cut short), or the stored
+// data has all been handed out: the fill once, then the stream is damaged.
+CodecFrame::InChunk CodecFrame::EndOfStoredData() {
+  if (!zero_fill_after_end_ || aborted_) return NoInput();
+  if (remaining_input_ > 0) throw EArchiveTruncated(msg::kTruncated);
+  if (zero_fill_given_) throw EBadChecksum(msg::kBadChecksum);
+  zero_fill_given_ = true;
+  in_cur_ = kZeroFill;
+  in_end_ = kZeroFill + kZeroFillBytes;
+  return {in_cur_, in_end_};
+}
+
 CodecFrame::InChunk CodecFrame::NextChunk() {
   uint8_t* buf = in_buf_.get();
   // Everything read so far has been handed out.
   SumInputHandedOut(filled_);
   filled_ = buf;
-  if (remaining_input_ == 0) return NoInput();
+  if (remaining_input_ == 0) return EndOfStoredData();
   if (chunk_size_ > remaining_input_) chunk_size_ = remaining_input_;
   const auto got = static_cast<int32_t>(source_.Read(buf, chunk_size_));
-  if (got <= 0) return NoInput();
+  if (got <= 0) return EndOfStoredData();
   remaining_input_ -= got;
   if (on_progress_) {
     bytes_read_ += got;
@@ -79,6 +97,7 @@ CodecFrame::InChunk CodecFrame::NextChunk() {
     if (percent == -1) {
       // The application asked to stop: the input ends here, for good.
       remaining_input_ = 0;
+      aborted_ = true;
       return NoInput();
     }
   }
@@ -108,14 +127,17 @@ CodecFrame::OutSpan CodecFrame::MakeRoom(uint8_t* cur) {
   // The buffer is full: write it now that the next byte has arrived.
   os::YieldTimeSlice();
   FlushOutput(cur);
-  budget_left_ -= CodecBufferSize;
+  // Only compression is bounded; an expander may write past 2 GiB by the
+  // rest of its last match without this raising a compression error.
+  if (mode_ == pmCompress) budget_left_ -= CodecBufferSize;
   out_cur_ = buf;
   out_end_ = OutEnd();
   return {out_cur_, out_end_};
 }
 
 void CodecFrame::Finish() {
-  // Input handed out: all that was read, less what is still ahead of the cursor.
+  // Input handed out: all that was read, less what is still ahead of the
+  // cursor (compression only: the fill is never given there).
   SumInputHandedOut(in_end_ == kNoInputEnd ? filled_ : in_cur_);
   FlushOutput(out_cur_);
   out_cur_ = out_buf_.get();

@@ -39,7 +39,17 @@ class CodecFrame {
   struct Settings {
     int32_t key = 0;
     TShowProgressEvent on_progress;  // may be empty
+    // For the LZ expanders, which read bits ahead and stop at their output
+    // size rather than at EndOfInput: after the end of the stored data they
+    // are handed kZeroFillBytes zero bytes as data (more than any read-ahead
+    // of a sound stream needs), and asking for more raises EBadChecksum: the
+    // data was all there, so the stream is damaged. When the source ends
+    // before the stored data does, the next read raises EArchiveTruncated.
+    // Either way a bad stream ends with an error instead of zero-bit output
+    // up to its claimed size.
+    bool zero_fill_after_end = false;
   };
+  static constexpr int32_t kZeroFillBytes = 64;
   CodecFrame(const Settings& settings, TStream& dest, TStream& source, int32_t input_size, TCProcessMode mode,
              bool key_mixed);
   CodecFrame(const CodecFrame&) = delete;
@@ -82,6 +92,7 @@ class CodecFrame {
  private:
   void SumInputHandedOut(const uint8_t* upto);
   InChunk NoInput();
+  InChunk EndOfStoredData();
   void FlushOutput(uint8_t* upto);
   uint8_t* OutEnd() const;
 
@@ -89,6 +100,9 @@ class CodecFrame {
   TStream& source_;
   TShowProgressEvent on_progress_;
   TCProcessMode mode_;
+  bool zero_fill_after_end_;
+  bool zero_fill_given_ = false;
+  bool aborted_ = false;  // the progress handler asked to stop
   std::unique_ptr<uint8_t[]> in_buf_;
   std::unique_ptr<uint8_t[]> out_buf_;
   int32_t remaining_input_;
@@ -125,6 +139,14 @@ class ByteIO {
     return *in_cur_++;
   }
   [[gnu::always_inline]] bool EndOfInput() const { return in_end_ == CodecFrame::kNoInputEnd; }
+
+  // The bytes of the current chunk not yet handed out, for a codec that takes
+  // several at once: taking n of them (n at most InputAvailable()) is the same
+  // as n calls of ReadInputByte. An empty chunk, or the end of the input, is
+  // left to ReadInputByte, whose slow path refills.
+  [[gnu::always_inline]] const uint8_t* InputCursor() const { return in_cur_; }
+  [[gnu::always_inline]] size_t InputAvailable() const { return static_cast<size_t>(in_end_ - in_cur_); }
+  [[gnu::always_inline]] void TakeInput(size_t n) { in_cur_ += n; }
 
   // Reads up to n bytes into bytes, exactly as ReadInputByte called until n
   // bytes are read or it reports EndOfInput (whose zero byte is taken too and

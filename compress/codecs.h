@@ -10,6 +10,10 @@ class CodecFrame;
 void CompressRLE(CodecFrame& frame);
 void ExpandRLE(CodecFrame& frame);
 void CompressLZH(CodecFrame& frame);
+// The fast level: a valid stream of the same method from a quicker match
+// finder, read by the same expander.
+void CompressLZHFast(CodecFrame& frame);
 void ExpandLZH(CodecFrame& frame, int32_t expanded_size);
 void CompressLH5(CodecFrame& frame);
+void CompressLH5Fast(CodecFrame& frame);
 void ExpandLH5(CodecFrame& frame, int32_t expanded_size);

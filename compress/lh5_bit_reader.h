@@ -1,11 +1,17 @@
 // The LH5 expander's bit input: the stream's next bits in a 64-bit register,
-// first bit on top, refilled a byte at a time through ReadInputByte. Once the
-// input has ended every further bit is 0 and ReadInputByte is not called again.
+// first bit on top. The hot loop refills it eight bytes at once while the
+// frame's chunk holds eight more; otherwise, and for block headers, a byte at
+// a time through ReadInputByte, whose slow path takes the next chunk. After
+// the stored data the frame's zero fill is read as data, and asking for more
+// raises an error there. Once the input has ended (EndOfInput: an abort, or a
+// frame without the fill) every further bit is 0 and ReadInputByte is not
+// called again.
 #pragma once
 
 #include <cstdint>
 
 #include "compress/codec_frame.h"
+#include "compress/lz_bit_refill.h"
 
 namespace lh5 {
 
@@ -15,10 +21,12 @@ struct BitReader {
       : io(io_), window(window_), count(count_) {}
 
   ByteIO io;
-  // The next `count` bits of the stream, first bit in bit 63; the bits below
-  // them are 0. Once the input has ended those zero bits are the stream's
-  // own: count becomes kEndedCount, far more than any run can use, so the
-  // window is never refilled again.
+  // The next `count` bits of the stream, first bit in bit 63. The bits below
+  // them are either 0 or, after an eight-byte refill, the first bits of the
+  // next byte not yet taken, so that adding that byte later (ORing it in) is
+  // the same either way. Once the input has ended the zero bits below are the
+  // stream's own: count becomes kEndedCount, far more than any run can use,
+  // so the window is never refilled again.
   uint64_t window = 0;
   int count = 0;
   static constexpr int kEndedCount = 1 << 30;
@@ -36,28 +44,23 @@ struct BitReader {
     count += 8;
     return true;
   }
-  // Tops the window up to at least 57 bits (block headers).
-  [[gnu::always_inline]] void Refill() {
-    while (count <= 56 && AddByte()) {
+  // Tops the window up to at least 56 bits: eight bytes at once while the
+  // chunk holds them (count must be at most 63), else a byte at a time.
+  [[gnu::always_inline]] void Refill56() {
+    if (io.InputAvailable() >= 8) [[likely]] {
+      io.TakeInput(lz::RefillWindow(window, count, io.InputCursor()));
+    } else if (count < 56) {
+      Refill();
     }
   }
-  // Adds exactly n bytes, so that the hot loop's refills have no loop to
-  // mispredict; there must be room for them (count at most 64 - 8n).
-  template <int n>
-  [[gnu::always_inline]] void AddBytes() {
-    for (int i = 0; i < n; ++i)
-      if (!AddByte()) return;
-  }
-  // Makes sure of `need` bits when count is below it, by adding n bytes; n
-  // is as many as fit then.
-  template <int need, int n>
-  [[gnu::always_inline]] void EnsureByAdding() {
-    static_assert(need - 1 + 8 * n <= 64 && need <= 8 * n, "the bytes fit and suffice");
-    if (count < need) [[unlikely]]
-      AddBytes<n>();
+  // Tops the window up to at least 56 bits (and at most 63, which the
+  // eight-byte refill needs), a byte at a time.
+  [[gnu::always_inline]] void Refill() {
+    while (count < 56 && AddByte()) {
+    }
   }
 
-  // Refills when fewer than `need` bits (at most 57) are left.
+  // Refills when fewer than `need` bits (at most 56) are left.
   [[gnu::always_inline]] void Ensure(int need) {
     if (count < need) Refill();
   }

@@ -9,9 +9,9 @@
 // position and child count; leaves only the parent and the chain links; so
 // roots and the leaves 8192..8447 share numbers without meeting.
 //
-// Children are kept in doubly linked lists hanging from slot 16384 + q + 16c
-// (parent q, next byte c); pairs that share a slot share its list, so a
-// search skips nodes of other parents. A node's recorded position is updated
+// Children are kept in doubly linked lists hanging from slot 16384 + h(q, c)
+// (parent q, next byte c, a multiplicative hash over 32768 slots); pairs that
+// share a slot share its list, so a search skips nodes of other parents. A node's recorded position is updated
 // lazily: bit 15 marks a position still to be brought up to date.
 #pragma once
 
@@ -35,7 +35,12 @@ struct DictionaryTables {
   static constexpr int kLeafBase = kRingSize;
   static constexpr int kNodes = kRootBase + 256 + 1;  // levels, positions, child counts
   static constexpr int kSlotBase = 2 * kRingSize;     // 16384
-  static constexpr int kSlots = kSlotBase + kRootBase + 255 + 16 * 255 + 1;  // 28912
+  // The child-list heads, one per hash value of (parent, next byte): more
+  // than the parents and bytes that occur at once, so that most lists hold
+  // one node. Slot numbers must fit the 16-bit links.
+  static constexpr int kSlotBits = 15;
+  static constexpr int kSlots = kSlotBase + (1 << kSlotBits);  // 49152
+  static_assert(kSlots <= 1 << 16);
 
   uint8_t window[kWindowSize + 1];
   uint8_t level[kNodes];        // string length of an inner node or root
@@ -189,7 +194,11 @@ class Dictionary {
   static constexpr int kSlots = T::kSlots;
   static constexpr uint16_t kPending = 0x8000;
 
-  [[gnu::always_inline]] static int Slot(int q, int c) { return kSlotBase + q + 16 * c; }
+  // A multiplicative hash of the parent (below 8448) and the byte.
+  [[gnu::always_inline]] static int Slot(int q, int c) {
+    const uint32_t key = static_cast<uint32_t>(q) << 8 | static_cast<uint32_t>(c);
+    return kSlotBase + static_cast<int>((key * 0x9E3779B1u) >> (32 - T::kSlotBits));
+  }
 
   void InitDictionary() {
     for (int i = kRootBase; i < kRootBase + 256; ++i) {
@@ -206,17 +215,16 @@ class Dictionary {
 
   // The child of q whose string continues with c, or 0.
   [[gnu::always_inline]] int FindChild(int q, int c) {
-    // The first three nodes of the list are taken without a branch per node
-    // (which the varying list lengths would mispredict). Node 0 has parent 0
-    // and next 0, so the end of a list needs no test of its own.
+    // With more slots than pairs in use most lists hold one node, nearly all
+    // two or fewer: the first two are taken without a branch per node (which
+    // the varying list lengths would mispredict). Node 0 has parent 0 and
+    // next 0, so the end of a list needs no test of its own.
     const int r1 = t_.chain_next[Slot(q, c)];
     const int r2 = t_.chain_next[r1];
-    const int r3 = t_.chain_next[r2];
-    int r = t_.parent[r3] == q ? r3 : 0;
-    r = t_.parent[r2] == q ? r2 : r;
+    int r = t_.parent[r2] == q ? r2 : 0;
     r = t_.parent[r1] == q ? r1 : r;
-    if (r == 0 && r3 != 0) [[unlikely]] {
-      r = t_.chain_next[r3];
+    if (r == 0 && r2 != 0) [[unlikely]] {
+      r = t_.chain_next[r2];
       while (r != 0 && t_.parent[r] != q) r = t_.chain_next[r];
     }
     return r;

@@ -1,14 +1,21 @@
 // LH5 expansion: blocks of static canonical Huffman codes over an 8192-byte
-// ring of spaces. Each block header carries the three codes' lengths; the
-// literal/length code is decoded with a 12-bit table, the position and
-// length codes with 8-bit tables, longer codes continue in a small tree.
+// window of history that starts as spaces. Each block header carries the
+// three codes' lengths; the literal/length code is decoded with a 12-bit
+// table, the position and length codes with 8-bit tables, longer codes
+// continue in a small tree.
 //
-// The hot loop keeps the bit window and the input cursors in registers: it
-// tops the window up by a fixed number of bytes when fewer than 16 bits are
-// left for a literal/length code (or 28 for a position and its extra bits),
-// and reads block headers out of line on a copy of the bit state, so that
-// the address of the hot one never escapes. It decodes into the ring only;
-// the ring's bytes are passed on to the output in runs, out of line too.
+// The hot loop keeps the bit window and the input cursors in registers and
+// tops the window up to 56 bits before every code, eight bytes at a time,
+// which covers a whole match (16 bits of length code, 16 of position code,
+// 12 extra bits). Block headers are read out of line on a copy of the bit
+// state, so that the address of the hot one never escapes.
+//
+// It decodes into a linear buffer behind 8192 bytes of history rather than
+// into a ring, so that a match is one forward copy that may write a few bytes
+// past its end (nothing there is decoded yet) and needs no wrap test; when the
+// buffer is full its new bytes go to the output and its last 8192 bytes move
+// to the front. Each block's 12-bit table is widened to 32-bit entries that
+// carry two literals at once when both codes fit in the 12 bits.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -17,25 +24,54 @@
 #include "compress/exceptions.h"
 #include "compress/lh5_bit_reader.h"
 #include "compress/lh5_decode_table.h"
+#include "compress/lz_match_copy.h"
 
 namespace lh5 {
 namespace {
 
+// The decode buffer: 8192 bytes of history, then room for kDecodeRoom more
+// (no code ends past it), then room for a copy's words past a match's end.
+inline constexpr uint32_t kDecodeRoom = 65536;
+inline constexpr uint32_t kDecodeBufferSize = kRingSize + kDecodeRoom + lz::kMatchCopyOvershoot;
+
+// Entries of the widened literal/length table, by the next 12 bits:
+//   literals: one or two literals in bits 0..15, the first in bits 0..7 (as
+//             a little-endian 16-bit store writes them; the second byte is 0
+//             for one), how many in bits 21..22, their codes' bits together
+//             in bits 16..20 and the first code's alone in bits 23..27;
+//   kMatch:   a match of the length in bits 0..8, its code's bits in 16..20;
+//   kTree:    the root of a tree for a longer code, in bits 0..9.
+inline constexpr uint32_t kMatch = 1u << 30;
+inline constexpr uint32_t kTree = 1u << 31;
+inline constexpr int kBitsShift = 16;
+inline constexpr int kCountShift = 21;
+inline constexpr int kFirstBitsShift = 23;
+static_assert(kLiteralTableBits < 32 && kMaxMatch < 512, "the fields fit their bits");
+
+// Entries of the widened position table, by the next 8 bits: the distance
+// (position + 1) of a class j is its base (2^(j-1) + 1, or j + 1 for classes
+// 0 and 1) in bits 0..13 plus the j - 1 extra bits (their count in bits
+// 16..19) that follow the class's code; bits 24..28 hold the code's and the
+// extra bits together. A code longer than 8 bits has kTree set and goes the
+// slow way.
+inline constexpr int kExtraShift = 16;
+inline constexpr int kTotalShift = 24;
+
 // The working storage of one run.
 struct ExpandStorage {
-  uint8_t ring[kRingSize];
+  uint8_t buffer[kDecodeBufferSize];
   uint8_t literal_lengths[kLiteralSymbols];
   // Lengths of the length code while the literal/length lengths are read,
   // then of the position code.
   uint8_t small_lengths[kLengthCodeSymbols];
   uint16_t literal_table[1 << kLiteralTableBits];
+  uint32_t wide_table[1 << kLiteralTableBits];
+  uint32_t second_literals[1 << kLiteralTableBits];  // scratch of BuildWideTable
   // The length code's table, then the position code's.
   uint16_t small_table[1 << kSmallTableBits];
+  uint32_t wide_position_table[1 << kSmallTableBits];
   DecodeTree tree;
 };
-
-// Bits a position may take: its class code and up to 12 extra bits.
-constexpr int kMaxPositionBits = kMaxCodeLength + (kPositionClasses - 2);
 
 [[noreturn]] void RejectTable() {
   throw ELZHBadDecodeTable(msg::kBadDecodeTable);
@@ -66,14 +102,9 @@ template <int n, int kTableBits>
   return e & kEntryValueMask;
 }
 
-[[gnu::always_inline]] inline int DecodeLiteral(BitReader& br, const ExpandStorage& st) {
-  return DecodeSymbol<kLiteralSymbols, kLiteralTableBits>(br, st.literal_table, st.tree,
-                                                          st.literal_lengths);
-}
-
-// The position (0 to 8191) of a match: its class j, then j - 1 extra bits.
+// The position (0 to 8191) of a match: its class j, then j - 1 extra bits;
+// the window holds at least 28 bits.
 [[gnu::always_inline]] inline uint32_t DecodeOffset(BitReader& br, const ExpandStorage& st) {
-  br.EnsureByAdding<kMaxPositionBits, 4>();
   const int j = DecodeSymbol<kPositionClasses, kSmallTableBits>(br, st.small_table, st.tree,
                                                                 st.small_lengths);
   if (j <= 1) return static_cast<uint32_t>(j);
@@ -82,61 +113,84 @@ template <int n, int kTableBits>
   return (uint32_t{1} << (j - 1)) + extra;
 }
 
-template <typename Word>
-[[gnu::always_inline]] inline Word LoadWord(const uint8_t* p) {
-  Word w;
-  std::memcpy(&w, p, sizeof w);
-  return w;
-}
-template <typename Word>
-[[gnu::always_inline]] inline void StoreWord(uint8_t* p, Word w) {
-  std::memcpy(p, &w, sizeof w);
+// The wide entry of a literal/length symbol whose code takes `bits` bits.
+uint32_t WideEntry(int symbol, int bits) {
+  const auto b = static_cast<uint32_t>(bits) << kBitsShift;
+  return symbol < 256 ? static_cast<uint32_t>(symbol) | b | 1u << kCountShift |
+                            static_cast<uint32_t>(bits) << kFirstBitsShift
+                      : static_cast<uint32_t>(symbol - kMatchSymbolOffset) | kMatch | b;
 }
 
-// Copies a match within the ring, neither end wrapping, with the result of a
-// byte-by-byte copy, which repeats the bytes it has just written when the
-// match is longer than its distance. Nothing past the match's end may be
-// touched: that is the oldest history, still in reach.
+// Widens the block's literal/length table: where a literal's code leaves
+// room in the 12 bits for the whole code of a second literal, the entry
+// carries both. The second code's entry is found by the bits after the
+// first; a code of l bits fills every entry that starts with it, so the
+// bits beyond the 12 that the entry cannot see do not matter.
 //
-// Words move when every byte they read is final: the source is at least 8
-// bytes behind the target, or wholly apart from it. A shorter distance is
-// first widened to a multiple of itself of 8 or more, over which the bytes
-// repeat; a source overlapping the target from ahead (a distance near 8192)
-// goes byte by byte.
-[[gnu::always_inline]] inline void CopyMatch(uint8_t* to, const uint8_t* from, uint32_t len) {
-  uint32_t k = 0;
-  if (from < to && to - from < 8) {
-    const auto distance = static_cast<uint32_t>(to - from);
-    uint32_t period = distance;
-    while (period < 8) period += distance;
-    for (; k < period && k < len; ++k) to[k] = from[k];
-    from = to - period;
-  } else if (from > to && from - to < len) {
-    for (; k < len; ++k) to[k] = from[k];
-    return;
-  } else if (len < 8) {
-    // 3 to 7 bytes from apart: two words that overlap in the middle.
-    if (len >= 4) {
-      const auto head = LoadWord<uint32_t>(from), tail = LoadWord<uint32_t>(from + len - 4);
-      StoreWord(to, head);
-      StoreWord(to + len - 4, tail);
-    } else {
-      const auto head = LoadWord<uint16_t>(from);
-      const uint8_t last = from[2];
-      StoreWord(to, head);
-      to[2] = last;
+// A code of l bits fills a run of 2^(12 - l) entries, and over that run the
+// second code is looked up by the run's offset k alone: table[k << l]. So
+// the second halves are found once per length (`seconds`, 2^(12 - l)
+// entries for length l) and each run is then a loop without lookups.
+void BuildWideTable(const uint16_t* table, uint32_t* wide, uint32_t* seconds) {
+  constexpr uint32_t kEntries = 1u << kLiteralTableBits;
+  // seconds + kEntries - 2 * 2^(12 - l): the second halves for length l,
+  // each the second literal, both codes' bits and the count 2, or 0 where
+  // no literal follows within the 12 bits.
+  bool have_seconds[kLiteralTableBits] = {};
+  const auto seconds_for = [&](int l) {
+    uint32_t* const row = seconds + kEntries - (2u << (kLiteralTableBits - l));
+    if (!have_seconds[l]) {
+      have_seconds[l] = true;
+      for (uint32_t k = 0; k < 1u << (kLiteralTableBits - l); ++k) {
+        const uint16_t e2 = table[k << l];
+        const int symbol2 = e2 & kEntryValueMask;
+        const int bits2 = e2 >> kEntryLengthShift;
+        row[k] = (e2 & kTreeRootFlag) || symbol2 >= 256 || l + bits2 > kLiteralTableBits
+                     ? 0
+                     : static_cast<uint32_t>(symbol2) << 8 | static_cast<uint32_t>(l + bits2) << kBitsShift |
+                           2u << kCountShift;
+      }
     }
-    return;
+    return row;
+  };
+  uint32_t i = 0;
+  while (i < kEntries) {
+    const uint16_t e = table[i];
+    if (e & kTreeRootFlag) {
+      wide[i++] = kTree | (e & kEntryValueMask);
+      continue;
+    }
+    const int symbol = e & kEntryValueMask;
+    const int bits = e >> kEntryLengthShift;
+    const uint32_t single = WideEntry(symbol, bits);
+    const uint32_t run = bits == 0 ? kEntries : 1u << (kLiteralTableBits - bits);
+    if (symbol >= 256 || bits == 0 || bits >= kLiteralTableBits) {
+      std::fill_n(wide + i, run, single);
+    } else {
+      const uint32_t* const row = seconds_for(bits);
+      const uint32_t first = static_cast<uint32_t>(symbol) | static_cast<uint32_t>(bits) << kFirstBitsShift;
+      for (uint32_t k = 0; k < run; ++k) wide[i + k] = row[k] != 0 ? first | row[k] : single;
+    }
+    i += run;
   }
-  if (k >= len) return;
-  if (len - k < 8) {
-    for (; k < len; ++k) to[k] = from[k];
-    return;
+}
+
+// Widens the block's position table: each entry gives the position's base,
+// and where its extra bits are, so that a position needs no branch on its
+// class.
+void BuildWidePositionTable(const uint16_t* table, uint32_t* wide) {
+  for (int i = 0; i < 1 << kSmallTableBits; ++i) {
+    const uint16_t e = table[i];
+    if (e & kTreeRootFlag) {
+      wide[i] = kTree;
+      continue;
+    }
+    const int j = e & kEntryValueMask;
+    const int extra = j <= 1 ? 0 : j - 1;
+    const uint32_t base = (j <= 1 ? static_cast<uint32_t>(j) : uint32_t{1} << (j - 1)) + 1;
+    wide[i] = base | static_cast<uint32_t>(extra) << kExtraShift |
+              static_cast<uint32_t>((e >> kEntryLengthShift) + extra) << kTotalShift;
   }
-  for (; k + 8 <= len; k += 8) StoreWord(to + k, LoadWord<uint64_t>(from + k));
-  // The last bytes as one word ending at the match's end; the bytes it
-  // writes again get the same values.
-  if (k < len) StoreWord(to + len - 8, LoadWord<uint64_t>(from + len - 8));
 }
 
 // One code length of a small table: 0 to 6 in three bits, or 111 followed by
@@ -221,24 +275,103 @@ void ReadLiteralLengths(BitReader& br, ExpandStorage& st) {
   BuildDecodeTable(kLiteralSymbols, lengths, kLiteralTableBits, st.literal_table, st.tree);
 }
 
-// Writes the ring's bytes from count `from` up to count `to` (at most 8192
-// apart) to the output.
-[[gnu::noinline]] void PassOn(ByteIO& caller_io, const uint8_t* ring, uint32_t from, uint32_t to) {
-  ByteIO io = caller_io;  // cursors in registers while the bytes are stored
-  while (from != to) {
-    const uint32_t at = from & kRingMask;
-    const uint32_t n = std::min(to - from, kRingSize - at);
-    io.WriteOutputBytes(ring + at, n);
-    from += n;
-  }
-  caller_io = io;
-}
-
 // The three codes of a block, after its code count.
 [[gnu::noinline]] void ReadCodeTables(BitReader& br, ExpandStorage& st) {
   ReadSmallTable(br, st, kLengthCodeSymbols, kLengthCodeCountBits, kLengthCodeZeroRunAfter);
   ReadLiteralLengths(br, st);
   ReadSmallTable(br, st, kPositionClasses, kPositionCountBits, -1);
+}
+
+// The decoding state the hot loop keeps in registers.
+struct HotState {
+  uint8_t* out;  // the next byte decoded goes here
+  uint64_t window;
+  int count;
+  const uint8_t* in;  // the input cursor
+};
+
+// Decodes run codes (at least 1), each writing at most 256 bytes. With
+// kChecked the window is refilled through the bit reader, which looks at
+// the chunk's end; without it the caller has made sure that the chunk holds
+// every byte the run's refills may load (a code takes at most 44 bits).
+template <bool kChecked>
+[[gnu::always_inline]] inline void DecodeRun(HotState& h, BitReader& br, const ExpandStorage& st, uint32_t run) {
+  // The tables are reached through st, so that one register serves them all.
+  uint8_t* out = h.out;
+  uint64_t window = h.window;
+  int count = h.count;
+  const uint8_t* in = h.in;
+  const auto drop = [&](uint32_t n) __attribute__((always_inline)) {
+    window <<= n;
+    count -= static_cast<int>(n);
+  };
+  const auto refill = [&]() __attribute__((always_inline)) {
+    if constexpr (kChecked) {
+      br.window = window;
+      br.count = count;
+      br.Refill56();
+      window = br.window;
+      count = br.count;
+    } else {
+      in += lz::RefillWindow(window, count, in);
+    }
+  };
+  refill();
+  uint32_t e = st.wide_table[window >> (64 - kLiteralTableBits)];
+  do {
+    if (!(e & (kMatch | kTree))) [[likely]] {
+      // One or two literals; only one when the run has one code left.
+      lz::StoreWord(out, static_cast<uint16_t>(e));
+      const bool last = run < 2;
+      const uint32_t n = last ? 1 : (e >> kCountShift) & 3;
+      out += n;
+      run -= n;
+      drop(last ? (e >> kFirstBitsShift) & 31 : (e >> kBitsShift) & 31);
+      refill();
+      e = st.wide_table[window >> (64 - kLiteralTableBits)];
+      continue;
+    }
+    if (e & kTree) [[unlikely]] {
+      const uint16_t leaf = WalkTree(window, static_cast<uint16_t>(kTreeRootFlag | (e & kEntryValueMask)),
+                                     kLiteralSymbols, kLiteralTableBits, st.tree, st.literal_lengths);
+      e = WideEntry(leaf & kEntryValueMask, leaf >> kEntryLengthShift);
+      if (!(e & kMatch)) {
+        *out++ = static_cast<uint8_t>(e);
+        --run;
+        drop((e >> kBitsShift) & 31);
+        refill();
+        e = st.wide_table[window >> (64 - kLiteralTableBits)];
+        continue;
+      }
+    }
+    drop((e >> kBitsShift) & 31);
+    const uint32_t len = e & 0x1FF;
+    const uint32_t p = st.wide_position_table[window >> (64 - kSmallTableBits)];
+    uint32_t distance;
+    if (!(p & kTree)) [[likely]] {
+      const uint32_t total = p >> kTotalShift;
+      const uint32_t extra = (p >> kExtraShift) & 15;
+      distance = (p & 0x3FFF) + (static_cast<uint32_t>((window >> (63 - total)) >> 1) & ((1u << extra) - 1));
+      drop(total);
+    } else {
+      br.window = window;
+      br.count = count;
+      distance = DecodeOffset(br, st) + 1;
+      window = br.window;
+      count = br.count;
+    }
+    // The next code's entry is loaded before the copy's stores, which it
+    // would otherwise have to wait for.
+    refill();
+    e = st.wide_table[window >> (64 - kLiteralTableBits)];
+    lz::CopyMatch(out, distance, len);
+    out += len;
+    --run;
+  } while (run != 0);
+  h.out = out;
+  h.window = window;
+  h.count = count;
+  h.in = in;
 }
 
 }  // namespace
@@ -249,25 +382,23 @@ void ExpandLH5(CodecFrame& frame, int32_t expanded_size) {
   if (expanded_size <= 0) return;
   const auto storage = std::make_unique<ExpandStorage>();
   ExpandStorage& s = *storage;
-  uint8_t* const ring = s.ring;
-  std::memset(ring, ' ', kRingSize);
+  uint8_t* const history = s.buffer;
+  uint8_t* const start = s.buffer + kRingSize;  // where decoding starts after a move
+  uint8_t* const limit = start + kDecodeRoom;    // no code ends past it
+  std::memset(history, ' ', kRingSize);
 
   BitReader br(frame);
   br.Refill();
-  uint32_t codes_left = 0;  // codes still to come in the current block
-  // Bytes decoded into the ring so far, and passed on to the output; a
-  // match may carry the first past the expected size.
-  uint32_t decoded = 0, passed_on = 0;
+  uint32_t codes_left = 0;     // codes still to come in the current block
+  uint8_t* out = start;        // the next byte decoded goes here
+  uint8_t* passed_on = start;  // bytes from here to out are not yet output
+  // Bytes decoded before the buffer's start; a match may carry the count
+  // past the expected size.
+  uint32_t before = 0;
   const auto expected = static_cast<uint32_t>(expanded_size);
-  // The decoding loop only fills the ring; the output is fed from the ring
-  // in runs, before the bytes not yet passed on could be overwritten.
-  const auto pass_on = [&] {
-    ByteIO out = br.io;  // a copy goes out of line, as with the headers
-    PassOn(out, ring, passed_on, decoded);
-    br.io = out;
-    passed_on = decoded;
-  };
-  while (decoded < expected) {
+  for (;;) {
+    const uint32_t decoded = before + static_cast<uint32_t>(out - start);
+    if (decoded >= expected) break;
     if (codes_left == 0) [[unlikely]] {
       codes_left = br.ReadBits(kCodeCountBits);
       if (codes_left == 0) codes_left = 1 << kCodeCountBits;
@@ -278,37 +409,42 @@ void ExpandLH5(CodecFrame& frame, int32_t expanded_size) {
       br.io = header.io;
       br.window = header.window;
       br.count = header.count;
+      BuildWideTable(s.literal_table, s.wide_table, s.second_literals);
+      BuildWidePositionTable(s.small_table, s.wide_position_table);
     }
-    if (decoded - passed_on > kRingSize / 2) pass_on();
+    if (out + kMaxMatch > limit) {
+      // The buffer is full: its new bytes go out, its last 8192 to the front.
+      ByteIO io = br.io;
+      io.WriteOutputBytes(passed_on, static_cast<size_t>(out - passed_on));
+      br.io = io;
+      std::memmove(history, out - kRingSize, kRingSize);
+      before += static_cast<uint32_t>(out - start);
+      out = passed_on = start;
+    }
     // A run of codes that needs no test but its count: each writes at most
-    // 256 bytes, so the run neither reaches bytes not yet passed on nor
-    // starts a code at or past the expected size.
-    uint32_t run = std::min({codes_left, (kRingSize - (decoded - passed_on)) / kMaxMatch,
+    // 256 bytes, so the run neither passes the buffer's limit nor starts a
+    // code at or past the expected size. Where the chunk holds the bytes
+    // that all of its refills may load, they need no test either.
+    uint32_t run = std::min({codes_left, static_cast<uint32_t>(limit - out) / kMaxMatch,
                              std::max(1u, (expected - decoded) / kMaxMatch)});
+    // After k codes of at most 44 bits the cursor is at most (44k + 63) / 8
+    // bytes on, and the refill loads 8 from there.
+    const size_t available = br.io.InputAvailable();
+    const uint32_t input_bound = available * 8 >= 127 + 44 ? static_cast<uint32_t>((available * 8 - 127) / 44) : 0;
+    HotState h{out, br.window, br.count, br.io.InputCursor()};
+    if (input_bound > 0 && br.count < 64) [[likely]] {
+      run = std::min(run, input_bound);
+      DecodeRun<false>(h, br, s, run);
+      br.io.TakeInput(static_cast<size_t>(h.in - br.io.InputCursor()));
+    } else {
+      DecodeRun<true>(h, br, s, run);
+    }
     codes_left -= run;
-    do {
-      br.EnsureByAdding<kMaxCodeLength, 6>();
-      const int c = DecodeLiteral(br, s);
-      if (c < 256) {
-        ring[decoded++ & kRingMask] = static_cast<uint8_t>(c);
-        continue;
-      }
-      const uint32_t w = decoded & kRingMask;
-      const uint32_t len = static_cast<uint32_t>(c - kMatchSymbolOffset);
-      uint32_t src = (w - DecodeOffset(br, s) - 1) & kRingMask;
-      decoded += len;
-      if (src + len <= kRingSize && w + len <= kRingSize) [[likely]] {
-        CopyMatch(ring + w, ring + src, len);
-      } else {
-        // The match wraps around the ring's end: byte by byte.
-        for (uint32_t k = 0, to = w; k < len; ++k) {
-          ring[to] = ring[src];
-          src = (src + 1) & kRingMask;
-          to = (to + 1) & kRingMask;
-        }
-      }
-    } while (--run != 0);
+    out = h.out;
+    br.window = h.window;
+    br.count = h.count;
   }
-  pass_on();
-  br.io.Commit();
+  ByteIO io = br.io;
+  io.WriteOutputBytes(passed_on, static_cast<size_t>(out - passed_on));
+  io.Commit();
 }

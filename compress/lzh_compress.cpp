@@ -1,17 +1,14 @@
 // LZH compression, method 2: greedy parsing over the match trees (the longest
 // match at the current position, the nearest of equally long ones), symbols
-// coded with the adaptive model, positions with the fixed position code.
-//
-// The bit output is a 64-bit accumulator in a register: the bits not yet
-// written are at its top, bit_count of them. Whole bytes leave it four at a
-// time and the rest at the end, which gives the same bytes in the same order as
-// writing each byte as soon as it is complete.
+// coded with the adaptive model, positions with the fixed position code
+// (lzh_symbol_writer.h).
 #include <memory>
 
 #include "compress/codec_frame.h"
 #include "compress/codecs.h"
 #include "compress/lzh_match_tree.h"
 #include "compress/lzh_model.h"
+#include "compress/lzh_symbol_writer.h"
 
 namespace {
 
@@ -47,49 +44,7 @@ void CompressLZH(CodecFrame& frame) {
     return;
   }
 
-  uint64_t bits = 0;  // bit_count bits not yet written, the oldest at the top
-  int bit_count = 0;
-  // EmitBits for up to 32 bits, right-aligned in value.
-  const auto emit = [&](uint64_t value, int n) __attribute__((always_inline)) {
-    bits |= value << (64 - bit_count - n);
-    bit_count += n;
-    if (bit_count >= 32) {
-      for (int k = 0; k < 4; ++k) {
-        io.WriteOutputByte(static_cast<uint8_t>(bits >> 56));
-        bits <<= 8;
-      }
-      bit_count -= 32;
-    }
-  };
-  const uint16_t* const parent = model.parent;
-  // EncodeSymbol: the code is the path from the root to the symbol's leaf, 1
-  // for each second child. Collected from the leaf up, it comes out
-  // right-aligned with the root's branch as its top bit. The tree is a Huffman
-  // tree of weights of at least 1 under a root of at most 0x8000, and a leaf at
-  // depth d needs a root of at least the Fibonacci number F(d + 2), so no code
-  // is longer than 21 bits; codes over 16 bits are written whole.
-  const auto encode_symbol = [&](int symbol) __attribute__((always_inline)) {
-    uint64_t code = 0;
-    int length = 0;
-    for (unsigned k = parent[symbol + kNodeCount]; k != kRootNode; k = parent[k]) {
-      code |= static_cast<uint64_t>(k & 1) << length;
-      ++length;
-    }
-    if (length > 32) [[unlikely]] {
-      emit(code >> 32, length - 32);
-      emit(code & 0xFFFFFFFFu, 32);
-    } else {
-      emit(code, length);
-    }
-    model.UpdateModel(symbol);
-  };
-  // WriteMatchPosition: the upper six bits' prefix code, then the lower six.
-  const auto write_match_position = [&](int position) __attribute__((always_inline)) {
-    const int u = position >> 6;
-    const int length = kPositionCode.length[u];
-    emit((static_cast<uint64_t>(kPositionCode.code[u] >> (8 - length)) << 6) | (position & 63),
-         length + 6);
-  };
+  SymbolWriter out(model);
 
   // The 60 strings before the start (spaces and the first bytes read), then
   // the first one.
@@ -102,10 +57,10 @@ void CompressLZH(CodecFrame& frame) {
     if (match_length > len) match_length = len;
     if (match_length <= kThreshold) {
       match_length = 1;
-      encode_symbol(tree.text[r]);
+      out.EncodeSymbol(tree.text[r], io);
     } else {
-      encode_symbol(MatchSymbol(match_length));
-      write_match_position(tree.match_position);
+      out.EncodeSymbol(MatchSymbol(match_length), io);
+      out.WriteMatchPosition(tree.match_position, io);
     }
     int i = 0;
     // Two bytes at a time where the two new strings lie in different trees
@@ -168,11 +123,6 @@ void CompressLZH(CodecFrame& frame) {
     }
   } while (len > 0);
 
-  // FlushCode: the held bits, the last byte padded with zero bits.
-  while (bit_count > 0) {
-    io.WriteOutputByte(static_cast<uint8_t>(bits >> 56));
-    bits <<= 8;
-    bit_count -= 8;
-  }
+  out.FlushCode(io);
   io.Commit();
 }

@@ -1,82 +1,103 @@
-// LZH expansion, method 2: decodes symbols with the adaptive code, copies
-// literals and matches into a 4096-byte ring and out through the frame.
+// LZH expansion, method 2: decodes symbols with the adaptive code and copies
+// literals and matches out through the frame.
 //
 // The bit input is a 64-bit accumulator in a register: the next bits of the
-// stream are at its top, bit_count of them valid. It takes four bytes through
-// ReadInputByte whenever fewer than 32 bits are left before a symbol, which
-// covers the symbol's code in nearly every case; the tree walk and the
-// position take four more only if they would run dry. Taking bytes up to four
-// ahead of the bits used changes nothing in the bits decoded: the frame hands
-// out the same bytes in the same order whenever they are asked for (and never
-// reads past the file's input size), and after the input's end ReadInputByte
-// gives 0, so missing input reads as zero bits for ever. Only the moment of a
-// chunk's progress report moves, by a few symbols.
+// stream are at its top, bit_count of them valid. Before each symbol it is
+// topped up to 56 bits or more, eight bytes at once while the frame's chunk
+// holds eight, else a byte at a time through ReadInputByte, whose slow path
+// takes the next chunk; 56 bits cover the longest code (21 bits, see the
+// compressor) and a position (14), so the walk needs no test of its own.
+// Taking bytes up to seven ahead of the bits used changes nothing in the bits
+// decoded: the frame hands out the same bytes in the same order whenever they
+// are asked for (and never reads past the file's input size), and after the
+// stored data it hands out its zero fill, as the bits of zero bytes, then
+// raises the bad checksum error (the truncation error when the archive ended
+// first). Only the moment of a chunk's progress report moves, by a few symbols.
+//
+// It decodes into a linear buffer behind 4096 bytes of history rather than
+// into the ring: a match is one forward copy, and the buffer's new bytes go
+// to the output a buffer at a time, after which its last 4096 bytes move to
+// the front.
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "compress/codec_frame.h"
 #include "compress/codecs.h"
+#include "compress/lz_bit_refill.h"
+#include "compress/lz_match_copy.h"
 #include "compress/lzh_model.h"
 
 namespace {
 
 using namespace lzh;
 
-// Everything one expansion owns: 8,488 bytes.
+inline constexpr uint32_t kDecodeRoom = 65536;
+
+// Everything one expansion owns: 4,392 bytes of model and a 69,648-byte buffer.
 struct ExpandStorage {
   LzhModel model;
-  uint8_t ring[kRingSize];
+  // History, then kDecodeRoom bytes for new ones (no match ends past them),
+  // then room for a copy's words past a match's end.
+  uint8_t buffer[kRingSize + kDecodeRoom + lz::kMatchCopyOvershoot];
 };
 
 }  // namespace
 
 void ExpandLZH(CodecFrame& frame, int32_t expanded_size) {
   if (expanded_size <= 0) return;
-  // Value-initialised: ring positions 4036 to 4095, which a well-formed stream
-  // writes before it reads them, start as zero bytes.
+  // Value-initialised: the buffer starts as zero bytes.
   const auto storage = std::make_unique<ExpandStorage>();
   ByteIO io(frame);
   LzhModel& model = storage->model;
-  uint8_t* const ring = storage->ring;
   const uint16_t* const child = model.child;
   model.InitModel();
-  for (int i = 0; i < kRingStart; ++i) ring[i] = kRingFill;
+  uint8_t* const history = storage->buffer;
+  uint8_t* const start = history + kRingSize;  // where decoding starts after a move
+  uint8_t* const limit = start + kDecodeRoom;
+  // The ring as it starts, seen from its first position written (4036): the
+  // 4036 positions before it are spaces; the 60 before those are ring
+  // positions 4036 to 4095, which a well-formed stream writes before it reads
+  // them, and stay zero bytes.
+  std::memset(start - kRingStart, kRingFill, kRingStart);
 
   uint64_t bits = 0;  // the next bit_count bits of the stream, first bit at the top
-  int bit_count = 0;
-  // Four bytes below the valid bits; bit_count must be 32 or less. After the
-  // input's end ReadInputByte gives 0: zero bits.
+  int bit_count = 0;  // 0 to 63
+  // Tops the accumulator up to 56 bits or more: eight bytes at once while
+  // the chunk holds them, else a byte at a time.
   const auto refill = [&]() __attribute__((always_inline)) {
-    uint32_t word = io.ReadInputByte();
-    word = (word << 8) | io.ReadInputByte();
-    word = (word << 8) | io.ReadInputByte();
-    word = (word << 8) | io.ReadInputByte();
-    bits |= static_cast<uint64_t>(word) << (32 - bit_count);
-    bit_count += 32;
+    if (io.InputAvailable() >= 8) [[likely]] {
+      io.TakeInput(lz::RefillWindow(bits, bit_count, io.InputCursor()));
+    } else {
+      while (bit_count < 56) {
+        bits |= static_cast<uint64_t>(io.ReadInputByte()) << (56 - bit_count);
+        bit_count += 8;
+      }
+    }
   };
 
-  // The nodes of the last walk, root first. No code is longer than 21 bits
-  // (see the compressor), so the path always fits.
+  // The nodes of the last walk, root first. No code is longer than 21 bits,
+  // so the path always fits.
   constexpr int kPathCapacity = 32;
   uint16_t path[kPathCapacity];
 
   // DecodeSymbol: walk from the root, bit 0 to the first child, 1 to the
   // second, noting the nodes passed; then the update, along that path.
   const auto decode_symbol = [&]() __attribute__((always_inline)) {
-    if (bit_count < 32) refill();
     unsigned node = child[kRootNode];
     int depth = 0;
+    uint64_t walk = bits;
     for (;;) {
-      if (bit_count == 0) [[unlikely]]
-        refill();
-      const unsigned next = node + static_cast<unsigned>(bits >> 63);
-      bits <<= 1;
-      --bit_count;
+      const unsigned next = node + static_cast<unsigned>(walk >> 63);
+      walk <<= 1;
       if (depth < kPathCapacity) [[likely]]
         path[depth] = static_cast<uint16_t>(next);
       ++depth;
       node = child[next];
       if (node >= kNodeCount) break;
     }
+    bits = walk;
+    bit_count -= depth;
     const int symbol = static_cast<int>(node) - kNodeCount;
     if (depth <= kPathCapacity) [[likely]]
       model.UpdateModelAlong(symbol, path, depth);
@@ -87,7 +108,6 @@ void ExpandLZH(CodecFrame& frame, int32_t expanded_size) {
   // ReadMatchPosition: the upper six bits by their prefix code (found from the
   // next eight bits), then the lower six bits as they are.
   const auto read_match_position = [&]() __attribute__((always_inline)) {
-    if (bit_count < 14) refill();
     const unsigned top8 = static_cast<unsigned>(bits >> 56);
     const unsigned len = kPositionCode.upper_length[top8];
     const unsigned position =
@@ -97,29 +117,35 @@ void ExpandLZH(CodecFrame& frame, int32_t expanded_size) {
     return position;
   };
 
-  unsigned r = kRingStart;
-  int64_t written = 0;  // may pass expanded_size by the rest of a last match
-  while (written < expanded_size) {
-    const int symbol = decode_symbol();
-    if (symbol < 256) {
-      const auto b = static_cast<uint8_t>(symbol);
-      io.WriteOutputByte(b);
-      ring[r] = b;
-      r = (r + 1) & kRingMask;
-      ++written;
-      continue;
+  uint8_t* out = start;        // the next byte decoded goes here
+  uint8_t* passed_on = start;  // bytes from here to out are not yet output
+  // Bytes decoded before the buffer's start; a last match may carry the
+  // count past expanded_size.
+  int64_t before = 0;
+  for (;;) {
+    // Symbols start below stop: before the expected size, and far enough
+    // before the limit for a whole match.
+    const int64_t left = expanded_size - before;
+    uint8_t* const stop = left < limit - kMaxMatch - start ? start + left : limit - kMaxMatch;
+    while (out < stop) {
+      refill();
+      const int symbol = decode_symbol();
+      if (symbol < 256) {
+        *out++ = static_cast<uint8_t>(symbol);
+        continue;
+      }
+      const unsigned distance = read_match_position() + 1;
+      const auto n = static_cast<uint32_t>(MatchLengthOf(symbol));
+      lz::CopyMatch(out, distance, n);
+      out += n;
     }
-    // Byte by byte: the source may overlap the bytes being written.
-    unsigned from = (r - read_match_position() - 1) & kRingMask;
-    const int n = MatchLengthOf(symbol);
-    for (int k = 0; k < n; ++k) {
-      const uint8_t b = ring[from];
-      from = (from + 1) & kRingMask;
-      io.WriteOutputByte(b);
-      ring[r] = b;
-      r = (r + 1) & kRingMask;
-    }
-    written += n;
+    if (out - start >= left) break;
+    // The buffer is full: its new bytes go out, its last 4096 to the front.
+    io.WriteOutputBytes(passed_on, static_cast<size_t>(out - passed_on));
+    std::memmove(history, out - kRingSize, kRingSize);
+    before += out - start;
+    out = passed_on = start;
   }
+  io.WriteOutputBytes(passed_on, static_cast<size_t>(out - passed_on));
   io.Commit();
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "compress/os_seam.h"
@@ -33,8 +34,13 @@ int MapErrno(int e) {
   }
 }
 
-int last_error = 0;
-void NoteError() { last_error = MapErrno(errno); }
+// Per thread, as the system's own error is: the archiver works on several.
+thread_local int last_error = 0;
+thread_local int last_errno = 0;
+void NoteError() {
+  last_errno = errno;
+  last_error = MapErrno(errno);
+}
 
 }  // namespace
 
@@ -56,6 +62,13 @@ File File::Create(const std::string& path) {
   return f;
 }
 
+File File::CreateNew(const std::string& path) {
+  File f;
+  f.fd_ = ::open(NativePath(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (f.fd_ < 0) NoteError();
+  return f;
+}
+
 File File::OpenRead(const std::string& path) {
   File f;
   f.fd_ = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
@@ -65,6 +78,7 @@ File File::OpenRead(const std::string& path) {
       ::close(f.fd_);
       f.fd_ = -1;
       last_error = 5;
+      last_errno = EISDIR;
     }
   } else {
     NoteError();
@@ -136,6 +150,15 @@ bool File::SetDosDateTime(int32_t dos) {
   return true;
 }
 
+bool File::SetEnd() {
+  const off_t pos = ::lseek(fd_, 0, SEEK_CUR);
+  if (pos < 0 || ::ftruncate(fd_, pos) != 0) {
+    NoteError();
+    return false;
+  }
+  return true;
+}
+
 bool File::Close() {
   if (fd_ < 0) return true;
   int r = ::close(fd_);
@@ -148,6 +171,8 @@ bool File::Close() {
 }
 
 int LastErrorCode() { return last_error; }
+
+std::string LastErrorText() { return std::strerror(last_errno); }
 
 std::string NativePath(const std::string& path) {
   std::string p = path;

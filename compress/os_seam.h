@@ -24,6 +24,10 @@ class File {
   static File Create(const std::string& path);
   // Opens an existing file for reading only.
   static File OpenRead(const std::string& path);
+  // Creates a file that must not exist yet, for reading and writing. On
+  // Windows it is shared for deletion, so that it can be removed while a
+  // handle is still open (the archiver's clean-up on an interrupt).
+  static File CreateNew(const std::string& path);
 
   bool IsOpen() const;
   // Both return the count moved, or -1 on a failure of the system call.
@@ -34,6 +38,8 @@ class File {
   int64_t Seek(int64_t offset, int whence);
   // Sets the last-write time from a packed MS-DOS date and time in local time.
   bool SetDosDateTime(int32_t dos_date_time);
+  // Cuts the file off at the current position.
+  bool SetEnd();
   bool Close();
 
  private:
@@ -47,6 +53,9 @@ class File {
 // The error of the last failed call, as a Windows system error code (errno is
 // mapped on Linux: 2 not found, 3 bad path, 4 too many files, 5 access denied).
 int LastErrorCode();
+// The same failure in the system's words ("No space left on device"), for
+// messages that name the file and the cause.
+std::string LastErrorText();
 
 // The path as the file system takes it: on Linux backslashes become '/'.
 std::string NativePath(const std::string& path);

@@ -27,6 +27,14 @@ File File::Create(const std::string& path) {
   return f;
 }
 
+File File::CreateNew(const std::string& path) {
+  File f;
+  HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h != INVALID_HANDLE_VALUE) f.handle_ = h;
+  return f;
+}
+
 File File::OpenRead(const std::string& path) {
   File f;
   HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -82,6 +90,8 @@ bool File::SetDosDateTime(int32_t dos) {
   return ::SetFileTime(H(handle_), nullptr, nullptr, &utc) != 0;
 }
 
+bool File::SetEnd() { return ::SetEndOfFile(H(handle_)) != 0; }
+
 bool File::Close() {
   if (!handle_) return true;
   BOOL ok = ::CloseHandle(H(handle_));
@@ -90,6 +100,17 @@ bool File::Close() {
 }
 
 int LastErrorCode() { return static_cast<int>(::GetLastError()); }
+
+std::string LastErrorText() {
+  const DWORD code = ::GetLastError();
+  char buf[512];
+  DWORD n = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, buf,
+                             sizeof buf, nullptr);
+  // Without the line end and the full stop the system puts after its words.
+  while (n > 0 && (buf[n - 1] == '\r' || buf[n - 1] == '\n' || buf[n - 1] == '.' || buf[n - 1] == ' ')) --n;
+  if (n == 0) return "system error " + std::to_string(code);
+  return std::string(buf, n);
+}
 
 std::string NativePath(const std::string& path) { return path; }
 

@@ -5,7 +5,7 @@
 
 int32_t RunCodec(const TCompress& comp, TStream& dest, TStream& source, int32_t input_size, int32_t output_size,
                  uint8_t codec, int32_t& checksum, TCProcessMode mode, bool key_mixed) {
-  const CodecFrame::Settings settings{comp.Key, comp.OnShowProgress};
+  const CodecFrame::Settings settings{comp.Key, comp.OnShowProgress, codec == 2 || codec == 4};
   return RunInFrame(settings, dest, source, input_size, mode, key_mixed, checksum, [&](CodecFrame& frame) {
     if (mode == pmExpand) {
       switch (codec) {
@@ -15,10 +15,11 @@ int32_t RunCodec(const TCompress& comp, TStream& dest, TStream& source, int32_t 
         default: break;
       }
     } else {
+      const bool fast = comp.CompressionLevel == clFast;
       switch (codec) {
         case 1: CompressRLE(frame); break;
-        case 2: CompressLZH(frame); break;
-        case 4: CompressLH5(frame); break;
+        case 2: fast ? CompressLZHFast(frame) : CompressLZH(frame); break;
+        case 4: fast ? CompressLH5Fast(frame) : CompressLH5(frame); break;
         default: break;
       }
     }

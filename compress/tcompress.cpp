@@ -259,6 +259,11 @@ void TCompress::ExpandEntry(TStream& out, TStream& archive, int32_t compressed_s
       } catch (const ELZHBadDecodeTable&) {
         if (lock > 0) throw EInvalidKey(msg::kInvalidKey);
         throw;
+      } catch (const EBadChecksum&) {
+        // A stream that ran past its stored data: in a locked file, as any
+        // checksum that fails there, a wrong key.
+        if (lock > 0) throw EInvalidKey(msg::kInvalidKey);
+        throw;
       }
       break;
     case cmCustom:
@@ -273,14 +278,23 @@ void TCompress::ExpandEntry(TStream& out, TStream& archive, int32_t compressed_s
   throw EInvalidKey(msg::kInvalidKey);
 }
 
-void TCompress::MakeDirectoryPath(const std::string& dir_in) {
-  if (dir_in.empty()) return;
-  std::string dir = dir_in;
-  if (dir.back() == '\\' || dir.back() == '/') dir.pop_back();
-  if (dir.size() < 3 || os::DirectoryExists(dir)) return;
-  const std::string parent = DirectoryPart(dir);
-  if (!parent.empty() && parent.size() < dir.size()) MakeDirectoryPath(parent);
-  if (!os::MakeDirectory(dir)) throw EInOutError(os::LastErrorCode());
+void TCompress::MakeDirectoryPath(const std::string& dir) {
+  // Up from the deepest directory to the first that exists (or to a drive),
+  // then down again creating each: a loop, so that a path thousands of
+  // directories deep cannot exhaust the stack. Every directory on the way is
+  // a prefix of dir; only their lengths are kept.
+  std::vector<size_t> missing;
+  size_t n = dir.size();
+  while (n > 0) {
+    if (dir[n - 1] == '\\' || dir[n - 1] == '/') --n;
+    if (n < 3 || os::DirectoryExists(dir.substr(0, n))) break;
+    missing.push_back(n);
+    const size_t parent = DirectoryPart(dir.substr(0, n)).size();
+    if (parent >= n) break;
+    n = parent;
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it)
+    if (!os::MakeDirectory(dir.substr(0, *it))) throw EInOutError(os::LastErrorCode());
 }
 
 int32_t TCompress::FreeSpaceFor(const std::string& path) const {

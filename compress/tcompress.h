@@ -15,6 +15,12 @@
 #include "compress/stream.h"
 #include "compress/string_list.h"
 
+// How the LZ compressors look for matches. clExact writes the streams of the
+// archive format bit for bit, as every compressor of it does; clFast writes
+// a valid stream of the same method from a quicker, bounded search, which
+// every expander reads. Expansion is the same for both.
+enum TCompressionLevel : uint8_t { clExact = 0, clFast = 1 };
+
 class TCompress {
  public:
   // Events; empty means the default behaviour.
@@ -32,6 +38,7 @@ class TCompress {
   bool ExceptionOnFileError = false;
   int32_t Key = 0;
   bool CheckSpaceBeforeExpand = false;
+  TCompressionLevel CompressionLevel = clExact;
   // Stored names that are absolute (a leading backslash or slash, or a drive
   // letter) are refused unless this is set; then a leading backslash names a
   // path on the current drive, used unchanged. ".." is refused always.

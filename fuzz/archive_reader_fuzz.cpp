@@ -12,9 +12,9 @@
 namespace {
 
 // Records that claim more than this (256 KB) in all are listed but not
-// tested. A stream that ends early expands to its full size with zero bits,
-// which is right, but a record claiming 2 GB would hold a run on one input for
-// many minutes.
+// tested. A damaged stream ends with an error soon after the end of its
+// stored data, but a few bytes of a sound stream (or of stored data) may
+// still claim 2 GB, which would hold a run on one input for many minutes.
 constexpr int64_t kMaxExpandedPerInput = 256 << 10;
 struct ClaimsTooMuch {};
 

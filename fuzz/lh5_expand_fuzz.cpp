@@ -1,6 +1,8 @@
 // The LH5 expander over any bytes: the first three give the expected size (up
 // to 2^20), the rest is the stream. It must end with its output or with
-// ELZHBadDecodeTable, never with a crash, a hang or a stray read or write.
+// ELZHBadDecodeTable, or with the bad checksum error when it needs more than
+// the frame's zero fill past its end; never with a crash, a hang or a stray
+// read or write.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -20,6 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RunCodec(comp, dst, src, static_cast<int32_t>(size - 3), expanded, 4, checksum, pmExpand,
              false);
   } catch (const ELZHBadDecodeTable&) {
+    return 0;
+  } catch (const EBadChecksum&) {
     return 0;
   }
   if (dst.Data().size() < static_cast<size_t>(expanded)) __builtin_trap();  // a short result

@@ -9,14 +9,10 @@
 #include "compress/codec_frame.h"
 #include "compress/stream.h"
 #include "compress/tcompress.h"
+#include "fuzz/fuzz_inputs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::vector<uint8_t> in(data, data + size);
-  if (size > 1 && (data[0] & 1)) {
-    for (uint32_t round = 1; in.size() < 40000; ++round)
-      for (size_t i = 1; i < size; ++i)
-        in.push_back(static_cast<uint8_t>(data[i] + (i % 97 == round % 97)));
-  }
+  const std::vector<uint8_t> in = RoundTripInput(data, size);
   TCompress comp;
   int32_t checksum = 0;
   TMemoryStream src(in), coded;

@@ -2,12 +2,14 @@
 // 65,535), the rest is the stream. Every stream must expand without a crash or
 // a read or write outside the codec's storage, to at least the size asked and
 // less than one longest match beyond it, and to the same bytes as the plain
-// codec of the tests.
+// codec of the tests; or, when it needs more than the frame's zero fill past
+// its end, end with the bad checksum error.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "compress/codec_frame.h"
+#include "compress/exceptions.h"
 #include "compress/stream.h"
 #include "compress/tcompress.h"
 #include "tests/native/lzh_reference.h"
@@ -19,8 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TReadOnlyMemoryStream in(data + 2, static_cast<int64_t>(size - 2));
   TMemoryStream out;
   int32_t checksum = 0;
-  RunCodec(comp, out, in, static_cast<int32_t>(size - 2), expanded_size, 2, checksum, pmExpand,
-           false);
+  try {
+    RunCodec(comp, out, in, static_cast<int32_t>(size - 2), expanded_size, 2, checksum, pmExpand,
+             false);
+  } catch (const EBadChecksum&) {
+    return 0;
+  }
   const size_t got = out.Data().size();
   if (expanded_size == 0 ? got != 0
                          : got < static_cast<size_t>(expanded_size) || got >= expanded_size + 60u)

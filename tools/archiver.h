@@ -1,28 +1,57 @@
-// The archiver's verbs over the engine: create, list, extract and test.
+// The archiver's commands over the engine: add to (or create) an archive,
+// list, extract, test, and expand to standard output.
+//
+// Each returns the exit status: 0 when everything went well, 1 when some
+// member or input file failed (each failure printed on err, naming it; the
+// others are still done). Failures of the whole command (an archive that is
+// not one, a place the archive must not replace, a file too large for the
+// format) are raised before anything is written.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "compress/archive_format.h"
 
+class TCompress;
+
 struct ArchiverOptions {
-  TCompressMethod method = cmLZH;
-  std::string change_dir;  // -C: names are taken relative to this directory
-  bool quiet = false;
-  bool progress = false;  // draw a progress bar on the terminal
+  TCompressMethod method = cmLH5;  // -m
+  bool fast = false;               // --fast: LZH and LH5 at the fast level, not the exact streams
+  std::string directory;           // -C: a takes its paths below it, x writes below it
+  unsigned jobs = 0;               // -j: files at once; 0 is one per core
+  bool quiet = false;              // -q: nothing but errors
+  bool verbose = false;            // -v: l adds the ratio and a totals line
+  bool force = false;              // -f: x replaces existing files
+  bool keep = false;               // -k: x skips existing files without a word
+  bool progress = false;           // progress on err (the caller knows it is a terminal)
+  // Compressed files that wait for their turn to be written hold at most this
+  // much memory between them; one that does not fit waits until it is next
+  // and is written straight into the archive.
+  int64_t memory_budget = int64_t{64} << 20;
 };
 
-// Each returns normally or raises the engine's exception.
-void CreateArchive(const std::string& archive, const std::vector<std::string>& paths, const ArchiverOptions& opt,
-                   FILE* out);
-void ListArchive(const std::string& archive, FILE* out);
-void ExtractArchive(const std::string& archive, const std::string& dir, const ArchiverOptions& opt, FILE* out);
-void TestArchiveFile(const std::string& archive, const ArchiverOptions& opt, FILE* out);
+// Where the engine takes the options that change how it works, for every
+// file alike.
+void ConfigureEngine(const ArchiverOptions& opt, TCompress& comp);
 
-// "c:\x\y" style stored name from a relative path with '/' or '\' separators;
-// leading separators, "." parts and drive letters are dropped, ".." refused.
-std::string StoredNameFor(const std::string& relative_path);
+// a: the files and directories named (below -C) go into the archive,
+// replacing members of the same name; the other members are kept, first and
+// in their order. Written beside the archive and renamed over it when complete.
+int CreateArchive(const std::string& archive, const std::vector<std::string>& paths, const ArchiverOptions& opt,
+                  FILE* out, FILE* err);
+// l, x, t, p: the members the patterns select (all without patterns).
+int ListArchive(const std::string& archive, const std::vector<std::string>& patterns, const ArchiverOptions& opt,
+                FILE* out, FILE* err);
+int ExtractArchive(const std::string& archive, const std::vector<std::string>& patterns, const ArchiverOptions& opt,
+                   FILE* out, FILE* err);
+int TestArchive(const std::string& archive, const std::vector<std::string>& patterns, const ArchiverOptions& opt,
+                FILE* out, FILE* err);
+// Writes the members' bytes, one after the other, to out and nothing else.
+int PrintMembers(const std::string& archive, const std::vector<std::string>& patterns, const ArchiverOptions& opt,
+                 FILE* out, FILE* err);
+
 // A packed MS-DOS date and time as "YYYY-MM-DD hh:mm:ss".
 std::string FormatDosDateTime(int32_t dos);

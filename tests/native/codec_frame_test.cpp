@@ -191,6 +191,70 @@ TEST(CodecFrame, CopyWithoutHandlerStillYieldsAndCopies) {
   EXPECT_TRUE(run.reports.empty());
 }
 
+// The LZ expanders' zero fill: past the end of the stored data 64 zero bytes
+// are data, not EndOfInput, and the 65th read raises the bad checksum error
+// (the data was all there: the stream is damaged). A source that ends before
+// the stored data does is a truncated archive: the first read past its end
+// raises that error, with no fill. Other runs see EndOfInput as before.
+TEST(CodecFrame, ZeroFillAfterTheStoredDataThenBadChecksumOrTruncation) {
+  for (const int32_t stored : {0, 1, 8192, 8193}) {
+    for (const bool source_short : {false, true}) {
+      SCOPED_TRACE(testing::Message() << stored << (source_short ? " of a source cut short" : ""));
+      TMemoryStream src(RandomBytes(static_cast<size_t>(stored), 3)), dst;
+      CodecFrame::Settings settings;
+      settings.zero_fill_after_end = true;
+      const int32_t claimed = source_short ? stored + 100 : stored;
+      const int fill = source_short ? 0 : CodecFrame::kZeroFillBytes;
+      int32_t checksum = 0;
+      int taken = 0;
+      const auto body = [&](CodecFrame& frame) {
+        ByteIO io(frame);
+        for (int32_t i = 0; i < stored; ++i) io.ReadInputByte();
+        for (; taken < fill; ++taken) {
+          ASSERT_EQ(io.ReadInputByte(), 0);
+          ASSERT_FALSE(io.EndOfInput());
+        }
+        io.ReadInputByte();
+        ++taken;
+      };
+      try {
+        RunInFrame(settings, dst, src, claimed, pmExpand, false, checksum, body);
+        ADD_FAILURE() << "no error";
+      } catch (const EBadChecksum& e) {
+        EXPECT_FALSE(source_short);
+        EXPECT_STREQ(e.what(), "Bad checksum during expansion -- data may be invalid");
+      } catch (const EArchiveTruncated& e) {
+        EXPECT_TRUE(source_short);
+        EXPECT_STREQ(e.what(), "Archive is truncated -- files are missing");
+      }
+      EXPECT_EQ(taken, fill);
+    }
+  }
+  // In compression the setting changes nothing: the end is EndOfInput.
+  FrameRun run;
+  CodecFrame::Settings settings;
+  settings.zero_fill_after_end = true;
+  run.src.Data() = Bytes(10, 7);
+  RunInFrame(settings, run.dst, run.src, 10, pmCompress, false, run.checksum, CopyBody);
+  EXPECT_EQ(run.dst.Data(), Bytes(10, 7));
+}
+
+// An expander may write past 2 GiB by the rest of its last match: that is
+// never the compression error (only compression has an output budget).
+TEST(CodecFrame, ExpansionPastTwoGiBIsNotACompressionError) {
+  TNullStream src, dst;
+  int32_t checksum = 0;
+  const Bytes block(1 << 16, 0);
+  const int64_t total = int64_t{kMaxInt32} + 100000;
+  RunInFrame({}, dst, src, 0, pmExpand, false, checksum, [&](CodecFrame& frame) {
+    ByteIO io(frame);
+    for (int64_t left = total; left > 0; left -= static_cast<int64_t>(block.size()))
+      io.WriteOutputBytes(block.data(), static_cast<size_t>(std::min<int64_t>(left, block.size())));
+    io.Commit();
+  });
+  EXPECT_EQ(dst.Size(), total);
+}
+
 TEST(EInOutError, MessagesByCode) {
   EXPECT_STREQ(EInOutError(2).what(), "File not found");
   EXPECT_STREQ(EInOutError(3).what(), "Invalid filename");

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "compress/exceptions.h"
+#include "tests/native/input_shapes.h"
+#include "tests/native/lh5_reference.h"
 #include "tests/native/lh5_test_util.h"
 
 namespace {
@@ -42,10 +44,23 @@ TEST(LH5Expand, ExpandedSizeZeroReadsNothing) {
   EXPECT_TRUE(ExpandLH5Bytes(Hex("FF FF FF"), 0).empty());
 }
 
-// Input that ends early reads as zero bits: all-zero header fields are valid
-// one-symbol tables (65536 codes of byte 0).
+// Input that ends early reads as the frame's zero fill: all-zero header
+// fields are valid one-symbol tables (65536 codes of byte 0).
 TEST(LH5Expand, MissingInputReadsAsZeroBits) {
   EXPECT_EQ(ExpandLH5Bytes({}, 5), Bytes(5, 0));
+}
+
+// But only the 64 bytes of the fill: a stream that needs more is damaged (its
+// stored data was all there) and ends with the bad checksum error instead of
+// zero-bit output up to its claimed size; a sound stream, as the compressor
+// ends it, never needs them.
+TEST(LH5Expand, StreamThatNeedsMoreThanTheFillIsABadChecksum) {
+  const Bytes plain = TextLike(200000, 5);
+  const Bytes coded = CompressUnbounded(plain);
+  EXPECT_EQ(ExpandLH5Bytes(coded, static_cast<int32_t>(plain.size())), plain);
+  const Bytes cut(coded.begin(), coded.begin() + static_cast<std::ptrdiff_t>(coded.size() / 2));
+  EXPECT_THROW(ExpandLH5Bytes(cut, static_cast<int32_t>(plain.size())), EBadChecksum);
+  EXPECT_THROW(ExpandLH5Bytes({}, 1 << 30), EBadChecksum);
 }
 
 // An abort from the progress handler ends the input: decoding goes on with
@@ -355,6 +370,16 @@ TEST(LH5Expand, BadTableInLockedFileIsInvalidKey) {
         EXPECT_STREQ(e.what(), "File locked -- valid key required");
       }
     }
+  }
+}
+
+// The expander gives what a plain one, written from the stream format alone,
+// gives for the compressor's streams of every shape: runs of one and two
+// literals, short and long distances, matches that overlap their source.
+TEST(LH5Expand, ExpandsLikeAPlainExpander) {
+  for (const NamedInput& in : InputShapes()) {
+    const Bytes coded = CompressUnbounded(in.data);
+    EXPECT_EQ(ExpandLH5Bytes(coded, in.data.size()), lh5_reference::Expand(coded, in.data.size())) << in.name;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "compress/exceptions.h"
 #include "compress/lzh_model.h"
 #include "tests/native/lzh_reference.h"
 #include "tests/support/test_support.h"
@@ -102,10 +103,10 @@ TEST(LzhExpand, LastMatchIsCopiedWhole) {
   EXPECT_EQ(ExpandLzh(stream, 5), Bytes(11, 'q'));
 }
 
-TEST(LzhExpand, StreamThatEndsEarlyReadsZeroBits) {
+TEST(LzhExpand, StreamThatEndsEarlyReadsZeroBitsWithinTheMargin) {
   // Three literals and a match, and nothing after them: the rest of the 20
-  // bytes asked for decode from zero bits (whose code changes as the model
-  // learns), as if zero bytes followed.
+  // bytes asked for decode from the frame's zero fill (whose code changes as
+  // the model learns), as if zero bytes followed.
   lzh_reference::Model model;  // gives each symbol's code as it adapts
   model.Init();
   BitWriter bits;
@@ -126,23 +127,36 @@ TEST(LzhExpand, StreamThatEndsEarlyReadsZeroBits) {
   EXPECT_EQ(Bytes(out.begin(), out.begin() + 6), BytesOf("abcabc"));
   EXPECT_EQ(out, ExpandLzh(stream + Bytes(40, 0), 20));
   EXPECT_EQ(out, lzh_reference::Expand(stream, 20));
+}
 
-  // The first half of a real stream: the text up to the cut comes out right.
+TEST(LzhExpand, StreamThatNeedsMoreThanTheFillIsABadChecksum) {
+  // The first half of a real stream, as all the stored data there is, needs
+  // far more than the zero fill: the data is damaged, an error, not 1,500
+  // bytes decoded from zero bits. The same bytes followed by zeros of their
+  // own are data, and the text up to the cut comes out right.
   const Bytes text = TextLike(3000, 7);
   const Bytes full = lzh_reference::Compress(text);
   const Bytes cut(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(full.size() / 2));
-  const Bytes half = ExpandLzh(cut, 3000);
+  try {
+    ExpandLzh(cut, 3000);
+    FAIL() << "a stream cut in half expanded";
+  } catch (const EBadChecksum& e) {
+    EXPECT_STREQ(e.what(), "Bad checksum during expansion -- data may be invalid");
+  }
+  const Bytes half = ExpandLzh(cut + Bytes(4000, 0), 3000);
   ASSERT_GE(half.size(), 3000u);
-  EXPECT_EQ(half, ExpandLzh(cut + Bytes(4000, 0), 3000));
   EXPECT_EQ(Bytes(half.begin(), half.begin() + 100), Bytes(text.begin(), text.begin() + 100));
+  // A sound stream, as the compressor ends it, never reaches into the fill.
+  EXPECT_EQ(ExpandLzh(full, 3000), text);
 }
 
-TEST(LzhExpand, EmptyInputGivesTheCodeOfZeroBits) {
-  for (int32_t size : {1, 100, 8193}) {
+TEST(LzhExpand, EmptyInputGivesTheCodeOfZeroBitsUpToTheMargin) {
+  for (int32_t size : {1, 100}) {
     const Bytes out = ExpandLzh({}, size);
     ASSERT_EQ(out, lzh_reference::Expand({}, size)) << size;
   }
   EXPECT_EQ(ExpandLzh({}, 1), BytesOf("t"));  // eight zero bits: 116, the first 8-bit code
+  EXPECT_THROW(ExpandLzh({}, 8193), EBadChecksum);
 }
 
 // Every bit sequence decodes; a damaged stream gives output of the right length.

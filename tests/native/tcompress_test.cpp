@@ -319,4 +319,82 @@ TEST(TCompressHelpers, TestArchiveChecksEveryFile) {
   EXPECT_THROW(comp.TestArchive(s), EBadChecksum);
 }
 
+// A damaged LZ stream ends with the bad checksum error, whether its expander
+// then finishes or runs past the end of the stored data (a flipped byte in
+// LZH often makes it, and half a stream as all the stored data always does);
+// a stream whose archive ends inside its stored data, with the truncation
+// error. Both in TestArchive and in ExpandFileList, for both LZ methods. In a
+// locked file the damaged stream means a wrong key.
+TEST(TCompressHelpers, DamagedLzStreamsAreBadChecksumsCutOnesTruncated) {
+  const Bytes plain = TextLike(20000, 11);
+  for (const uint8_t method : {cmLZH, cmLH5}) {
+    SCOPED_TRACE(kMethodIDs[method]);
+    const Bytes coded = Compress(method, plain).out;
+    const RawFile sound{"f.txt", Rec(plain, coded, method), coded};
+    RawFile half = sound;
+    half.data.resize(coded.size() / 2);
+    half.record.CompressedSize = static_cast<int32_t>(half.data.size());
+    const auto archive_of = [&](const RawFile& f) {
+      return BuildArchive(kMethodIDs[method], Total({f}), {f});
+    };
+    const auto error_of = [&](const Bytes& archive, bool extract, int32_t key = 0) -> std::string {
+      TempDir dir;
+      TCompress comp;
+      comp.Key = key;
+      comp.SetTargetPath(dir.str());
+      TMemoryStream s(archive);
+      try {
+        extract ? comp.ExpandFileList(s, nullptr) : comp.TestArchive(s);
+      } catch (const EBadChecksum& e) {
+        return std::string("EBadChecksum: ") + e.what();
+      } catch (const EArchiveTruncated& e) {
+        return std::string("EArchiveTruncated: ") + e.what();
+      } catch (const EInvalidKey& e) {
+        return std::string("EInvalidKey: ") + e.what();
+      }
+      return "no error";
+    };
+    const std::string bad = "EBadChecksum: Bad checksum during expansion -- data may be invalid";
+    const std::string cut = "EArchiveTruncated: Archive is truncated -- files are missing";
+    for (const bool extract : {false, true}) {
+      SCOPED_TRACE(extract ? "ExpandFileList" : "TestArchive");
+      EXPECT_EQ(error_of(archive_of(sound), extract), "no error");
+      for (const size_t at :
+           {coded.size() / 4, coded.size() / 3, coded.size() / 2, coded.size() - 8}) {
+        RawFile damaged = sound;
+        damaged.data[at] ^= 0x10;
+        EXPECT_EQ(error_of(archive_of(damaged), extract), bad) << "flipped byte " << at;
+      }
+      EXPECT_EQ(error_of(archive_of(half), extract), bad);
+      for (const size_t missing : {size_t{1}, coded.size() / 2}) {
+        Bytes archive = archive_of(sound);
+        archive.resize(archive.size() - missing);
+        EXPECT_EQ(error_of(archive, extract), cut) << missing << " bytes missing";
+      }
+    }
+    half.record.Lock = 1;
+    EXPECT_EQ(error_of(archive_of(half), false, 0x1234),
+              "EInvalidKey: File locked -- valid key required");
+  }
+}
+
+TEST(TCompressHelpers, MakeDirectoryPathCreatesEachMissingParent) {
+  TempDir dir;
+  TCompress comp;
+  comp.MakeDirectoryPath(dir.str() + "\\one\\two\\three\\");
+  EXPECT_TRUE(fs::is_directory(dir.path() / "one" / "two" / "three"));
+  comp.MakeDirectoryPath(dir.str() + "\\one\\two");  // all there: nothing to do
+}
+
+// 16,000 directories deep: more than any system takes in one path. The
+// directories are made in a loop, so the answer is the system's error, not a
+// stack overflow.
+TEST(TCompressHelpers, MakeDirectoryPathSixteenThousandDeepFailsWithAMessage) {
+  TempDir dir;
+  TCompress comp;
+  std::string deep = dir.str();
+  for (int i = 0; i < 16000; ++i) deep += "\\d";
+  EXPECT_THROW(comp.MakeDirectoryPath(deep), EInOutError);
+}
+
 }  // namespace

@@ -1,0 +1,85 @@
+// The archiver's command line: options anywhere, "--", grouped and attached
+// values, and the usage errors (exit status 2) with what is wrong.
+#include <gtest/gtest.h>
+
+#include "tools/command_line.h"
+#include "tools/errors.h"
+
+namespace {
+
+CommandLine Parse(std::vector<std::string> args) { return ParseCommandLine(args); }
+
+TEST(CommandLine, OptionsBeforeAfterAndAmongTheOperands) {
+  const CommandLine a = Parse({"-q", "a", "-m", "lzh", "out.arc", "dir", "-j3", "--directory=src", "f"});
+  EXPECT_EQ(a.command, "a");
+  EXPECT_EQ(a.archive, "out.arc");
+  EXPECT_EQ(a.operands, (std::vector<std::string>{"dir", "f"}));
+  EXPECT_TRUE(a.options.quiet);
+  EXPECT_EQ(a.options.method, cmLZH);
+  EXPECT_EQ(a.options.jobs, 3u);
+  EXPECT_EQ(a.options.directory, "src");
+
+  EXPECT_TRUE(Parse({"a", "out.arc", "dir", "--fast"}).options.fast);
+
+  const CommandLine x = Parse({"x", "in.arc", "-fvC", "out", "--jobs", "2", "*.txt"});
+  EXPECT_TRUE(x.options.force);
+  EXPECT_TRUE(x.options.verbose);
+  EXPECT_EQ(x.options.directory, "out");
+  EXPECT_EQ(x.options.jobs, 2u);
+  EXPECT_EQ(x.operands, std::vector<std::string>{"*.txt"});
+}
+
+TEST(CommandLine, DoubleDashEndsTheOptions) {
+  const CommandLine l = Parse({"l", "--", "-odd.arc", "-q", "--"});
+  EXPECT_EQ(l.archive, "-odd.arc");
+  EXPECT_EQ(l.operands, (std::vector<std::string>{"-q", "--"}));
+  EXPECT_FALSE(l.options.quiet);
+  EXPECT_EQ(Parse({"--", "t", "a.arc"}).command, "t");
+}
+
+TEST(CommandLine, DefaultsAreLh5AndOneJobPerCore) {
+  const CommandLine t = Parse({"t", "a.arc"});
+  EXPECT_EQ(t.options.method, cmLH5);
+  EXPECT_EQ(t.options.jobs, 0u);
+  EXPECT_FALSE(t.options.force || t.options.keep || t.options.quiet || t.options.verbose || t.options.fast);
+}
+
+TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {
+  EXPECT_EQ(Parse({"-h"}).action, CommandLine::Action::kHelp);
+  EXPECT_EQ(Parse({"x", "--help", "-z"}).action, CommandLine::Action::kHelp);
+  EXPECT_EQ(Parse({"-qh"}).action, CommandLine::Action::kHelp);
+  EXPECT_EQ(Parse({"--version"}).action, CommandLine::Action::kVersion);
+}
+
+TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{}, "no command given"},
+      {{"-q"}, "no command given"},
+      {{"q", "a.arc"}, "unknown command 'q'"},
+      {{"l"}, "'l' needs an archive"},
+      {{"a", "a.arc"}, "'a' needs at least one path to add"},
+      {{"l", "-z", "a.arc"}, "unknown option '-z'"},
+      {{"--zap", "l", "a.arc"}, "unknown option '--zap'"},
+      {{"l", "--quiet=yes", "a.arc"}, "option --quiet takes no value"},
+      {{"a", "-m", "zip", "a.arc", "f"}, "unknown method 'zip'"},
+      {{"a", "a.arc", "f", "-m"}, "option -m needs a value"},
+      {{"t", "--jobs"}, "option --jobs needs a value"},
+      {{"t", "-j", "0", "a.arc"}, "-j needs a number of jobs from 1 to 1024, not '0'"},
+      {{"t", "-jx", "a.arc"}, "-j needs a number of jobs from 1 to 1024, not 'x'"},
+      {{"x", "-C", "", "a.arc"}, "-C needs a directory"},
+      {{"x", "-f", "-k", "a.arc"}, "-f and -k exclude each other"},
+  };
+  for (const auto& c : cases) {
+    try {
+      Parse(c.args);
+      ADD_FAILURE() << c.message << ": accepted";
+    } catch (const EUsage& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+#include "tools/command_line.h"
+
+#include <cstdlib>
+
+#include "tools/errors.h"
+
+const char kVersion[] = "tcompress 2.0\n";
+
+const char kUsage[] =
+    "Usage: tcompress [OPTIONS] COMMAND ARCHIVE [ARGS]   (options may also follow the command)\n"
+    "\n"
+    "Commands:\n"
+    "  a ARCHIVE PATH...      add files and directories; members of the same name are replaced,\n"
+    "                         the others kept (a new archive when ARCHIVE does not exist)\n"
+    "  l ARCHIVE [MEMBER...]  list: size, stored size, method, date, checksum, name\n"
+    "  x ARCHIVE [MEMBER...]  extract (into -C DIR, default the current directory)\n"
+    "  t ARCHIVE [MEMBER...]  test: expand without writing, check every checksum\n"
+    "  p ARCHIVE [MEMBER...]  expand to standard output, nothing else written there\n"
+    "MEMBER is a name or a pattern (* ? [...]; a directory selects what is below it).\n"
+    "\n"
+    "Options:\n"
+    "  -m, --method=METHOD  lh5 (default), lzh, rle or non; a file that does not shrink is stored\n"
+    "      --fast           a: lzh and lh5 from a quicker search for matches; every\n"
+    "                       expander reads them, but they are not the exact streams\n"
+    "  -C, --directory=DIR  a: take the PATHs below DIR; x: extract into DIR\n"
+    "  -j, --jobs=N         files compressed or expanded at once (default: one per core)\n"
+    "  -f, --force          x: replace existing files\n"
+    "  -k, --keep           x: skip existing files\n"
+    "  -v, --verbose        l: add the ratio and a totals line\n"
+    "  -q, --quiet          print nothing but errors (and what l and p are asked for)\n"
+    "  -h, --help           show this help\n"
+    "      --version        show the version\n"
+    "      --               end of options\n"
+    "\n"
+    "Exit status: 0 all went well, 1 some file or member failed (each named), 2 usage, 130 interrupted.\n";
+
+namespace {
+
+void SetMethod(ArchiverOptions& o, const std::string& v) {
+  static const struct {
+    const char* name;
+    TCompressMethod method;
+  } kMethods[] = {{"non", cmStored}, {"rle", cmRLE}, {"lzh", cmLZH}, {"lh5", cmLH5}};
+  for (const auto& k : kMethods)
+    if (v == k.name) {
+      o.method = k.method;
+      return;
+    }
+  throw EUsage("unknown method '" + v + "'");
+}
+
+void SetDirectory(ArchiverOptions& o, const std::string& v) {
+  if (v.empty()) throw EUsage("-C needs a directory");
+  o.directory = v;
+}
+
+void SetJobs(ArchiverOptions& o, const std::string& v) {
+  char* end = nullptr;
+  const long n = std::strtol(v.c_str(), &end, 10);
+  if (v.empty() || *end != '\0' || n < 1 || n > 1024) throw EUsage("-j needs a number of jobs from 1 to 1024, not '" + v + "'");
+  o.jobs = static_cast<unsigned>(n);
+}
+
+// Every option: a flag (a member set to true) or one with a value.
+struct Option {
+  char short_name;  // 0: long only
+  const char* long_name;
+  bool ArchiverOptions::*flag;
+  void (*set)(ArchiverOptions&, const std::string&);
+};
+const Option kOptions[] = {
+    {'q', "quiet", &ArchiverOptions::quiet, nullptr},
+    {'v', "verbose", &ArchiverOptions::verbose, nullptr},
+    {'f', "force", &ArchiverOptions::force, nullptr},
+    {'k', "keep", &ArchiverOptions::keep, nullptr},
+    {0, "fast", &ArchiverOptions::fast, nullptr},
+    {'m', "method", nullptr, SetMethod},
+    {'C', "directory", nullptr, SetDirectory},
+    {'j', "jobs", nullptr, SetJobs},
+};
+
+const Option* FindShort(char c) {
+  for (const Option& o : kOptions)
+    if (o.short_name == c) return &o;
+  return nullptr;
+}
+
+const Option* FindLong(const std::string& name) {
+  for (const Option& o : kOptions)
+    if (name == o.long_name) return &o;
+  return nullptr;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine cl;
+  // Help and the version are given whatever else the line holds.
+  for (const std::string& a : args) {
+    if (a == "--") break;
+    if (a == "-h" || a == "--help") cl.action = CommandLine::Action::kHelp;
+    if (a == "--version" && cl.action == CommandLine::Action::kRun) cl.action = CommandLine::Action::kVersion;
+  }
+  if (cl.action != CommandLine::Action::kRun) return cl;
+  std::vector<std::string> words;
+  bool options_end = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const auto value_after = [&](const std::string& name) -> const std::string& {
+      if (i + 1 >= args.size()) throw EUsage("option " + name + " needs a value");
+      return args[++i];
+    };
+    if (options_end || a.size() < 2 || a[0] != '-') {
+      words.push_back(a);
+    } else if (a == "--") {
+      options_end = true;
+    } else if (a[1] == '-') {
+      const size_t eq = a.find('=');
+      const std::string name = a.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+      const Option* o = FindLong(name);
+      if (!o) throw EUsage("unknown option '--" + name + "'");
+      if (o->flag) {
+        if (eq != std::string::npos) throw EUsage("option --" + name + " takes no value");
+        cl.options.*(o->flag) = true;
+      } else {
+        o->set(cl.options, eq != std::string::npos ? a.substr(eq + 1) : value_after("--" + name));
+      }
+    } else {
+      for (size_t k = 1; k < a.size(); ++k) {
+        const Option* o = FindShort(a[k]);
+        if (a[k] == 'h') {
+          cl.action = CommandLine::Action::kHelp;
+        } else if (!o) {
+          throw EUsage("unknown option '-" + std::string(1, a[k]) + "'");
+        } else if (o->flag) {
+          cl.options.*(o->flag) = true;
+        } else {
+          o->set(cl.options, k + 1 < a.size() ? a.substr(k + 1) : value_after(std::string("-") + a[k]));
+          break;
+        }
+      }
+    }
+  }
+  if (cl.action != CommandLine::Action::kRun) return cl;
+  if (words.empty()) throw EUsage("no command given");
+  cl.command = words[0];
+  if (cl.command != "a" && cl.command != "l" && cl.command != "x" && cl.command != "t" && cl.command != "p")
+    throw EUsage("unknown command '" + cl.command + "'");
+  if (words.size() < 2) throw EUsage("'" + cl.command + "' needs an archive");
+  cl.archive = words[1];
+  cl.operands.assign(words.begin() + 2, words.end());
+  if (cl.command == "a" && cl.operands.empty()) throw EUsage("'a' needs at least one path to add");
+  if (cl.options.force && cl.options.keep) throw EUsage("-f and -k exclude each other");
+  return cl;
+}

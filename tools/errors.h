@@ -1,0 +1,42 @@
+// The archiver's own failures, each a class that carries only its message.
+#pragma once
+
+#include <string>
+
+#include "compress/exceptions.h"
+
+// The command line is wrong: exit status 2.
+class EUsage : public Exception {
+ public:
+  explicit EUsage(const std::string& message) : Exception(message) {}
+};
+
+// A failure whose message already names the file or member it is about, so
+// that it is shown as it stands (the engine's own messages get the member's
+// name put in front).
+class ENamedError : public Exception {
+ public:
+  explicit ENamedError(const std::string& message) : Exception(message) {}
+};
+
+#define TOOLS_NAMED_ERROR(Name)                                            \
+  class Name : public ENamedError {                                        \
+   public:                                                                 \
+    explicit Name(const std::string& message) : ENamedError(message) {}    \
+  }
+
+// A system call failed: the file, what was tried and the cause in words.
+TOOLS_NAMED_ERROR(ESystemError);
+// The file is not an archive of this format, or its records contradict its header.
+TOOLS_NAMED_ERROR(ENotAnArchive);
+// A member's name cannot be written here: device names, NUL bytes, names the
+// system would change, a directory part that passes through a link.
+TOOLS_NAMED_ERROR(ERefusedName);
+// An existing file that is not replaced without -f.
+TOOLS_NAMED_ERROR(EFileExists);
+// A file or an archive larger than the format can hold.
+TOOLS_NAMED_ERROR(ETooLarge);
+// The archive's path holds something that must not be replaced by an archive.
+TOOLS_NAMED_ERROR(ENotReplaceable);
+
+#undef TOOLS_NAMED_ERROR

@@ -1,0 +1,194 @@
+// x, t and p: expanding members.
+//
+// x and t expand several members at once, each with its own engine and its
+// own reading of the archive; what they leave (files renamed into place,
+// messages) follows archive order. x writes each member under a temporary
+// name in its directory and renames it into place only after its checksum
+// passed; it never writes through a link, neither one in the member's place
+// (it is replaced with -f, not followed) nor one among its directories (the
+// member is refused).
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "compress/os_seam.h"
+#include "compress/tcompress.h"
+#include "tools/utf8_path.h"
+#include "tools/archiver.h"
+#include "tools/errors.h"
+#include "tools/member_names.h"
+#include "tools/ordered_jobs.h"
+#include "tools/platform.h"
+#include "tools/report.h"
+#include "tools/selected_members.h"
+#include "tools/temp_file.h"
+
+namespace {
+
+unsigned Threads(const ArchiverOptions& opt) { return opt.jobs > 0 ? opt.jobs : sys::CoreCount(); }
+
+// Expands one member into out through an engine of its own, reading the
+// archive through a file of its own: raises the engine's errors.
+void ExpandMember(const std::string& archive, const SelectedMembers& sel, const ArchiveMember& m,
+                  const ArchiverOptions& opt, TStream& out, ProgressBar& bar) {
+  SysFile in(archive, SysFile::Mode::kRead, DisplayPath(archive));
+  in.SetPosition(m.data_pos);
+  TCompress comp;
+  ConfigureEngine(opt, comp);
+  FileProgress progress(bar, m.record.ExpandedSize);
+  comp.OnShowProgress = [&](int32_t& percent) { progress.Percent(percent); };
+  const TArchiveFileRecord& r = m.record;
+  comp.ExpandEntry(out, in, r.CompressedSize, r.ExpandedSize, r.Checksum, r.Method, sel.index.method_id, r.Lock);
+}
+
+// The member's directories below dir, one part at a time, in a loop: each
+// missing one is made, a link (or anything but a directory) is refused.
+void MakeMemberDirectories(const std::string& dir, const ArchiveMember& m) {
+  std::string path = dir;
+  size_t start = 0;
+  for (size_t i = 0; i < m.name.size(); ++i) {
+    if (m.name[i] != '\\' && m.name[i] != '/') continue;
+    const std::string part = m.name.substr(start, i - start);
+    start = i + 1;
+    if (part.empty() || part == ".") continue;
+    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += sys::PathSeparator();
+    path += part;
+    sys::PathKind kind;
+    std::string why;
+    if (!sys::KindOf(path, kind, why)) throw ESystemError(DisplayPath(path) + ": " + why);
+    if (kind == sys::PathKind::kMissing && !sys::MakeDirectory(path, why)) {
+      // Another member's thread may have made it meanwhile.
+      if (!sys::KindOf(path, kind, why) || kind != sys::PathKind::kDirectory)
+        throw ESystemError(DisplayPath(path) + ": cannot create the directory: " + why);
+    } else if (kind == sys::PathKind::kLink) {
+      throw ERefusedName(DisplayName(m.name) + ": Cannot extract through symlink " + DisplayPath(path));
+    } else if (kind != sys::PathKind::kMissing && kind != sys::PathKind::kDirectory) {
+      throw ERefusedName(DisplayName(m.name) + ": " + DisplayPath(path) + " is not a directory");
+    }
+  }
+}
+
+// A stream onto standard output, for p: written only, never positioned.
+class OutputStream : public TStream {
+ public:
+  explicit OutputStream(FILE* out) : out_(out) {}
+  int64_t Read(void*, int64_t) override { return 0; }
+  int64_t Write(const void* buffer, int64_t count) override {
+    if (count > 0 && std::fwrite(buffer, 1, static_cast<size_t>(count), out_) != static_cast<size_t>(count))
+      throw ESystemError("standard output: cannot write: " + std::string(std::strerror(errno)));
+    return count;
+  }
+  int64_t Seek(int64_t, SeekOrigin) override { throw ESystemError("standard output: cannot be positioned"); }
+
+ private:
+  FILE* out_;
+};
+
+}  // namespace
+
+int ExtractArchive(const std::string& archive, const std::vector<std::string>& patterns, const ArchiverOptions& opt,
+                   FILE* out, FILE* err) {
+  if (opt.force && opt.keep) throw EUsage("-f and -k exclude each other");
+  Report report(out, err, opt);
+  const SelectedMembers sel = SelectMembers(archive, patterns, report);
+  if (!opt.directory.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(PathOf(opt.directory), ec);
+    if (ec) throw ESystemError(DisplayPath(opt.directory) + ": cannot create the directory: " + ec.message());
+  }
+  ProgressBar& bar = report.StartProgress(sel.ExpandedBytes());
+
+  struct Outcome {
+    std::string target;
+    std::unique_ptr<TempFile> temp;  // expanded and checked, waiting for its turn
+    std::string error;
+  };
+  std::vector<Outcome> outcomes(sel.members.size());
+  const auto work = [&](size_t i) {
+    const ArchiveMember& m = *sel.members[i];
+    Outcome& o = outcomes[i];
+    try {
+      CheckExtractableName(m.name);
+      o.target = TargetPathFor(opt.directory, m.name);
+      MakeMemberDirectories(opt.directory, m);
+      sys::PathKind kind;
+      std::string why;
+      if (!sys::KindOf(o.target, kind, why)) throw ESystemError(DisplayPath(o.target) + ": " + why);
+      if (kind == sys::PathKind::kDirectory) throw EFileExists(DisplayPath(o.target) + ": is a directory");
+      if (kind == sys::PathKind::kOther) throw EFileExists(DisplayPath(o.target) + ": is not a regular file");
+      if (kind != sys::PathKind::kMissing) {
+        if (opt.keep) return;
+        if (!opt.force) throw EFileExists(DisplayPath(o.target) + ": exists; not replaced (-f replaces, -k skips)");
+      }
+      o.temp = std::make_unique<TempFile>(DirectoryOf(o.target), DisplayPath(o.target));
+      ExpandMember(archive, sel, m, opt, o.temp->Stream(), bar);
+      o.temp->Stream().SetDosDateTime(m.record.FileDate);
+      o.temp->Stream().Close();
+    } catch (const std::exception& e) {
+      o.temp.reset();  // a file that failed is removed
+      o.error = MemberError(m, e);
+    }
+  };
+  const auto commit = [&](size_t i) {
+    Outcome& o = outcomes[i];
+    if (!o.error.empty()) return report.Error(o.error);
+    if (!o.temp) return;  // kept as it was (-k)
+    if (o.temp->Commit(o.target, opt.force)) {
+      // Read-only, hidden, system and archive: no bit that would make a file something else.
+      os::SetAttributes(o.target, sel.members[i]->record.Attributes & 0x27);
+      report.Line("extracting: %s", DisplayPath(o.target).c_str());
+    } else if (!opt.keep) {
+      report.Error(DisplayPath(o.target) + ": exists; not replaced (-f replaces, -k skips)");
+    }
+    o.temp.reset();
+  };
+  OrderedJobs(sel.members.size(), Threads(opt), 0).Run(work, commit);
+  return report.Status();
+}
+
+int TestArchive(const std::string& archive, const std::vector<std::string>& patterns, const ArchiverOptions& opt,
+                FILE* out, FILE* err) {
+  Report report(out, err, opt);
+  const SelectedMembers sel = SelectMembers(archive, patterns, report);
+  ProgressBar& bar = report.StartProgress(sel.ExpandedBytes());
+  std::vector<std::string> errors(sel.members.size());
+  const auto work = [&](size_t i) {
+    try {
+      TNullStream nowhere;
+      ExpandMember(archive, sel, *sel.members[i], opt, nowhere, bar);
+    } catch (const std::exception& e) {
+      errors[i] = MemberError(*sel.members[i], e);
+    }
+  };
+  const auto commit = [&](size_t i) {
+    if (!errors[i].empty()) return report.Error(errors[i]);
+    report.Line("testing: %s OK", DisplayName(sel.members[i]->name).c_str());
+  };
+  OrderedJobs(sel.members.size(), Threads(opt), 0).Run(work, commit);
+  bar.Clear();
+  if (report.Errors() == 0)
+    report.Line("%s: %llu files OK", DisplayPath(archive).c_str(),
+                static_cast<unsigned long long>(sel.members.size()));
+  return report.Status();
+}
+
+int PrintMembers(const std::string& archive, const std::vector<std::string>& patterns, const ArchiverOptions& opt,
+                 FILE* out, FILE* err) {
+  // Nothing but the members' bytes goes to out: every line of the report goes to err.
+  Report report(err, err, opt);
+  const SelectedMembers sel = SelectMembers(archive, patterns, report);
+  ProgressBar& bar = report.StartProgress(sel.ExpandedBytes());
+  sys::SetBinary(out);
+  OutputStream stream(out);
+  for (const ArchiveMember* m : sel.members) {
+    try {
+      ExpandMember(archive, sel, *m, opt, stream, bar);
+    } catch (const std::exception& e) {
+      std::fflush(out);
+      report.Error(MemberError(*m, e));
+    }
+  }
+  std::fflush(out);
+  return report.Status();
+}

@@ -1,0 +1,35 @@
+// A file as a stream for the archiver: like the engine's file stream, but
+// every failure is an ESystemError that names the file, what was tried and
+// the system's cause ("out.arc: cannot write: No space left on device").
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "compress/os_seam.h"
+#include "compress/stream.h"
+
+class SysFile : public TStream {
+ public:
+  enum class Mode { kRead, kCreateNew };
+  // display_name names the file in messages (empty: the path itself).
+  SysFile(const std::string& path, Mode mode, const std::string& display_name = std::string());
+  int64_t Read(void* buffer, int64_t count) override;
+  // Writes all or raises: a short write is a failure with its cause.
+  int64_t Write(const void* buffer, int64_t count) override;
+  int64_t Seek(int64_t offset, SeekOrigin origin) override;
+  // False when the system refuses the date (the file stays as it is).
+  bool SetDosDateTime(int32_t dos_date_time) { return file_.SetDosDateTime(dos_date_time); }
+  void SetEnd();  // cuts the file off at the current position
+  void Close();
+  const std::string& Path() const { return path_; }
+  // True once an operation has failed (and raised).
+  bool Failed() const { return failed_; }
+
+ private:
+  [[noreturn]] void Fail(const char* action);
+  os::File file_;
+  std::string path_;
+  std::string display_name_;
+  std::atomic<bool> failed_{false};  // read by other threads of the archiver
+};
