@@ -20,14 +20,16 @@ printf 'plain\n' >src/ascii/plain.txt
 
 # On Windows: extract, check the names the system sees, pack again.
 win() { "$here/cmake/wine-run.sh" "$windows" "$@"; }
-win x first.arc windows >/dev/null
+win x -q -C windows first.arc
 for f in café.txt 日本語/データ.bin 日本語/sous-dossier/Ελληνικά.txt ascii/plain.txt; do
   cmp "src/$f" "windows/$f" || { echo "Windows extracted $f wrongly or not at all"; ls -R windows; exit 1; }
 done
 (cd windows && win a -q -m lh5 ../second.arc café.txt 日本語 ascii)
 "$linux" l second.arc >listing.txt
-grep -q '日本語\\sous-dossier\\Ελληνικά.txt' listing.txt || { echo "second archive lists:"; cat listing.txt; exit 1; }
+# Stored with backslashes, as the format has them; listed on Linux with "/".
+grep -qa '日本語\\sous-dossier\\Ελληνικά.txt' second.arc || { echo "second archive's names are not stored as UTF-8"; exit 1; }
+grep -q '日本語/sous-dossier/Ελληνικά.txt' listing.txt || { echo "second archive lists:"; cat listing.txt; exit 1; }
 
-"$linux" x second.arc back >/dev/null
+"$linux" x -q -C back second.arc
 diff -r src back
 echo "archiver round trip: $(find src -type f | wc -l) files, names and bytes kept"
