@@ -1,17 +1,34 @@
-# tarn_program_resources(TARGET DESCRIPTION text [ICON file] LEVEL asInvoker|requireAdministrator)
+# tarn_program_resources(TARGET DESCRIPTION text [ICON file] LEVEL asInvoker|requireAdministrator
+#                        [PRODUCT name] [VERSION v] [COMPANY name] [FILE_NAME name])
 # Gives a Windows program its icon (when one is named), an application
 # manifest (execution level, supported Windows versions, UTF-8 as the code
 # page of narrow strings, per-monitor DPI awareness) and a version resource.
-set(TARN_PRODUCT_VERSION 2.51)
+# A product's programs name their product, version and publisher; the
+# others (the archiver, the test programs) are this project's own.
+set(TARN_PROJECT_PRODUCT Tarnlink)
+set(TARN_PROJECT_VERSION 2.51)
+set(TARN_PROJECT_COMPANY Halyard)
 
 function(tarn_program_resources target)
-  cmake_parse_arguments(ARG "" "DESCRIPTION;ICON;LEVEL" "" ${ARGN})
-  set(TARN_RES_NAME ${target})
+  cmake_parse_arguments(ARG "" "DESCRIPTION;ICON;LEVEL;PRODUCT;VERSION;COMPANY;FILE_NAME" "" ${ARGN})
+  foreach(k PRODUCT VERSION COMPANY)
+    if(NOT ARG_${k})
+      set(ARG_${k} ${TARN_PROJECT_${k}})
+    endif()
+  endforeach()
+  if(NOT ARG_FILE_NAME)
+    set(ARG_FILE_NAME ${target})
+  endif()
+  set(TARN_RES_NAME ${ARG_FILE_NAME})
   set(TARN_RES_DESCRIPTION ${ARG_DESCRIPTION})
   set(TARN_RES_LEVEL ${ARG_LEVEL})
   set(TARN_RES_ICON ${ARG_ICON})
-  set(TARN_RES_VERSION ${TARN_PRODUCT_VERSION})
-  string(REPLACE "." ";" parts ${TARN_PRODUCT_VERSION})
+  set(TARN_RES_PRODUCT ${ARG_PRODUCT})
+  set(TARN_RES_COMPANY ${ARG_COMPANY})
+  # An assembly's name has no blanks.
+  string(REGEX REPLACE "[^A-Za-z0-9_.-]" "" TARN_RES_IDENTITY "${ARG_COMPANY}.${ARG_PRODUCT}.${ARG_FILE_NAME}")
+  set(TARN_RES_VERSION ${ARG_VERSION})
+  string(REPLACE "." ";" parts ${ARG_VERSION})
   list(APPEND parts 0 0)
   list(SUBLIST parts 0 4 parts)
   list(JOIN parts "." TARN_RES_VERSION4)

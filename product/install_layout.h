@@ -7,8 +7,18 @@
 
 namespace install_layout {
 
-// The install log, in the installation directory.
+// The install log, in the installation directory: its line kinds, each a
+// prefix and then its text, each line ended by CR LF, in this order: the
+// start line, the product's name, a line per file copied, the last
+// registry key opened, a line per file made (shortcuts, the program's own
+// files), the completion line.
 inline constexpr char kInstallLogName[] = "install.log";
+inline constexpr char kLogStarted[] = "*** Install started: ";
+inline constexpr char kLogAppName[] = "AppName: ";
+inline constexpr char kLogCopy[] = "Copy: ";
+inline constexpr char kLogRegKey[] = "RegKey: ";
+inline constexpr char kLogCreateFile[] = "CreateFile: ";
+inline constexpr char kLogCompleted[] = "*** Install Completed: ";
 // The setup's work directory in the installation directory, while it runs:
 // the new files before they are put in place, copies of those they replace,
 // the new log. It is gone when a run ends; the uninstaller removes one that a

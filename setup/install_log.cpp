@@ -45,25 +45,25 @@ void CreateInstallLog(TTextFile& log, const std::string& install_dir) {
 }
 
 void LogInstallStarted(TTextFile& log) {
-  log.WriteLine("*** Install started: " + Now());
+  log.WriteLine(std::string(install_layout::kLogStarted) + Now());
 }
 
 void LogAppName(TTextFile& log, const std::string& program_name) {
-  log.WriteLine("AppName: " + program_name);
+  log.WriteLine(std::string(install_layout::kLogAppName) + program_name);
 }
 
 void LogCopy(TTextFile& log, const std::string& target_path) {
-  log.WriteLine("Copy: " + target_path);
+  log.WriteLine(std::string(install_layout::kLogCopy) + target_path);
 }
 
 void LogRegKey(TTextFile& log, const std::string& key_path) {
-  log.WriteLine("RegKey: " + key_path);
+  log.WriteLine(std::string(install_layout::kLogRegKey) + key_path);
 }
 
 void LogCreateFile(TTextFile& log, const std::string& path) {
-  log.WriteLine("CreateFile: " + path);
+  log.WriteLine(std::string(install_layout::kLogCreateFile) + path);
 }
 
 void LogInstallCompleted(TTextFile& log) {
-  log.WriteLine("*** Install Completed: " + Now());
+  log.WriteLine(std::string(install_layout::kLogCompleted) + Now());
 }

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr char kUninstallerName[] = "UNTARN.EXE";
 
 // A path with the letters A to Z in upper case, for telling names apart as
 // the file system does.
@@ -24,7 +23,6 @@ std::string FoldedName(std::string path) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return path;
 }
-constexpr char kSettingsFileName[] = "SITES.INI";
 constexpr char kBackupDirName[] = "Backup";
 
 // The file-name part of a path: after its last backslash or colon.
@@ -34,13 +32,13 @@ std::string ExtractFileName(const std::string& path) {
 }
 
 // The index of the settings-file entry to leave out, or -1: an existing
-// sites.ini stays as it is, unless it goes into Backup.
-int KeptSettingsFile(const TStringList& files, const std::string& install_dir, bool backup_files) {
+// settings file stays as it is, unless it goes into Backup.
+int KeptSettingsFile(const TStringList& files, const std::string& install_dir,
+                     const std::string& settings_file, bool backup_files) {
   int index = -1;
-  if (backup_files) return index;
+  if (backup_files || settings_file.empty()) return index;
   for (int i = 0; i < files.Count(); ++i)
-    if (SameFileName(files[i], kSettingsFileName) && FileExists(install_dir + "sites.ini"))
-      index = i;
+    if (SameFileName(files[i], settings_file) && FileExists(install_dir + settings_file)) index = i;
   return index;
 }
 
@@ -156,7 +154,8 @@ void InstallFiles(const InstallationRun& run, const std::string& dest_dir, bool 
     const auto listing = run.comp.OpenArchiveResource(kArchiveResource, run.archive_module);
     run.comp.ReadFileList(*listing, run.file_list);
   }
-  const int settings_index = KeptSettingsFile(run.file_list, install_dir, backup_files);
+  const int settings_index =
+      KeptSettingsFile(run.file_list, install_dir, run.settings.SettingsFile, backup_files);
   if (settings_index != -1) run.file_list.Delete(settings_index);
   {
     const auto archive = run.comp.OpenArchiveResource(kArchiveResource, run.archive_module);
@@ -170,7 +169,7 @@ void InstallFiles(const InstallationRun& run, const std::string& dest_dir, bool 
   // uninstaller then names it when it asks.
   if (settings_index != -1)
     for (const std::string& path : earlier.copied)
-      if (SameFileName(ExtractFileName(path), kSettingsFileName)) logged.insert(FoldedName(path));
+      if (SameFileName(ExtractFileName(path), run.settings.SettingsFile)) logged.insert(FoldedName(path));
   CarryOver(earlier.copied, logged, LogCopy, run.log);
 
   run.view.SetFileNameText("");
@@ -183,7 +182,7 @@ void InstallFiles(const InstallationRun& run, const std::string& dest_dir, bool 
   run.view.HideProgressWindow();
 
   // Files the product makes itself, so that the uninstaller removes them too.
-  for (const char* own : {"tarnlink.ini", "tarnlink.log", "sites.ini"}) {
+  for (const std::string& own : run.settings.MadeFiles) {
     LogCreateFile(run.log, install_dir + own);
     logged.insert(FoldedName(install_dir + own));
   }
@@ -213,12 +212,12 @@ std::vector<std::string> RollBackInstallation(InstallView& view, TInstallJournal
 }
 
 void CompCheckFile(InstallView& view, TTextFile& log, const std::string& win_dir,
-                   TInstallJournal& journal, std::vector<TPendingFile>& pending,
-                   std::string& filepath) {
+                   const std::string& uninstaller_name, TInstallJournal& journal,
+                   std::vector<TPendingFile>& pending, std::string& filepath) {
   const std::string name = ExtractFileName(filepath);
   view.SetFileNameText(name);
   std::string target = filepath;
-  if (SameFileName(name, kUninstallerName))
+  if (SameFileName(name, uninstaller_name))
     target = win_dir + name;
   else
     LogCopy(log, filepath);

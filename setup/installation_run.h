@@ -1,7 +1,7 @@
 // The installation run: what Next on the wizard's destination page sets going
 // once the destination exists and the backup question is answered. In one
 // pass on the GUI thread it opens the install log, lists the archive carried
-// in the program's resources, leaves an existing sites.ini alone (unless
+// in the program's resources, leaves an existing settings file alone (unless
 // backups are asked for), expands the archive, puts each file in place in the
 // destination (the uninstaller in the Windows directory), with the file it
 // replaces copied into Backup when asked to, registers the product, puts the
@@ -76,12 +76,12 @@ std::vector<std::string> RollBackInstallation(InstallView& view, TInstallJournal
                                               TTextFile& log);
 
 // Called for each file about to be expanded: shows its name, logs a "Copy: "
-// line for every file but the uninstaller (which goes to the Windows
-// directory), and has the file made in the work directory instead,
+// line for every file but the product's uninstaller (which goes to the
+// Windows directory), and has the file made in the work directory instead,
 // remembering where it goes.
 void CompCheckFile(InstallView& view, TTextFile& log, const std::string& win_dir,
-                   TInstallJournal& journal, std::vector<TPendingFile>& pending,
-                   std::string& filepath);
+                   const std::string& uninstaller_name, TInstallJournal& journal,
+                   std::vector<TPendingFile>& pending, std::string& filepath);
 
 // Called after each block read: moves the gauge and lets the message loop
 // run; raises ESetupCancelled once the user has confirmed the close question.

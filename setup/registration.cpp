@@ -100,9 +100,10 @@ std::string InstallDate() {
   return text;
 }
 
-void WriteCredentials(TJournaledRegistry& reg, const std::string& user, const std::string& password) {
+void WriteCredentials(TJournaledRegistry& reg, const std::string& key, const std::string& user,
+                      const std::string& password) {
   const std::vector<uint8_t> protected_password = ProtectForCurrentUser(password);
-  reg.OpenKey(kCredentialsKey, true);
+  reg.OpenKey(key, true);
   reg.WriteString(product_facts::kCredentialsUserValue, user);
   reg.WriteBinaryData(product_facts::kCredentialsPasswordValue, protected_password);
   reg.CloseKey();
@@ -128,7 +129,7 @@ void CreateRegistryEntries(const TSetupControl& settings, const std::string& ins
   reg.WriteString("DisplayName", settings.ProgramName);
   // The uninstaller's path quoted; the log's path is the whole rest, as the
   // uninstaller reads it.
-  const std::string uninstaller = "\"" + win_dir + "untarn.exe\" ";
+  const std::string uninstaller = "\"" + win_dir + settings.Uninstaller + "\" ";
   reg.WriteString(kUninstallStringValue, uninstaller + install_dir + kInstallLogName);
   reg.WriteString(kQuietUninstallStringValue,
                   uninstaller + kSilentUninstallOption + " " + install_dir + kInstallLogName);
@@ -158,8 +159,8 @@ void CreateRegistryEntries(const TSetupControl& settings, const std::string& ins
   }
   if (settings.Custom) {
     reg.SetRootKey(HKEY_CURRENT_USER);
-    last_key = kCredentialsKey;
-    WriteCredentials(reg, user, password);
+    last_key = settings.CredentialsKey;
+    WriteCredentials(reg, last_key, user, password);
   }
   LogRegKey(log, last_key);
 }

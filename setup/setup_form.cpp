@@ -77,7 +77,8 @@ TfrmSetup::TfrmSetup(TfrmMain& owner) : TForm("TfrmSetup", &owner), main_(owner)
   PlaceLabel(Label3, 16, 144, "Click Next to continue");
 
   MakePage(pnlCustom);
-  PlaceLabel(Label10, 32, 16, "Enter your username and password for the Corvane FTP server", 273,
+  PlaceLabel(Label10, 32, 16,
+             "Enter your username and password for the " + owner.SetupControl.FirmName + " FTP server", 273,
              25);
   PlaceLabel(Label8, 32, 106, "Username:");
   txtUser.SetBounds(32, 128, 217, 21);
@@ -100,7 +101,7 @@ TfrmSetup::TfrmSetup(TfrmMain& owner) : TForm("TfrmSetup", &owner), main_(owner)
   grpPathname.SetBounds(16, 224, 297, 49);
   grpPathname.SetCaption(" Destination Pathname ");
   lblDestPath.SetBounds(12, 21, 195, 13);
-  lblDestPath.SetDirName("C:\\Program Files\\Tarnlink");
+  lblDestPath.SetDirName(owner.SetupControl.TargetPath);
   Button1.SetBounds(224, 16, 59, 23);
   Button1.SetCaption("&Browse");
   Button1.OnClick = [this] { Button1Click(); };
@@ -110,10 +111,10 @@ TfrmSetup::TfrmSetup(TfrmMain& owner) : TForm("TfrmSetup", &owner), main_(owner)
   chkReadme.SetBounds(16, 160, 153, 13);
   chkReadme.SetCaption("View the README file now");
   chkRunProgram.SetBounds(16, 192, 161, 13);
-  chkRunProgram.SetCaption("Run Tarnlink now");
+  chkRunProgram.SetCaption("Run " + owner.SetupControl.ProgramName + " now");
   PlaceLabel(Label1, 16, 256, "Click Finish to complete Setup.");
 
-  Browser.TargetFolder = "Tarnlink";
+  Browser.TargetFolder = owner.SetupControl.ProgramName;
   Browser.CaptionText = "Select Destination Directory";
   Browser.ReadOnly = true;
   Browser.InitialDir = "C:\\Program Files\\";
@@ -245,7 +246,7 @@ void TfrmSetup::EndStoppedRun(const std::exception* failure, int exit_status) {
 }
 
 void TfrmSetup::CompCheckFile(std::string& filepath, TCProcessMode) {
-  ::CompCheckFile(view_, LogFile, WinDir, Journal, PendingFiles, filepath);
+  ::CompCheckFile(view_, LogFile, WinDir, main_.SetupControl.Uninstaller, Journal, PendingFiles, filepath);
 }
 
 void TfrmSetup::CompShowProgress(int32_t& PercentageDone) { ::CompShowProgress(view_, PercentageDone); }

@@ -165,7 +165,7 @@ int RunSilentSetup(const TSetupOptions& options, const TSetupControl& settings_i
     SetUpArchiveComponent(
         comp,
         [&](std::string& path, TCProcessMode) {
-          CompCheckFile(view, install_log, win_dir, journal, pending, path);
+          CompCheckFile(view, install_log, win_dir, settings.Uninstaller, journal, pending, path);
         },
         [&](int32_t& percent) { CompShowProgress(view, percent); });
     const InstallationRun run{view,    settings, comp,     shortcut, file_list, install_log,

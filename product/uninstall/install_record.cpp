@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/system_error.h"
+#include "product/install_layout.h"
 
 namespace {
 
@@ -32,22 +33,22 @@ InstallRecord ParseInstallLog(const std::string& text) {
     start = end + 2;
   }
   std::string rest;
-  if (lines.empty() || !TakePrefix(lines[0], "*** Install started: ", rest))
+  if (lines.empty() || !TakePrefix(lines[0], install_layout::kLogStarted, rest))
     throw EDamagedInstallLog("The install log does not begin with its start line.");
-  if (lines.size() < 2 || !TakePrefix(lines[1], "AppName: ", rest) || rest.empty() ||
+  if (lines.size() < 2 || !TakePrefix(lines[1], install_layout::kLogAppName, rest) || rest.empty() ||
       rest.find_first_of("\\/") != std::string::npos)
     throw EDamagedInstallLog("The install log does not name the product on its second line.");
   record.app_name = rest;
   for (size_t i = 2; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     if (record.completed) throw EDamagedInstallLog("The install log goes on after its completion line.");
-    if (TakePrefix(line, "Copy: ", rest) && !rest.empty()) {
+    if (TakePrefix(line, install_layout::kLogCopy, rest) && !rest.empty()) {
       record.copied.push_back(rest);
-    } else if (TakePrefix(line, "CreateFile: ", rest) && !rest.empty()) {
+    } else if (TakePrefix(line, install_layout::kLogCreateFile, rest) && !rest.empty()) {
       record.created.push_back(rest);
-    } else if (TakePrefix(line, "RegKey: ", rest)) {
+    } else if (TakePrefix(line, install_layout::kLogRegKey, rest)) {
       record.reg_key = rest;
-    } else if (TakePrefix(line, "*** Install Completed: ", rest)) {
+    } else if (TakePrefix(line, install_layout::kLogCompleted, rest)) {
       record.completed = true;
     } else {
       throw EDamagedInstallLog("Line " + std::to_string(i + 1) + " of the install log is not one it can hold: " +

@@ -1,7 +1,8 @@
-// untarn: the product's uninstaller. The system's list of installed programs
-// starts it with the install log's path as the whole command tail (unquoted,
-// perhaps with blanks), after "/S " for a removal without the question and
-// the report (its quiet command). It asks once, removes what the log records, and says
+// The product's uninstaller (untarn.exe for Tarnlink), built for each
+// product with its facts. The system's list of installed programs starts it
+// with the install log's path as the whole command tail (unquoted, perhaps
+// with blanks), after "/S " for a removal without the question and the report
+// (its quiet command). It asks once, removes what the log records, and says
 // what it removed and what it could not; the exit status is 0 when everything
 // went, 1 when something stayed, 2 when the log is missing, damaged or not
 // the one of the installation the list of installed programs names (then
@@ -20,7 +21,8 @@
 
 namespace {
 
-ProductFacts Tarnlink() {
+// The product this uninstaller is built for, from its description.
+ProductFacts ThisProduct() {
   using namespace product_facts;
   ProductFacts p;
   p.name = kName;
@@ -29,11 +31,13 @@ ProductFacts Tarnlink() {
   p.settings_file = kSettingsFileName;
   p.credentials_key = kCredentialsKey;
   p.credential_values = {kCredentialsUserValue, kCredentialsPasswordValue};
-  p.shortcut_folders = {install_layout::kStartMenuProgramsFolder, install_layout::kSendToFolder,
-                        install_layout::kDesktopFolder};
-  p.registers_ftp = true;
+  if (kShortcutStartMenu) p.shortcut_folders.push_back(install_layout::kStartMenuProgramsFolder);
+  if (kShortcutSendTo) p.shortcut_folders.push_back(install_layout::kSendToFolder);
+  if (kShortcutDesktop) p.shortcut_folders.push_back(install_layout::kDesktopFolder);
+  p.registers_ftp = kRegisterFtp;
   return p;
 }
+
 constexpr int kExitDamagedLog = 2;
 constexpr int kExitUserCancelled = 1602;  // ERROR_INSTALL_USEREXIT
 
@@ -84,7 +88,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
   app.Initialize();
   app.Title = "Uninstall";
   try {
-    const ProductFacts product = Tarnlink();
+    const ProductFacts product = ThisProduct();
     const std::string win_dir = WindowsDirectory();
     // Out of the installation directory, so that it can be removed.
     SetCurrentDirectoryA(win_dir.c_str());

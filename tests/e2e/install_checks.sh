@@ -9,8 +9,8 @@
 
 install_dir="drive_c/Program Files/Tarnlink"  # below the prefix
 win_install_dir='C:\Program Files\Tarnlink'
-archive=$build/product/product.arc
-payload=$build/product/payload
+archive=$build/products/tarnlink/product.arc
+payload=$build/products/tarnlink/payload
 tcompress=$build/host-tools/tools/tcompress
 
 check_fail() {

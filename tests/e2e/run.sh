@@ -56,6 +56,9 @@ all_scenarios+=("${stopped_run_scenarios[@]}" "${uninstall_rule_scenarios[@]}")
 # Unattended installations, upgrades and the version guard.
 source "$e2e_root/tests/e2e/unattended.sh"
 all_scenarios+=("${unattended_scenarios[@]}")
+# Setup programs made from product descriptions, side by side.
+source "$e2e_root/tests/e2e/products.sh"
+all_scenarios+=("${product_scenarios[@]}")
 # Non-ASCII paths and names, high DPI and the keyboard.
 source "$e2e_root/tests/e2e/international.sh"
 all_scenarios+=("${international_scenarios[@]}")

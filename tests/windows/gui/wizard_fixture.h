@@ -13,6 +13,7 @@
 #include "setup/main_form.h"
 #include "setup/setup_form.h"
 #include "tests/windows/gui/gui_test_support.h"
+#include "tests/windows/support/registry_sandbox.h"
 
 class WizardTest : public ::testing::Test {
  protected:
@@ -54,6 +55,9 @@ class WizardTest : public ::testing::Test {
     ASSERT_EQ(frmMain->Page, 2);
   }
 
+  // The machine's keys of the test's own: the wizard reads the uninstall
+  // entry of an earlier installation, which other tests make at the same time.
+  RegistryRootSandbox machine_{HKEY_LOCAL_MACHINE};
   TApplication app;
   gui_test::DialogScript dialogs{app};
   std::vector<std::string> exceptions;

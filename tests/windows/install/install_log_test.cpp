@@ -6,6 +6,7 @@
 
 #include <regex>
 
+#include "product/uninstall/install_record.h"
 #include "tests/support/test_support.h"
 #include "tests/windows/install/user_locale_formats.h"
 
@@ -31,6 +32,30 @@ TEST(InstallLog, LinesCarryTheirPrefixesAndEndInCrLf) {
             "Copy: C:\\Program Files\\Tarnlink\\Tarnlink.exe\r\n"
             "RegKey: ftp\\shell\\open\\command\r\n"
             "CreateFile: C:\\Program Files\\Tarnlink\\sites.ini\r\n");
+}
+
+// What the setup writes, the uninstaller reads back: every line kind, from
+// the one definition of the format both sides use.
+TEST(InstallLog, WhatTheSetupWritesTheUninstallerReads) {
+  TempDir dir;
+  const std::string install_dir = dir.str() + "\\";
+  TTextFile log;
+  CreateInstallLog(log, install_dir);
+  LogInstallStarted(log);
+  LogAppName(log, "Tarnlink");
+  LogCopy(log, "C:\\P\\Tarnlink.exe");
+  LogCopy(log, "C:\\P\\docs\\caf\xC3\xA9.txt");
+  LogRegKey(log, "ftp\\shell\\open\\command");
+  LogCreateFile(log, "C:\\Links\\Tarnlink.lnk");
+  LogCreateFile(log, "C:\\P\\sites.ini");
+  LogInstallCompleted(log);
+  log.Close();
+  const InstallRecord record = ReadInstallLog(install_dir + "install.log");
+  EXPECT_EQ(record.app_name, "Tarnlink");
+  EXPECT_EQ(record.copied, (std::vector<std::string>{"C:\\P\\Tarnlink.exe", "C:\\P\\docs\\caf\xC3\xA9.txt"}));
+  EXPECT_EQ(record.reg_key, "ftp\\shell\\open\\command");
+  EXPECT_EQ(record.created, (std::vector<std::string>{"C:\\Links\\Tarnlink.lnk", "C:\\P\\sites.ini"}));
+  EXPECT_TRUE(record.completed);
 }
 
 TEST(InstallLog, StartAndCompletionLinesCarryTheUsersDateAndTime) {

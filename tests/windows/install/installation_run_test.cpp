@@ -23,7 +23,7 @@
 #include "tests/support/test_support.h"
 #include "tests/windows/install/link_reader.h"
 #include "tests/windows/install/recording_view.h"
-#include "tests/windows/install/registry_sandbox.h"
+#include "tests/windows/support/registry_sandbox.h"
 #include "tests/windows/install/user_locale_formats.h"
 #include "tests/windows/support/links.h"
 
@@ -65,7 +65,7 @@ class InstallationRunTest : public testing::Test {
     SetUpArchiveComponent(
         comp_,
         [this](std::string& path, TCProcessMode) {
-          CompCheckFile(view_, log_, win_dir_str_, journal_, pending_, path);
+          CompCheckFile(view_, log_, win_dir_str_, "untarn.exe", journal_, pending_, path);
         },
         [this](int32_t& percent) { CompShowProgress(view_, percent); });
     shortcut_.Options = kShortcutOptions;
@@ -471,7 +471,7 @@ TEST(CompCheckFile, SendsTheUninstallerToTheWindowsDirectoryWithoutALogLine) {
   std::vector<TPendingFile> pending;
   for (const char* name : {"untarn.exe", "UnTarn.EXE", "Tarnlink.exe"}) {
     std::string path = std::string("C:\\Program Files\\Tarnlink\\") + name;
-    CompCheckFile(view, log, "C:\\WINDOWS\\", journal, pending, path);
+    CompCheckFile(view, log, "C:\\WINDOWS\\", "untarn.exe", journal, pending, path);
     EXPECT_EQ(pending.back().target, std::string(name) == "Tarnlink.exe"
                                          ? "C:\\Program Files\\Tarnlink\\Tarnlink.exe"
                                          : std::string("C:\\WINDOWS\\") + name);

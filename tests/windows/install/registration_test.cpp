@@ -17,7 +17,7 @@
 #include "tests/support/test_support.h"
 #include "tests/windows/install/link_reader.h"
 #include "tests/windows/install/recording_view.h"
-#include "tests/windows/install/registry_sandbox.h"
+#include "tests/windows/support/registry_sandbox.h"
 
 namespace {
 

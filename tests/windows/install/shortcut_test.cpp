@@ -14,7 +14,7 @@
 #include "shell/shell_link.h"
 #include "tests/support/test_support.h"
 #include "tests/windows/install/link_reader.h"
-#include "tests/windows/install/registry_sandbox.h"
+#include "tests/windows/support/registry_sandbox.h"
 
 namespace {
 

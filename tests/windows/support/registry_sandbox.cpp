@@ -1,4 +1,4 @@
-#include "tests/windows/install/registry_sandbox.h"
+#include "tests/windows/support/registry_sandbox.h"
 
 #include <stdexcept>
 
