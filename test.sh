@@ -9,19 +9,16 @@ root=$(pwd)
 
 ./setup.sh
 
-# The benchmark corpus, which the round-trip tests also read.
-if [ ! -f build/corpus/SHA256SUMS ] && [ -f ../shared/make_corpus.sh ]; then
-  bash ../shared/make_corpus.sh build/corpus >/dev/null
+# The benchmark corpus, which the round-trip and exact-stream tests read: made
+# from the packages setup.sh installs, and made again unless it is the one
+# whose checksums are committed.
+if ! cmp -s <(sort -k2 build/corpus/SHA256SUMS 2>/dev/null) <(sort -k2 bench/corpus.sha256); then
+  bench/make_corpus.sh build/corpus
 fi
 
-# A display for Wine: the caller's, or our own Xvfb.
-if [ -z "${DISPLAY:-}" ]; then
-  export DISPLAY=:97
-  Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
-  for _ in $(seq 50); do xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && break; sleep 0.1; done
-fi
+# A display for Wine: the caller's, or our own Xvfb on a free display number.
+source tests/e2e/lib.sh
+e2e_display
 
 # A fresh Wine prefix for this run.
 export WINEPREFIX=$root/build/windows/wineprefix

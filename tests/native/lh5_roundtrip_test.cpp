@@ -23,7 +23,7 @@ void ExpectRoundTrip(const Bytes& in) {
 // each file moves the window about 47 times.
 TEST(LH5RoundTrip, CorpusFiles) {
   const auto files = CorpusFiles();
-  if (files.empty()) GTEST_SKIP() << "corpus not built";
+  ASSERT_FALSE(files.empty()) << "the corpus is missing: build it first (see test.sh)";
   for (const auto& f : files) {
     SCOPED_TRACE(f.filename().string());
     Bytes in = ReadFileBytes(f);

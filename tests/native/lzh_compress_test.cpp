@@ -179,7 +179,7 @@ TEST(LzhCompress, RoundTripsAroundRingAndBufferEdges) {
 // about 60 times and pass several rebuilds of the model).
 TEST(LzhCompress, RoundTripsCorpus) {
   const auto files = CorpusFiles();
-  if (files.empty()) GTEST_SKIP() << "corpus not built";
+  ASSERT_FALSE(files.empty()) << "the corpus is missing: build it first (see test.sh)";
   for (const auto& file : files) {
     Bytes b = ReadFileBytes(file);
     if (b.size() > (256u << 10)) b.resize(256u << 10);

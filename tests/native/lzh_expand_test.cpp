@@ -175,7 +175,7 @@ TEST(LzhExpand, AnyBytesExpandLikeTheReference) {
 // the fuzz targets), expanded here: natively and under Wine alike.
 TEST(LzhExpand, StreamMadeElsewhereExpandsToItsInput) {
   const char* source = std::getenv("TARN_SOURCE_DIR");
-  if (source == nullptr) GTEST_SKIP() << "TARN_SOURCE_DIR not set";
+  ASSERT_NE(source, nullptr) << "TARN_SOURCE_DIR is not set (ctest sets it)";
   const std::filesystem::path fuzz = std::filesystem::path(source) / "fuzz" / "corpus";
   const Bytes text = ReadFileBytes(fuzz / "lzh_roundtrip_fuzz" / "licence");
   const Bytes seed = ReadFileBytes(fuzz / "lzh_expand_fuzz" / "licence");  // size, then the stream
