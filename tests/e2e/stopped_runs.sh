@@ -26,6 +26,7 @@ stopped_runs=(
   "link-in-destination|SetupProg|0"
   "long-destination|SetupProg|1602"
   "destination-file|SetupProg|1602"
+  "unmapped-drive|SetupProg|1602"
   "second-setup|SetupProg|1602"
 )
 
@@ -149,3 +150,11 @@ prepare_destination_file() {
   snapshot_before "$1"
 }
 check_destination_file() { check_prefix_unchanged "$1"; }
+
+# Drive R: leads nowhere; the destination is given with /D=.
+prepare_unmapped_drive() {
+  ln -s "$1/no-medium" "$1/dosdevices/r:"
+  snapshot_before "$1"
+}
+args_unmapped_drive() { printf '%s\n' '/D=R:\Tarnlink'; }
+check_unmapped_drive() { check_prefix_unchanged "$1"; }
