@@ -33,7 +33,7 @@ int32_t StoreCopy(TStream& out, TStream& source, int32_t size) {
 
 TArchiveFileRecord TArchiveWriter::AddFile(const FileSpec& file, TStream& source, int32_t size,
                                            TCompressMethod method) {
-  if (file.stored_name.size() > 32767) throw Exception("File name too long for the archive: " + file.stored_name);
+  if (file.stored_name.size() > 32767) throw EFileNameTooLong(msg::FileNameTooLong(file.stored_name));
   if (!os::SystemTakesName(file.stored_name)) throw EUnsupportedFileName(msg::NameNeedsUtf8(file.stored_name));
   TArchiveFileRecord record;
   record.NameLength = static_cast<int16_t>(file.stored_name.size());

@@ -5,11 +5,11 @@ EInOutError::EInOutError(int error_code)
 
 std::string EInOutError::MessageFor(int error_code) {
   switch (error_code) {
-    case 2: return "File not found";
-    case 3: return "Invalid filename";
-    case 4: return "Too many open files";
-    case 5: return "File access denied";
-    case 103: return "File not open";
+    case kFileNotFoundErrorCode: return "File not found";
+    case kInvalidFileNameErrorCode: return "Invalid filename";
+    case kTooManyOpenFilesErrorCode: return "Too many open files";
+    case kAccessDeniedErrorCode: return "File access denied";
+    case kFileNotOpenErrorCode: return "File not open";
     case kDiskFullErrorCode: return "Disk full";
     default: return "I/O error " + std::to_string(error_code);
   }
@@ -30,4 +30,10 @@ std::string CannotCreateFile(const std::string& path) { return "Cannot create fi
 std::string CannotOpenFile(const std::string& path) { return "Cannot open file " + path; }
 std::string ResourceNotFound(const std::string& name) { return "Resource " + name + " not found"; }
 std::string CouldNotLoadModule(const std::string& module) { return "Could not load " + module + " DLL"; }
+std::string FileNameTooLong(const std::string& stored_name) {
+  return "File name too long for the archive: " + stored_name;
+}
+std::string WithErrorCode(const std::string& what, unsigned long error_code) {
+  return what + " (error " + std::to_string(error_code) + ")";
+}
 }  // namespace msg

@@ -34,6 +34,10 @@ TARN_EXCEPTION_CLASS(EUnsafeFileName, Exception);
 
 // A name outside ASCII on a system whose narrow strings are not UTF-8.
 TARN_EXCEPTION_CLASS(EUnsupportedFileName, Exception);
+// A stored name longer than a record can count (32,767 bytes).
+TARN_EXCEPTION_CLASS(EFileNameTooLong, Exception);
+// A library named for OpenArchiveResource that the system cannot load.
+TARN_EXCEPTION_CLASS(EModuleNotLoaded, Exception);
 
 // Platform errors the engine raises: streams and the file system.
 TARN_EXCEPTION_CLASS(EStreamError, Exception);
@@ -45,9 +49,21 @@ TARN_EXCEPTION_CLASS(EResNotFound, Exception);
 
 #undef TARN_EXCEPTION_CLASS
 
-// Input/output error with the system's error code: 2 "File not found",
-// 3 "Invalid filename", 4 "Too many open files", 5 "File access denied",
-// 101 "Disk full" (a write that did not complete), any other "I/O error %d".
+// The codes EInOutError carries: the system's own error code where a system
+// call failed (those below are the ones it has words for), or one of the
+// text-file layer's.
+inline constexpr int kFileNotFoundErrorCode = 2;
+inline constexpr int kInvalidFileNameErrorCode = 3;
+inline constexpr int kTooManyOpenFilesErrorCode = 4;
+inline constexpr int kAccessDeniedErrorCode = 5;
+// A write that did not complete.
+inline constexpr int kDiskFullErrorCode = 101;
+// A line written to, or a close of, a text file that is not open.
+inline constexpr int kFileNotOpenErrorCode = 103;
+
+// Input/output error with its code: "File not found", "Invalid filename",
+// "Too many open files", "File access denied", "Disk full", "File not open"
+// for the codes above, "I/O error %d" for any other.
 class EInOutError : public Exception {
  public:
   explicit EInOutError(int error_code);
@@ -57,9 +73,6 @@ class EInOutError : public Exception {
  private:
   int error_code_;
 };
-
-// The code EInOutError carries for a write that did not complete.
-inline constexpr int kDiskFullErrorCode = 101;
 
 // Messages, exactly as the user sees them.
 namespace msg {
@@ -73,6 +86,8 @@ inline constexpr const char* kInvalidKey = "File locked -- valid key required";
 inline constexpr const char* kTruncated = "Archive is truncated -- files are missing";
 inline constexpr const char* kStreamRead = "Stream read error";
 inline constexpr const char* kStreamWrite = "Stream write error";
+inline constexpr const char* kStreamSeek = "Stream seek error";
+inline constexpr const char* kReadOnlyStream = "Can't write to a read-only stream";
 std::string UnrecognizedMethod(const std::string& id);
 std::string UnsafeFileName(const std::string& stored_name);
 std::string NameNeedsUtf8(const std::string& name);
@@ -80,4 +95,7 @@ std::string CannotCreateFile(const std::string& path);
 std::string CannotOpenFile(const std::string& path);
 std::string ResourceNotFound(const std::string& name);
 std::string CouldNotLoadModule(const std::string& module);
+std::string FileNameTooLong(const std::string& stored_name);
+// A message that ends with the system's error code: "what (error 5)".
+std::string WithErrorCode(const std::string& what, unsigned long error_code);
 }  // namespace msg

@@ -118,8 +118,11 @@ int64_t File::Write(const void* buffer, int64_t count) {
   return Transfer([&](int64_t at, size_t n) { return ::write(fd_, p + at, n); }, count);
 }
 
-int64_t File::Seek(int64_t offset, int whence) {
-  off_t r = ::lseek(fd_, offset, whence == 0 ? SEEK_SET : whence == 1 ? SEEK_CUR : SEEK_END);
+int64_t File::Seek(int64_t offset, SeekOrigin origin) {
+  const int whence = origin == SeekOrigin::Begin     ? SEEK_SET
+                     : origin == SeekOrigin::Current ? SEEK_CUR
+                                                     : SEEK_END;
+  off_t r = ::lseek(fd_, offset, whence);
   if (r < 0) NoteError();
   return r;
 }
@@ -172,7 +175,11 @@ bool File::Close() {
 
 int LastErrorCode() { return last_error; }
 
-std::string LastErrorText() { return std::strerror(last_errno); }
+std::string SystemErrorText(unsigned long error_code) {
+  return std::strerror(static_cast<int>(error_code));
+}
+
+std::string LastErrorText() { return SystemErrorText(static_cast<unsigned long>(last_errno)); }
 
 std::string NativePath(const std::string& path) {
   std::string p = path;

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string>
 
+// Where a seek counts from.
+enum class SeekOrigin { Begin, Current, End };
+
 namespace os {
 
 // A file opened by the engine; closed when the object goes.
@@ -33,9 +36,8 @@ class File {
   // Both return the count moved, or -1 on a failure of the system call.
   int64_t Read(void* buffer, int64_t count);
   int64_t Write(const void* buffer, int64_t count);
-  // whence: 0 from the start, 1 from the current position, 2 from the end.
   // Returns the new position or -1.
-  int64_t Seek(int64_t offset, int whence);
+  int64_t Seek(int64_t offset, SeekOrigin origin);
   // Sets the last-write time from a packed MS-DOS date and time in local time.
   bool SetDosDateTime(int32_t dos_date_time);
   // Cuts the file off at the current position.
@@ -53,8 +55,14 @@ class File {
 // The error of the last failed call, as a Windows system error code (errno is
 // mapped on Linux: 2 not found, 3 bad path, 4 too many files, 5 access denied).
 int LastErrorCode();
-// The same failure in the system's words ("No space left on device"), for
-// messages that name the file and the cause.
+// The system's own words for one of its error codes (a Win32 error code on
+// Windows, an errno value on Linux), without the full stop and line end the
+// system puts after them: "Access is denied", "No space left on device";
+// "system error N" when the system has no words for it. Every message of the
+// program that gives a system's reason takes it from here.
+std::string SystemErrorText(unsigned long error_code);
+// SystemErrorText of the failure of this seam's last call, for messages
+// that name the file and the cause.
 std::string LastErrorText();
 
 // The path as the file system takes it: on Linux backslashes become '/'.

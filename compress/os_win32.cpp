@@ -74,10 +74,12 @@ int64_t File::Write(const void* buffer, int64_t count) {
       [&](int64_t at, DWORD n, DWORD* put) { return ::WriteFile(H(handle_), p + at, n, put, nullptr); }, count);
 }
 
-int64_t File::Seek(int64_t offset, int whence) {
+int64_t File::Seek(int64_t offset, SeekOrigin origin) {
   LARGE_INTEGER dist, pos;
   dist.QuadPart = offset;
-  DWORD method = whence == 0 ? FILE_BEGIN : whence == 1 ? FILE_CURRENT : FILE_END;
+  const DWORD method = origin == SeekOrigin::Begin     ? FILE_BEGIN
+                       : origin == SeekOrigin::Current ? FILE_CURRENT
+                                                       : FILE_END;
   if (!::SetFilePointerEx(H(handle_), dist, &pos, method)) return -1;
   return pos.QuadPart;
 }
@@ -101,16 +103,19 @@ bool File::Close() {
 
 int LastErrorCode() { return static_cast<int>(::GetLastError()); }
 
-std::string LastErrorText() {
-  const DWORD code = ::GetLastError();
-  char buf[512];
-  DWORD n = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, buf,
-                             sizeof buf, nullptr);
+std::string SystemErrorText(unsigned long error_code) {
+  char* text = nullptr;
+  const DWORD n = ::FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+      error_code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string s = n ? std::string(text, n) : std::string();
+  if (text) ::LocalFree(text);
   // Without the line end and the full stop the system puts after its words.
-  while (n > 0 && (buf[n - 1] == '\r' || buf[n - 1] == '\n' || buf[n - 1] == '.' || buf[n - 1] == ' ')) --n;
-  if (n == 0) return "system error " + std::to_string(code);
-  return std::string(buf, n);
+  while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ' || s.back() == '.')) s.pop_back();
+  return s.empty() ? "system error " + std::to_string(error_code) : s;
 }
+
+std::string LastErrorText() { return SystemErrorText(::GetLastError()); }
 
 std::string NativePath(const std::string& path) { return path; }
 

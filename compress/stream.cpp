@@ -55,8 +55,8 @@ int64_t TFileStream::Write(const void* buffer, int64_t count) {
 }
 
 int64_t TFileStream::Seek(int64_t offset, SeekOrigin origin) {
-  const int64_t r = file_.Seek(offset, static_cast<int>(origin));
-  if (r < 0) throw EStreamError("Stream seek error");
+  const int64_t r = file_.Seek(offset, origin);
+  if (r < 0) throw EStreamError(msg::kStreamSeek);
   return r;
 }
 
@@ -99,7 +99,7 @@ int64_t TReadOnlyMemoryStream::Read(void* buffer, int64_t count) {
   return n;
 }
 
-int64_t TReadOnlyMemoryStream::Write(const void*, int64_t) { throw EWriteError("Can't write to a read-only stream"); }
+int64_t TReadOnlyMemoryStream::Write(const void*, int64_t) { throw EWriteError(msg::kReadOnlyStream); }
 
 int64_t TReadOnlyMemoryStream::Seek(int64_t offset, SeekOrigin origin) {
   pos_ = NewPosition(pos_, size_, offset, origin);

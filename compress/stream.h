@@ -9,8 +9,6 @@
 
 #include "compress/os_seam.h"
 
-enum class SeekOrigin { Begin, Current, End };
-
 class TStream {
  public:
   TStream() = default;

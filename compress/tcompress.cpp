@@ -1,28 +1,15 @@
 #include "compress/tcompress.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <vector>
 
 #include "compress/codec_frame.h"
 #include "compress/exceptions.h"
 #include "compress/os_seam.h"
+#include "compress/win_path.h"
 
 namespace {
-
-bool IsDelimiter(char c) { return c == '\\' || c == '/' || c == ':'; }
-
-bool SameTextAZ(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // A resource stream that keeps its module loaded while it is read.
 class TResourceStream : public TReadOnlyMemoryStream {
@@ -38,12 +25,6 @@ class TResourceStream : public TReadOnlyMemoryStream {
 void Skip(TStream& s, int32_t count) { s.Seek(count, SeekOrigin::Current); }
 
 }  // namespace
-
-std::string DirectoryPart(const std::string& path) {
-  for (size_t i = path.size(); i > 0; --i)
-    if (IsDelimiter(path[i - 1])) return path.substr(0, i);
-  return std::string();
-}
 
 bool IsAbsoluteStoredName(const std::string& name) {
   if (!name.empty() && (name[0] == '\\' || name[0] == '/')) return true;
@@ -69,7 +50,7 @@ void TCompress::SetTargetPath(const std::string& value) {
 std::unique_ptr<TStream> TCompress::OpenArchiveResource(const std::string& resource_name,
                                                         const std::string& module_name) {
   os::Module module = module_name.empty() ? os::Module::Self() : os::Module::Load(module_name);
-  if (!module.IsLoaded()) throw Exception(msg::CouldNotLoadModule(module_name));
+  if (!module.IsLoaded()) throw EModuleNotLoaded(msg::CouldNotLoadModule(module_name));
   int64_t size = 0;
   const void* data = module.FindResourceBytes(resource_name, "TCOMPRESS", size);
   if (!data) throw EResNotFound(msg::ResourceNotFound(resource_name));
@@ -187,7 +168,7 @@ void TCompress::ExpandFileList(TStream& archive, TStringList* list) {
     }
     if (FreeSpaceFor(path) < record.ExpandedSize)
       throw EInsufficientDiskSpace(std::string(msg::kNotEnoughSpace) + path);
-    if (MakeDirectories) MakeDirectoryPath(DirectoryPart(path));
+    if (MakeDirectories) MakeDirectoryPath(DirectoryPart(path, kStoredNameDelimiters));
 
     std::unique_ptr<TFileStream> file;
     try {
@@ -280,34 +261,20 @@ void TCompress::ExpandEntry(TStream& out, TStream& archive, int32_t compressed_s
 
 void TCompress::MakeDirectoryPath(const std::string& dir) {
   // Up from the deepest directory to the first that exists (or to a drive),
-  // then down again creating each: a loop, so that a path thousands of
-  // directories deep cannot exhaust the stack. Every directory on the way is
-  // a prefix of dir; only their lengths are kept.
-  std::vector<size_t> missing;
-  size_t n = dir.size();
-  while (n > 0) {
-    if (dir[n - 1] == '\\' || dir[n - 1] == '/') --n;
-    if (n < 3 || os::DirectoryExists(dir.substr(0, n))) break;
-    missing.push_back(n);
-    const size_t parent = DirectoryPart(dir.substr(0, n)).size();
-    if (parent >= n) break;
-    n = parent;
-  }
-  for (auto it = missing.rbegin(); it != missing.rend(); ++it)
-    if (!os::MakeDirectory(dir.substr(0, *it))) throw EInOutError(os::LastErrorCode());
+  // then down again creating each.
+  for (const std::string& d : MissingDirectories(dir, TDirectoryWalk::kStoredName, os::DirectoryExists))
+    if (!os::MakeDirectory(d)) throw EInOutError(os::LastErrorCode());
 }
 
 int32_t TCompress::FreeSpaceFor(const std::string& path) const {
   if (!CheckSpaceBeforeExpand) return kMaxInt32;
-  std::string upper = path;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  const int drive = (upper.size() >= 2 && upper[1] == ':') ? upper[0] - 'A' + 1 : 0;
+  const int drive = (path.size() >= 2 && path[1] == ':') ? UpperAZ(path[0]) - 'A' + 1 : 0;
   int64_t free_bytes = os::FreeBytes(drive, path);
   if (free_bytes < 0) return kMaxInt32;
   free_bytes = std::min<int64_t>(free_bytes, kMaxInt32);
   os::File existing = os::File::OpenRead(path);
   if (existing.IsOpen()) {
-    const int64_t size = existing.Seek(0, 2);
+    const int64_t size = existing.Seek(0, SeekOrigin::End);
     if (size > 0) free_bytes += size;
   }
   return static_cast<int32_t>(std::min<int64_t>(free_bytes, kMaxInt32));
@@ -315,6 +282,6 @@ int32_t TCompress::FreeSpaceFor(const std::string& path) const {
 
 bool TCompress::NameInList(const TStringList& list, const std::string& name) {
   for (int i = 0; i < list.Count(); ++i)
-    if (SameTextAZ(list[i], name)) return true;
+    if (SameFileName(list[i], name)) return true;
   return false;
 }

@@ -80,6 +80,3 @@ class TCompress {
 // absolute (leading backslash or slash, drive letter) or with a ".." part.
 bool IsAbsoluteStoredName(const std::string& name);
 bool HasParentReference(const std::string& name);
-
-// Everything up to and including the last backslash, slash or colon.
-std::string DirectoryPart(const std::string& path);

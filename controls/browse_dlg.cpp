@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "compress/win_path.h"
 #include "controls/browse_form.h"
 #include "platform/files.h"
 
@@ -13,7 +14,7 @@ std::string ProgramDirectory() {
   char path[MAX_PATH];
   const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
   const std::string full(path, n < sizeof path ? n : 0);
-  return full.substr(0, full.find_last_of("\\:") + 1);
+  return ExtractFilePath(full);
 }
 
 // Clears the form variable when Execute leaves, also on an exception.

@@ -1,5 +1,6 @@
 #include "controls/browse_form.h"
 
+#include "compress/win_path.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 
@@ -51,7 +52,7 @@ TfrmBrowse::TfrmBrowse() : TForm("TfrmBrowse") {
 }
 
 std::string TfrmBrowse::AddBackslash(const std::string& path) {
-  return !path.empty() && path.back() == '\\' ? path : path + "\\";
+  return WithTrailingBackslash(path);
 }
 
 bool TfrmBrowse::DriveAccessible(char letter) {

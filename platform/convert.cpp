@@ -9,6 +9,6 @@ int StrToInt(const std::string& text) {
   int value = 0;
   const auto [end, ec] = std::from_chars(first, last, value);
   if (text.empty() || ec != std::errc() || end != last || first == last)
-    throw EConvertError("'" + text + "' is not a valid integer value");
+    throw EConvertError(msg::NotAnInteger(text));
   return value;
 }

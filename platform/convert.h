@@ -13,3 +13,9 @@ class EConvertError : public Exception {
 // A decimal integer with an optional sign; anything else raises EConvertError
 // "'<text>' is not a valid integer value".
 int StrToInt(const std::string& text);
+
+namespace msg {
+inline std::string NotAnInteger(const std::string& text) {
+  return "'" + text + "' is not a valid integer value";
+}
+}  // namespace msg

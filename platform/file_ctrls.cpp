@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "compress/win_path.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
 #include "platform/wide_text.h"
@@ -17,8 +18,7 @@ std::string NormalizeDirectory(const std::string& path) {
   char buf[MAX_PATH * 2];
   const DWORD n = GetFullPathNameA(path.c_str(), sizeof buf, buf, nullptr);
   std::string full = (n > 0 && n < sizeof buf) ? std::string(buf, n) : path;
-  while (full.size() > 3 && (full.back() == '\\' || full.back() == '/')) full.pop_back();
-  return full;
+  return WithoutTrailingSeparators(full, kEitherSlash);
 }
 
 std::string DriveCurrentDirectory(char letter) {
@@ -138,7 +138,7 @@ void TDirectoryListBox::Fill() {
       path = part + "\\";
       entries_.push_back({path, part + "\\", level});
     } else if (!part.empty()) {
-      path += (path.back() == '\\' ? "" : "\\") + part;
+      path = JoinPath(path, part);
       entries_.push_back({path, part, level});
     }
     ++level;
@@ -149,8 +149,7 @@ void TDirectoryListBox::Fill() {
   std::vector<std::string> subdirs = SubdirectoryNames(directory_);
   std::sort(subdirs.begin(), subdirs.end(),
             [](const std::string& a, const std::string& b) { return CompareFileNames(a, b) < 0; });
-  const std::string prefix = directory_.back() == '\\' ? directory_ : directory_ + "\\";
-  for (const auto& name : subdirs) entries_.push_back({prefix + name, name, level});
+  for (const auto& name : subdirs) entries_.push_back({JoinPath(directory_, name), name, level});
 
   SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0);
   SendMessageA(Handle(), LB_RESETCONTENT, 0, 0);

@@ -1,11 +1,13 @@
-// Tests and creation of directories, and file-name comparison (without regard
-// to the case of the letters A to Z).
+// Tests and creation of directories. The path and name helpers they use
+// (ExtractFileDir, SameFileName ...) are compress/win_path.h's, included here
+// for every user of this header.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "compress/exceptions.h"
+#include "compress/win_path.h"
 
 class ECannotCreateDir : public Exception {
  public:
@@ -20,16 +22,10 @@ inline constexpr const char* kCannotCreateDir = "Unable to create directory";
 bool DirectoryExists(const std::string& path);
 bool FileExists(const std::string& path);
 // Creates the directory with every missing parent, from the outermost one
-// inwards; the outcome of each level is not checked (the result says whether
-// the directory exists at the end). An empty path raises ECannotCreateDir.
+// inwards (TDirectoryWalk::kWin32Path); the outcome of each level is not
+// checked (the result says whether the directory exists at the end). An
+// empty path raises ECannotCreateDir.
 bool ForceDirectories(const std::string& path);
-// The path without its last component (and without the backslash before it).
-std::string ExtractFileDir(const std::string& path);
-
-int CompareFileNames(const std::string& a, const std::string& b);
-inline bool SameFileName(const std::string& a, const std::string& b) {
-  return CompareFileNames(a, b) == 0;
-}
 
 // The Windows directory as the system reports it (read into a 260-byte
 // buffer, at most 256 characters), with one backslash appended.

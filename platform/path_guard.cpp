@@ -7,8 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "compress/win_path.h"
 #include "platform/files.h"
-#include "platform/system_error.h"
+#include "compress/os_seam.h"
 
 namespace {
 
@@ -51,15 +52,11 @@ std::string LongPathName(const std::string& full) {
         return long_name + rest;
       }
     }
-    const size_t cut = existing.find_last_of('\\');
-    if (cut == std::string::npos || cut <= 2) return full;
-    rest = existing.substr(cut) + rest;
-    existing.resize(cut);
+    const std::string parent = ParentDirectory(existing);
+    if (parent.size() <= 2) return full;
+    rest = existing.substr(parent.size()) + rest;
+    existing = parent;
   }
-}
-
-std::string Join(const std::string& dir, const std::string& name) {
-  return !dir.empty() && dir.back() == '\\' ? dir + name : dir + "\\" + name;
 }
 
 // The parts of path below dir ("C:\P\T\a\b", "C:\P\T" -> {"a", "b"}).
@@ -155,7 +152,7 @@ TRemovalOutcome Outcome(TRemoval result, std::string reason = {}) {
 }
 
 TRemovalOutcome Failed(DWORD error) {
-  return Outcome(TRemoval::kFailed, SystemErrorText(error));
+  return Outcome(TRemoval::kFailed, os::SystemErrorText(error));
 }
 
 // The directories from dir down to the parent of the path's last part, held
@@ -180,14 +177,14 @@ std::optional<TRemovalOutcome> HoldParents(const TTrustedDirectory& dir,
   parents.resolved = dir.resolved;
   parents.held.push_back(std::move(top.handle));
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
-    const std::string named = Join(parents.named, parts[i]);
+    const std::string named = JoinPath(parents.named, parts[i]);
     TOpened o = OpenWithoutFollowing(named, 0, FILE_SHARE_READ | FILE_SHARE_WRITE);
     if (!o.handle.valid()) {
       if (IsMissing(o.error)) return Outcome(TRemoval::kAbsent);
       return Failed(o.error);
     }
     if (!(o.attributes & FILE_ATTRIBUTE_DIRECTORY)) return Outcome(TRemoval::kAbsent);
-    const std::string expected = Join(parents.resolved, parts[i]);
+    const std::string expected = JoinPath(parents.resolved, parts[i]);
     if ((o.attributes & FILE_ATTRIBUTE_REPARSE_POINT) || !SameFileName(o.resolved, expected))
       return Outcome(TRemoval::kRefused, "it is reached through the link " + named +
                                              (o.resolved.empty() ? "" : " to " + o.resolved));
@@ -223,7 +220,7 @@ std::optional<TRemovalOutcome> ReplaceByEmptyFile(const std::string& dir,
   static unsigned counter = 0;
   std::string temp;
   for (;;) {
-    temp = Join(dir, "~tarn" + std::to_string(GetCurrentProcessId()) + "-" +
+    temp = JoinPath(dir, "~tarn" + std::to_string(GetCurrentProcessId()) + "-" +
                          std::to_string(++counter) + ".tmp");
     THandle made(CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                              FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -252,8 +249,8 @@ TRemovalOutcome RemoveBelow(const TTrustedDirectory& dir, const std::string& pat
   THeldParents parents;
   if (auto stop = HoldParents(dir, parts, parents)) return *stop;
 
-  const std::string named = Join(parents.named, parts.back());
-  const std::string expected = Join(parents.resolved, parts.back());
+  const std::string named = JoinPath(parents.named, parts.back());
+  const std::string expected = JoinPath(parents.resolved, parts.back());
   // Looked at first without the right to delete, so that the check may open
   // the file too; then opened again to delete it, and found unchanged.
   const DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -306,13 +303,12 @@ std::string CanonicalPath(const std::string& path) {
   std::string full = FullPathName(path);
   if (!IsDrivePath(full) || HasForbiddenCharacter(full)) return {};
   full = LongPathName(full);
-  while (full.size() > 3 && full.back() == '\\') full.pop_back();
-  return full;
+  return WithoutTrailingSeparators(full, kBackslash);
 }
 
 bool IsBelow(const std::string& path, const std::string& dir) {
   if (dir.empty()) return false;
-  const std::string prefix = dir.back() == '\\' ? dir : dir + "\\";
+  const std::string prefix = WithTrailingBackslash(dir);
   return path.size() > prefix.size() && SameFileName(path.substr(0, prefix.size()), prefix);
 }
 
@@ -364,14 +360,14 @@ TPlaceState InspectBelow(const TTrustedDirectory& dir, const std::string& path) 
     if (stop->result == TRemoval::kAbsent) return {TPlace::kMissing, {}};
     return {TPlace::kRefused, stop->reason};
   }
-  const std::string named = Join(parents.named, parts.back());
+  const std::string named = JoinPath(parents.named, parts.back());
   TOpened look = OpenWithoutFollowing(named, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
   if (!look.handle.valid()) {
     if (IsMissing(look.error)) return {TPlace::kMissing, {}};
-    return {TPlace::kRefused, SystemErrorText(look.error)};
+    return {TPlace::kRefused, os::SystemErrorText(look.error)};
   }
   const bool is_directory = (look.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  if (!SameFileName(look.resolved, Join(parents.resolved, parts.back()))) {
+  if (!SameFileName(look.resolved, JoinPath(parents.resolved, parts.back()))) {
     if (is_directory) return {TPlace::kRefused, "it is a link to " + look.resolved};
     return {TPlace::kLinkToFile, "it is a link to " + look.resolved};
   }

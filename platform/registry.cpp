@@ -39,7 +39,7 @@ void TRegistry::CloseKey() {
 
 namespace {
 [[noreturn]] void FailedToSet(const std::string& name) {
-  throw ERegistryException("Failed to set data for '" + name + "'");
+  throw ERegistryException(msg::FailedToSetData(name));
 }
 }  // namespace
 
@@ -65,7 +65,7 @@ std::string TRegistry::ReadString(const std::string& name) const {
   if (!current_) return std::string();
   DWORD type = 0, size = 0;
   if (RegQueryValueExA(current_, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::string();
-  if (type != REG_SZ && type != REG_EXPAND_SZ) throw ERegistryException("Invalid data type for '" + name + "'");
+  if (type != REG_SZ && type != REG_EXPAND_SZ) throw ERegistryException(msg::InvalidDataType(name));
   std::string value(size, '\0');
   if (size > 0 && RegQueryValueExA(current_, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(value.data()),
                                    &size) != ERROR_SUCCESS)
@@ -80,7 +80,7 @@ std::vector<uint8_t> TRegistry::ReadBinaryData(const std::string& name) const {
   if (!current_) return data;
   DWORD type = 0, size = 0;
   if (RegQueryValueExA(current_, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return data;
-  if (type != REG_BINARY) throw ERegistryException("Invalid data type for '" + name + "'");
+  if (type != REG_BINARY) throw ERegistryException(msg::InvalidDataType(name));
   data.resize(size);
   if (size > 0 && RegQueryValueExA(current_, name.c_str(), nullptr, &type, data.data(), &size) != ERROR_SUCCESS)
     data.clear();

@@ -15,7 +15,7 @@ void TTextFile::Rewrite(const std::string& path) {
 }
 
 void TTextFile::WriteLine(const std::string& text) {
-  if (!IsOpen()) throw EInOutError(103);  // file not open
+  if (!IsOpen()) throw EInOutError(kFileNotOpenErrorCode);
   const std::string line = text + "\r\n";
   DWORD written = 0;
   if (!WriteFile(handle_, line.data(), static_cast<DWORD>(line.size()), &written, nullptr)) {
@@ -26,7 +26,7 @@ void TTextFile::WriteLine(const std::string& text) {
 }
 
 void TTextFile::Close() {
-  if (!IsOpen()) throw EInOutError(103);
+  if (!IsOpen()) throw EInOutError(kFileNotOpenErrorCode);
   const BOOL ok = CloseHandle(handle_);
   handle_ = INVALID_HANDLE_VALUE;
   if (!ok) throw EInOutError(static_cast<int>(GetLastError()));

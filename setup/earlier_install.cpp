@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "compress/win_path.h"
 #include "platform/registry.h"
 #include "product/install_layout.h"
 
@@ -34,8 +35,7 @@ TEarlierInstall FindEarlierInstall(const std::string& product_name) {
     earlier.version = reg.ReadString(install_layout::kDisplayVersionValue);
   } catch (const ERegistryException&) {
   }
-  while (earlier.location.size() > 3 && earlier.location.back() == '\\')
-    earlier.location.pop_back();
+  earlier.location = WithoutTrailingSeparators(earlier.location, kBackslash);
   return earlier;
 }
 

@@ -2,15 +2,11 @@
 
 #include <windows.h>
 
+#include "compress/win_path.h"
 #include "platform/files.h"
-#include "platform/system_error.h"
+#include "compress/os_seam.h"
 
 namespace {
-
-std::string ParentOf(const std::string& path) {
-  const size_t cut = path.find_last_of('\\');
-  return cut == std::string::npos ? std::string() : path.substr(0, cut);
-}
 
 }  // namespace
 
@@ -22,7 +18,7 @@ std::string RetryQuestion(const std::string& what, const std::string& reason) {
 
 void TFilePlacer::Retrying(const std::string& what, const std::function<bool()>& op) {
   while (!op()) {
-    const std::string reason = SystemErrorText(GetLastError());
+    const std::string reason = os::SystemErrorText(GetLastError());
     if (!view_.AskRetry(RetryQuestion(what, reason))) throw ESetupCancelled();
   }
 }
@@ -43,8 +39,8 @@ void TFilePlacer::Save(const std::string& path) {
 bool TFilePlacer::MakeWayFor(const TTrustedDirectory& root, const std::string& target,
                              const std::string& backup) {
   TPlaceState state = InspectBelow(root, target);
-  if (state.place == TPlace::kMissing && !DirectoryExists(ParentOf(target))) {
-    MakeDirectories(ParentOf(target));
+  if (state.place == TPlace::kMissing && !DirectoryExists(ParentDirectory(target))) {
+    MakeDirectories(ParentDirectory(target));
     state = InspectBelow(root, target);
   }
   switch (state.place) {

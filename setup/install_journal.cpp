@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "compress/win_path.h"
 #include "platform/files.h"
 #include "platform/path_guard.h"
-#include "platform/system_error.h"
+#include "compress/os_seam.h"
 #include "product/install_layout.h"
 
 namespace {
-
-std::string ParentOf(const std::string& path) {
-  const size_t cut = path.find_last_of('\\');
-  return cut == std::string::npos ? std::string() : path.substr(0, cut);
-}
 
 // The plain files directly in a directory.
 std::vector<std::string> FilesIn(const std::string& dir) {
@@ -35,26 +31,17 @@ bool Gone(const TRemovalOutcome& o) {
 
 }  // namespace
 
-bool TInstallJournal::MakeDirectories(const std::string& dir_in, std::string& failed,
+bool TInstallJournal::MakeDirectories(const std::string& dir, std::string& failed,
                                       std::string& reason) {
-  std::string dir = dir_in;
-  while (dir.size() > 3 && dir.back() == '\\') dir.pop_back();
   if (dir.empty()) throw ECannotCreateDir(msg::kCannotCreateDir);
-  std::vector<std::string> missing;
-  for (std::string d = dir; !DirectoryExists(d);) {
-    missing.push_back(d);
-    const std::string parent = ParentOf(d);
-    if (parent.empty() || parent.size() < 3 || parent == d) break;
-    d = parent;
-  }
-  for (auto d = missing.rbegin(); d != missing.rend(); ++d) {
-    if (!CreateDirectoryA(d->c_str(), nullptr)) {
+  for (const std::string& d : MissingDirectories(dir, TDirectoryWalk::kWin32Path, DirectoryExists)) {
+    if (!CreateDirectoryA(d.c_str(), nullptr)) {
       const DWORD error = GetLastError();
-      failed = *d;
-      reason = FileExists(*d) ? "a file of that name is in the way" : SystemErrorText(error);
+      failed = d;
+      reason = FileExists(d) ? "a file of that name is in the way" : os::SystemErrorText(error);
       return false;
     }
-    DirectoryMade(*d);
+    DirectoryMade(d);
   }
   return true;
 }
@@ -92,7 +79,7 @@ const std::string& TInstallJournal::WorkDirectory(const std::string& dest_dir) {
     for (const std::string& f : FilesIn(dir)) RemoveFileBelow(trusted, f);
   } else if (!CreateDirectoryA(dir.c_str(), nullptr)) {
     throw ECannotCreateDir("Setup cannot create the directory " + dir + ": " +
-                           SystemErrorText(GetLastError()) + ".");
+                           os::SystemErrorText(GetLastError()) + ".");
   }
   work_dir_ = dir;
   entries_.push_back({Kind::kDirectory, dir, "work", nullptr, std::nullopt});
@@ -124,14 +111,14 @@ std::string TInstallJournal::UndoEntry(const Entry& e) {
       return e.path + ": " + (o.result == TRemoval::kNotEmpty ? "it is not empty" : o.reason);
     }
     case Kind::kFile: {
-      const TRemovalOutcome o = RemoveFileBelow(LookUpDirectory(ParentOf(e.path)), e.path);
+      const TRemovalOutcome o = RemoveFileBelow(LookUpDirectory(ParentDirectory(e.path)), e.path);
       return Gone(o) ? std::string() : e.path + ": " + o.reason;
     }
     case Kind::kSavedFile:
       if (MoveFileExA(e.saved.c_str(), e.path.c_str(),
                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
         return {};
-      return e.path + ": " + SystemErrorText(GetLastError());
+      return e.path + ": " + os::SystemErrorText(GetLastError());
     case Kind::kKey:
       RegDeleteTreeA(e.root, e.path.c_str());
       return TRegistry(e.root).KeyExists(e.path) ? e.path + ": the key cannot be deleted"
@@ -175,7 +162,7 @@ bool TJournaledRegistry::OpenKey(const std::string& key, bool can_create) {
   // open makes.
   std::string made;
   if (can_create)
-    for (std::string k = key; !k.empty() && !reg_.KeyExists(k); k = ParentOf(k)) made = k;
+    for (std::string k = key; !k.empty() && !reg_.KeyExists(k); k = ParentDirectory(k)) made = k;
   const bool opened = reg_.OpenKey("\\" + key, can_create);
   if (opened && !made.empty()) journal_.KeyMade(reg_.RootKey(), made);
   key_ = key;

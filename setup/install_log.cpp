@@ -29,7 +29,7 @@ std::string Now() {
 }  // namespace
 
 EDateTimeFormatError::EDateTimeFormatError(unsigned long error_code)
-    : Exception("Could not format the date and time (error " + std::to_string(error_code) + ")") {}
+    : Exception(msg::WithErrorCode(msg::kCannotFormatDateTime, error_code)) {}
 
 std::string LogTimestamp(const SYSTEMTIME& local_time) {
   std::string text = FormatWithUserLocale(GetDateFormatA, DATE_SHORTDATE, local_time);

@@ -26,6 +26,10 @@ class EDateTimeFormatError : public Exception {
   explicit EDateTimeFormatError(unsigned long error_code);
 };
 
+namespace msg {
+inline constexpr const char* kCannotFormatDateTime = "Could not format the date and time";
+}
+
 // The user's short date, then one blank and the long time unless the time of
 // day is exactly 00:00:00 (then the date alone).
 std::string LogTimestamp(const SYSTEMTIME& local_time);

@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "compress/win_path.h"
 #include "platform/files.h"
 #include "platform/path_guard.h"
 #include "product/uninstall/install_record.h"
@@ -16,20 +17,7 @@
 namespace {
 
 
-// A path with the letters A to Z in upper case, for telling names apart as
-// the file system does.
-std::string FoldedName(std::string path) {
-  for (char& c : path)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return path;
-}
 constexpr char kBackupDirName[] = "Backup";
-
-// The file-name part of a path: after its last backslash or colon.
-std::string ExtractFileName(const std::string& path) {
-  const size_t cut = path.find_last_of("\\:");
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
 
 // The index of the settings-file entry to leave out, or -1: an existing
 // settings file stays as it is, unless it goes into Backup.
@@ -58,7 +46,7 @@ InstallRecord EarlierLog(const std::string& path, const std::string& product_nam
 void CarryOver(const std::vector<std::string>& earlier, std::set<std::string>& logged,
                void (*log_line)(TTextFile&, const std::string&), TTextFile& log) {
   for (const std::string& path : earlier)
-    if (logged.insert(FoldedName(path)).second) log_line(log, path);
+    if (logged.insert(UpperAZ(path)).second) log_line(log, path);
 }
 
 void ProcessMessagesOrStop(InstallView& view) {
@@ -69,7 +57,7 @@ void ProcessMessagesOrStop(InstallView& view) {
 // A write that failed where the disk has less room than the file needs.
 bool DiskIsFull(const std::string& path, int64_t needed) {
   ULARGE_INTEGER free_bytes{};
-  const std::string dir = path.substr(0, path.find_last_of('\\') + 1);
+  const std::string dir = DirectoryPart(path, kBackslash);
   return GetDiskFreeSpaceExA(dir.c_str(), &free_bytes, nullptr, nullptr) &&
          static_cast<int64_t>(free_bytes.QuadPart) < needed;
 }
@@ -164,12 +152,12 @@ void InstallFiles(const InstallationRun& run, const std::string& dest_dir, bool 
   }
   PlaceFiles(run, placer, dest_dir, backup_files);
   std::set<std::string> logged;
-  for (const TPendingFile& f : run.pending) logged.insert(FoldedName(f.target));
+  for (const TPendingFile& f : run.pending) logged.insert(UpperAZ(f.target));
   // A settings file kept as it was is no longer the archive's copy: the
   // uninstaller then names it when it asks.
   if (settings_index != -1)
     for (const std::string& path : earlier.copied)
-      if (SameFileName(ExtractFileName(path), run.settings.SettingsFile)) logged.insert(FoldedName(path));
+      if (SameFileName(ExtractFileName(path), run.settings.SettingsFile)) logged.insert(UpperAZ(path));
   CarryOver(earlier.copied, logged, LogCopy, run.log);
 
   run.view.SetFileNameText("");
@@ -178,13 +166,13 @@ void InstallFiles(const InstallationRun& run, const std::string& dest_dir, bool 
   CreateRegistryEntries(run.settings, install_dir, run.win_dir, run.user, run.password,
                         installed_bytes, run.log, run.journal);
   for (const std::string& link : CreateShortcuts(run.settings, install_dir, run.shortcut, run.log, placer))
-    logged.insert(FoldedName(link));
+    logged.insert(UpperAZ(link));
   run.view.HideProgressWindow();
 
   // Files the product makes itself, so that the uninstaller removes them too.
   for (const std::string& own : run.settings.MadeFiles) {
     LogCreateFile(run.log, install_dir + own);
-    logged.insert(FoldedName(install_dir + own));
+    logged.insert(UpperAZ(install_dir + own));
   }
   CarryOver(earlier.created, logged, LogCreateFile, run.log);
   LogInstallCompleted(run.log);

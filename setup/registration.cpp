@@ -112,8 +112,7 @@ void WriteCredentials(TJournaledRegistry& reg, const std::string& key, const std
 }  // namespace
 
 EProtectPasswordError::EProtectPasswordError(unsigned long error_code)
-    : Exception("Could not protect the password for the current user (error " +
-                std::to_string(error_code) + ")") {}
+    : Exception(msg::WithErrorCode(msg::kCannotProtectPassword, error_code)) {}
 
 void CreateRegistryEntries(const TSetupControl& settings, const std::string& install_dir,
                            const std::string& win_dir, const std::string& user,

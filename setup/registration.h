@@ -27,6 +27,10 @@ class EProtectPasswordError : public Exception {
   explicit EProtectPasswordError(unsigned long error_code);
 };
 
+namespace msg {
+inline constexpr const char* kCannotProtectPassword = "Could not protect the password for the current user";
+}
+
 // Writes the registry entries and then the "RegKey: " line naming the last key
 // it tried to open. install_dir and win_dir end in a backslash. A key under
 // HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER that cannot be opened or created

@@ -6,6 +6,7 @@
 
 #include "compress/string_list.h"
 #include "compress/tcompress.h"
+#include "compress/win_path.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
 #include "setup/archive_check.h"
@@ -87,11 +88,6 @@ class TSilentView : public InstallView {
   int waited_ = 0;
 };
 
-std::string WithoutTrailingBackslash(std::string dir) {
-  while (dir.size() > 3 && (dir.back() == '\\' || dir.back() == '/')) dir.pop_back();
-  return dir;
-}
-
 }  // namespace
 
 std::string ReadPasswordFile(const std::string& path) {
@@ -128,10 +124,11 @@ int RunSilentSetup(const TSetupOptions& options, const TSetupControl& settings_i
       if (!options.force) throw ENewerVersionInstalled(text + "; /FORCE installs over it.");
       log.Line(text + "; installing over it as /FORCE asks.");
     }
-    const std::string dest = WithoutTrailingBackslash(
+    const std::string dest = WithoutTrailingSeparators(
         !options.destination.empty()                 ? options.destination
         : earlier.found && !earlier.location.empty() ? earlier.location
-                                                     : settings.TargetPath);
+                                                     : settings.TargetPath,
+        kEitherSlash);
     {
       TStringList files;
       comp.ReadFileList(*comp.OpenArchiveResource(kArchiveResource, ""), files);

@@ -13,3 +13,12 @@ inline constexpr char kShellFoldersKey[] =
 // missing and ""<name>" item not found in registry" when the value is missing
 // or empty; a value that is not a string raises the accessor's type error.
 std::string GetShellFolder(const std::string& name);
+
+namespace msg {
+inline std::string FolderKeyNotFound(const std::string& key) {
+  return "Folder key \"" + key + "\" not found";
+}
+inline std::string ShellFolderNotFound(const std::string& name) {
+  return "\"" + name + "\" item not found in registry";
+}
+}  // namespace msg

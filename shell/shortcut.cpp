@@ -1,16 +1,11 @@
 #include "shell/shortcut.h"
 
+#include "compress/win_path.h"
 #include "platform/files.h"
 #include "shell/shell_folder.h"
 #include "shell/shell_link.h"
 
 namespace {
-
-// Everything up to and including the last backslash or colon.
-std::string ExtractFilePath(const std::string& path) {
-  const size_t cut = path.find_last_of("\\:");
-  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-}
 
 // The directory that a LinkFolder value names, with one trailing backslash:
 // the folder name is the text before the first backslash, the rest a path

@@ -16,6 +16,7 @@
 #include "compress/codec_frame.h"
 #include "compress/os_seam.h"
 #include "compress/tcompress.h"
+#include "compress/win_path.h"
 #include "tools/utf8_path.h"
 #include "tools/archive_index.h"
 #include "tools/archiver.h"
@@ -86,7 +87,7 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
   int64_t total = 0;
   std::set<std::string> replaced;
   for (const InputFile& f : files) {
-    replaced.insert(NameKey(f.stored_name));
+    replaced.insert(UpperAZ(f.stored_name));
     if (f.size > kMaxInt32)
       throw ETooLarge(DisplayPath(f.path) + ": too large for an archive (" + std::to_string(f.size) +
                       " bytes; a file may hold at most 2147483647)");
@@ -94,7 +95,7 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
   }
   std::vector<const ArchiveMember*> kept;
   for (const ArchiveMember& m : old_index.members) {
-    if (replaced.count(NameKey(m.name)) == 0) {
+    if (replaced.count(UpperAZ(m.name)) == 0) {
       kept.push_back(&m);
       total += m.record.ExpandedSize;
     }
@@ -104,7 +105,7 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
                     " bytes; an archive may hold at most 2147483647");
   if (files.empty() && report.Errors() > 0) return report.Status();  // nothing to add: nothing written
 
-  TempFile temp(DirectoryOf(archive), shown);
+  TempFile temp(DirectoryPart(archive, kNativeSeparators), shown);
   SysFile& file = temp.Stream();
   TCompress comp;
   ConfigureEngine(opt, comp);

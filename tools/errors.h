@@ -19,6 +19,19 @@ class ENamedError : public Exception {
   explicit ENamedError(const std::string& message) : Exception(message) {}
 };
 
+// A path given to be stored that climbs out of its tree with "..": shown with
+// the engine's failures, the file's name before it.
+class ERefusedPath : public Exception {
+ public:
+  explicit ERefusedPath(const std::string& message) : Exception(message) {}
+};
+
+namespace msg {
+inline std::string RefusedParentReference(const std::string& path) {
+  return "Refusing a path with \"..\": " + path;
+}
+}  // namespace msg
+
 #define TOOLS_NAMED_ERROR(Name)                                            \
   class Name : public ENamedError {                                        \
    public:                                                                 \

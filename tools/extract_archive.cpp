@@ -14,6 +14,7 @@
 
 #include "compress/os_seam.h"
 #include "compress/tcompress.h"
+#include "compress/win_path.h"
 #include "tools/utf8_path.h"
 #include "tools/archiver.h"
 #include "tools/errors.h"
@@ -121,7 +122,7 @@ int ExtractArchive(const std::string& archive, const std::vector<std::string>& p
         if (opt.keep) return;
         if (!opt.force) throw EFileExists(DisplayPath(o.target) + ": exists; not replaced (-f replaces, -k skips)");
       }
-      o.temp = std::make_unique<TempFile>(DirectoryOf(o.target), DisplayPath(o.target));
+      o.temp = std::make_unique<TempFile>(DirectoryPart(o.target, kNativeSeparators), DisplayPath(o.target));
       ExpandMember(archive, sel, m, opt, o.temp->Stream(), bar);
       o.temp->Stream().SetDosDateTime(m.record.FileDate);
       o.temp->Stream().Close();

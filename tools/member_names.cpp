@@ -4,14 +4,13 @@
 
 #include "compress/os_seam.h"
 #include "compress/tcompress.h"
+#include "compress/win_path.h"
 #include "tools/errors.h"
 #include "tools/platform.h"
 
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-char UpperAZ(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 // Splits on both separators; empty parts are kept.
 std::vector<std::string> PartsOf(const std::string& name) {
@@ -40,7 +39,7 @@ constexpr bool kWindowsNames = false;
 bool IsReservedDeviceName(const std::string& part) {
   std::string base = part.substr(0, part.find('.'));
   while (!base.empty() && base.back() == ' ') base.pop_back();
-  for (char& c : base) c = UpperAZ(c);
+  base = UpperAZ(base);
   if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL" || base == "CONIN$" || base == "CONOUT$")
     return true;
   return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) && base[3] >= '1' &&
@@ -115,7 +114,7 @@ std::string StoredNameFor(const std::string& relative_path) {
   std::string out;
   for (const std::string& part : PartsOf(p)) {
     if (part.empty() || part == ".") continue;
-    if (part == "..") throw Exception("Refusing a path with \"..\": " + relative_path);
+    if (part == "..") throw ERefusedPath(msg::RefusedParentReference(relative_path));
     if (!out.empty()) out += '\\';
     out += part;
   }
@@ -157,18 +156,6 @@ std::string TargetPathFor(const std::string& dir, const std::string& stored_name
   return path;
 }
 
-std::string DirectoryOf(const std::string& path) {
-  for (size_t i = path.size(); i > 0; --i)
-    if (IsSeparator(path[i - 1]) && (kWindowsNames || path[i - 1] == '/')) return path.substr(0, i);
-  return std::string();
-}
-
-std::string NameKey(const std::string& stored_name) {
-  std::string key = stored_name;
-  for (char& c : key) c = UpperAZ(c);
-  return key;
-}
-
 void CheckExtractableName(const std::string& stored_name) {
   if (stored_name.empty()) Refuse(stored_name, "empty member name");
   if (stored_name.find('\0') != std::string::npos) Refuse(stored_name, "member name holds a NUL byte");
@@ -188,8 +175,7 @@ void CheckExtractableName(const std::string& stored_name) {
 
 bool NamesADevice(const std::string& path) {
   if (!kWindowsNames) return false;
-  const size_t slash = path.find_last_of("\\/:");
-  return IsReservedDeviceName(slash == std::string::npos ? path : path.substr(slash + 1));
+  return IsReservedDeviceName(FileNamePart(path, kStoredNameDelimiters));
 }
 
 bool MatchesPattern(const std::string& pattern, const std::string& stored_name) {

@@ -26,11 +26,6 @@ std::string DisplayPath(const std::string& path);
 
 // The stored name as a path below dir on this system.
 std::string TargetPathFor(const std::string& dir, const std::string& stored_name);
-// Everything up to and including the last separator ("a/b/c" -> "a/b/", "c" -> "").
-std::string DirectoryOf(const std::string& path);
-// The name as the archive compares names: letters A to Z without regard to
-// case ("Docs\Read.me" and "DOCS\READ.ME" give the same key).
-std::string NameKey(const std::string& stored_name);
 
 // Raises ERefusedName (naming the member) when the stored name cannot be
 // written here as it stands: empty, a NUL byte, absolute, a ".." part; on

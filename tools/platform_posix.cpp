@@ -10,13 +10,14 @@
 #include <cstring>
 #include <thread>
 
+#include "compress/os_seam.h"
 #include "tools/platform.h"
 
 namespace sys {
 
 namespace {
 bool Fail(std::string& why) {
-  why = std::strerror(errno);
+  why = os::SystemErrorText(static_cast<unsigned long>(errno));
   return false;
 }
 }  // namespace

@@ -26,7 +26,7 @@ int64_t SysFile::Write(const void* buffer, int64_t count) {
 }
 
 int64_t SysFile::Seek(int64_t offset, SeekOrigin origin) {
-  const int64_t r = file_.Seek(offset, static_cast<int>(origin));
+  const int64_t r = file_.Seek(offset, origin);
   if (r < 0) Fail("cannot seek");
   return r;
 }

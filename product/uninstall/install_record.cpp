@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "platform/system_error.h"
+#include "compress/os_seam.h"
 #include "product/install_layout.h"
 
 namespace {
@@ -63,7 +63,7 @@ InstallRecord ReadInstallLog(const std::string& path) {
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE)
     throw EDamagedInstallLog("The install log " + path + " cannot be opened: " +
-                             SystemErrorText(GetLastError()) + ".");
+                             os::SystemErrorText(GetLastError()) + ".");
   std::string text;
   char buf[4096];
   DWORD got = 0;

@@ -8,10 +8,11 @@
 #include <set>
 #include <unordered_set>
 
+#include "compress/win_path.h"
 #include "platform/files.h"
 #include "platform/path_guard.h"
 #include "platform/registry.h"
-#include "platform/system_error.h"
+#include "compress/os_seam.h"
 #include "product/install_layout.h"
 #include "shell/shell_link.h"
 #include "shell/shortcut.h"
@@ -22,11 +23,6 @@ using namespace install_layout;
 
 std::string UninstallKeyOf(const ProductFacts& product) {
   return kUninstallKeyRoot + product.name;
-}
-
-std::string ParentOf(const std::string& path) {
-  const size_t cut = path.find_last_of('\\');
-  return cut == std::string::npos ? std::string() : path.substr(0, cut);
 }
 
 // A name from the log as it may be shown: control characters would garble
@@ -40,10 +36,7 @@ std::string Printable(std::string text) {
 // The key under which a path is remembered as seen: its canonical form (or,
 // for a name that has none, the name itself), letters A to Z in upper case.
 std::string SeenKey(const std::string& canonical, const std::string& logged) {
-  std::string key = canonical.empty() ? logged : canonical;
-  for (char& c : key)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return key;
+  return UpperAZ(canonical.empty() ? logged : canonical);
 }
 
 class Remover {
@@ -120,7 +113,7 @@ class Remover {
     const TRemovalOutcome outcome = RemoveFileBelow(dir_, path);
     Record(path, outcome);
     if (outcome.result == TRemoval::kRemoved)
-      for (std::string d = ParentOf(path); IsBelow(d, installation_.directory); d = ParentOf(d))
+      for (std::string d = ParentDirectory(path); IsBelow(d, installation_.directory); d = ParentDirectory(d))
         directories_.insert(d);
   }
 
@@ -169,7 +162,7 @@ class Remover {
     if (!FirstTime(path, logged)) return;
     const std::string program = CanonicalPath(program_);
     const TRemovalOutcome outcome =
-        RemoveFileBelow(LookUpDirectory(ParentOf(path)), path, [&](const std::string& resolved) {
+        RemoveFileBelow(LookUpDirectory(ParentDirectory(path)), path, [&](const std::string& resolved) {
           const std::string target = CanonicalPath(ReadShellLinkPath(resolved));
           return !target.empty() && SameFileName(target, program)
                      ? std::string()
@@ -310,7 +303,7 @@ class Remover {
     if (MoveFileExA(place_.self_path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT))
       report_.scheduled.push_back(place_.self_path);
     else
-      report_.not_removed.push_back(place_.self_path + ": " + SystemErrorText(GetLastError()));
+      report_.not_removed.push_back(place_.self_path + ": " + os::SystemErrorText(GetLastError()));
   }
 
   const ProductFacts& product_;

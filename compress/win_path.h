@@ -1,0 +1,136 @@
+// Paths and file names as every part of the program takes them apart: the
+// engine, the archiver, the platform layer, the setup and the uninstaller.
+// Standard library only, so that each of them, on Windows and on Linux, uses
+// this one copy.
+//
+// Where a path is divided. The sets differ on purpose, each for its kind of
+// path, and every function below names the set it uses:
+//
+//   set                      characters   for
+//   kBackslash               \            paths the program builds itself below a
+//                                         directory it knows (the setup's and the
+//                                         uninstaller's walks up to it)
+//   kWin32Delimiters         \ :          names as Win32 takes them: the colon after a
+//                                         drive letter ends a part ("C:a" is "a" on C:)
+//   kStoredNameDelimiters    \ / :        the engine's stored names and the targets made
+//                                         from them; the slash because the engine also
+//                                         runs on Linux, where its OS seam reads every
+//                                         backslash as '/', and archives made there may
+//                                         hold either
+//   kEitherSlash             \ /          a directory typed by a user or found in the
+//                                         registry, which Win32 takes with either slash
+//   kNativeSeparators        \ / on Windows, / on Linux
+//                                         the archiver's paths of the system it runs on
+//                                         (a backslash is a letter in a Linux name)
+//
+// File names are compared without regard to the case of the letters A to Z
+// only, never by the locale: "Read.Me" and "READ.ME" are the same name,
+// "é" and "É" are not.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+inline constexpr char kBackslash[] = "\\";
+inline constexpr char kWin32Delimiters[] = "\\:";
+inline constexpr char kStoredNameDelimiters[] = "\\/:";
+inline constexpr char kEitherSlash[] = "\\/";
+#ifdef _WIN32
+inline constexpr char kNativeSeparators[] = "\\/";
+#else
+inline constexpr char kNativeSeparators[] = "/";
+#endif
+
+// Everything up to and including the last of the delimiters; empty when
+// there is none.
+//   ("C:\a\b.txt", kWin32Delimiters)       -> "C:\a\"
+//   ("C:b.txt", kWin32Delimiters)          -> "C:"
+//   ("b.txt", kWin32Delimiters)            -> ""
+//   ("docs/a\b", kStoredNameDelimiters)    -> "docs/a\"
+//   ("C:\a/b", kWin32Delimiters)           -> "C:\"
+std::string DirectoryPart(const std::string& path, const char* delimiters);
+// Everything after the last of the delimiters; the whole path when there is none.
+//   ("C:\a\b.txt", kWin32Delimiters)       -> "b.txt"
+//   ("C:b.txt", kWin32Delimiters)          -> "b.txt"
+//   ("C:\a\", kWin32Delimiters)            -> ""
+//   ("b.txt", kWin32Delimiters)            -> "b.txt"
+//   ("docs/NUL.txt", kStoredNameDelimiters)-> "NUL.txt"
+std::string FileNamePart(const std::string& path, const char* delimiters);
+
+// The Win32 names of the three parts (kWin32Delimiters).
+inline std::string ExtractFilePath(const std::string& path) {
+  return DirectoryPart(path, kWin32Delimiters);
+}
+inline std::string ExtractFileName(const std::string& path) {
+  return FileNamePart(path, kWin32Delimiters);
+}
+// The path without its last part and without the backslash before it, but
+// a drive keeps its root, so that the result still names a directory
+// (kWin32Delimiters).
+//   "C:\a\b"     -> "C:\a"        "C:\a\b\"  -> "C:\a\b"
+//   "C:\a"       -> "C:\"         "C:\"      -> "C:\"
+//   "C:a"        -> "C:"          "a"        -> ""
+//   "\\srv\s\a"  -> "\\srv\s"
+std::string ExtractFileDir(const std::string& path);
+
+// The directory a path the program built lies in: everything before its
+// last backslash, with no drive rule (kBackslash). The walks up from a file
+// to the directory they stop at use it.
+//   "C:\P\T\a.txt" -> "C:\P\T"    "C:\P" -> "C:"    "a.txt" -> ""
+std::string ParentDirectory(const std::string& path);
+
+// The path with one backslash at its end, added when it has none.
+//   "C:\a" -> "C:\a\"    "C:\a\" -> "C:\a\"    "" -> "\"
+inline std::string WithTrailingBackslash(const std::string& path) {
+  return !path.empty() && path.back() == '\\' ? path : path + "\\";
+}
+// A name below a directory, with one backslash between them.
+//   ("C:\a", "b") -> "C:\a\b"    ("C:\", "b") -> "C:\b"
+inline std::string JoinPath(const std::string& dir, const std::string& name) {
+  return WithTrailingBackslash(dir) + name;
+}
+// The path without the separators at its end, down to a drive's root: a
+// path of 3 characters keeps its last one.
+//   ("C:\a\\", kBackslash)  -> "C:\a"    ("C:\", kBackslash) -> "C:\"
+//   ("C:\a/", kBackslash)    -> "C:\a/"   ("C:\a/", "\\/")   -> "C:\a"
+std::string WithoutTrailingSeparators(std::string path, const char* separators);
+
+// The letters a to z as A to Z; every other byte as it is.
+//   'a' -> 'A'   'Z' -> 'Z'   '1' -> '1'   '\xE9' -> '\xE9'
+inline char UpperAZ(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+//   "C:\Prog\a.txt" -> "C:\PROG\A.TXT"    "caf\xC3\xA9" -> "CAF\xC3\xA9"
+std::string UpperAZ(std::string text);
+// The order of file names, byte by byte after UpperAZ; a name before every
+// longer name that it begins: <0, 0 or >0.
+//   ("abc", "ABC") -> 0    ("abc", "abd") -> <0    ("ab", "abc") -> <0
+//   ("a_", "AB")   -> >0   ('_' is 0x5F, 'B' 0x42: compared after UpperAZ)
+int CompareFileNames(const std::string& a, const std::string& b);
+inline bool SameFileName(const std::string& a, const std::string& b) {
+  return CompareFileNames(a, b) == 0;
+}
+
+// The directories to create, outermost first, so that dir exists: dir and
+// each parent up to the first that exists(), which the walk asks about. The
+// engine and the setup walk by different rules, each its callers' contract:
+enum class TDirectoryWalk {
+  // The engine's (kStoredNameDelimiters): one trailing backslash or slash is
+  // dropped at each step; a parent is the directory part of what remains;
+  // a path shorter than 3 characters then ("C:" from "C:\", or "") ends the
+  // walk, as a drive is never made.
+  //   "C:\a\b\" with "C:\a" there   -> {"C:\a\b"}
+  //   "C:\a/b"  with only "C:\"      -> {"C:\a", "C:\a/b"}
+  //   "C:\"                          -> {}
+  kStoredName,
+  // The setup's (kBackslash): trailing backslashes are dropped down to a
+  // drive's root ("C:\", which is then tried when missing); a parent is
+  // ParentDirectory; a parent shorter than 3 characters ("C:") ends the walk.
+  //   "C:\a\b\\" with "C:\a" there  -> {"C:\a\b"}
+  //   "X:\a" with no drive X:        -> {"X:\a"}
+  //   "X:\" with no drive X:         -> {"X:\"}
+  kWin32Path,
+};
+std::vector<std::string> MissingDirectories(const std::string& dir, TDirectoryWalk walk,
+                                            const std::function<bool(const std::string&)>& exists);

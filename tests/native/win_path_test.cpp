@@ -1,0 +1,141 @@
+// The path module's contract, as the example tables in compress/win_path.h
+// state it: one row a case, so that a table and the code cannot drift apart.
+#include "compress/win_path.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Split {
+  const char* path;
+  const char* delimiters;
+  const char* directory_part;
+  const char* file_name_part;
+};
+
+TEST(WinPath, DirectoryAndFileNameParts) {
+  const Split rows[] = {
+      {"C:\\a\\b.txt", kWin32Delimiters, "C:\\a\\", "b.txt"},
+      {"C:b.txt", kWin32Delimiters, "C:", "b.txt"},
+      {"b.txt", kWin32Delimiters, "", "b.txt"},
+      {"C:\\a\\", kWin32Delimiters, "C:\\a\\", ""},
+      {"", kWin32Delimiters, "", ""},
+      {"C:\\a/b", kWin32Delimiters, "C:\\", "a/b"},
+      {"docs/a\\b", kStoredNameDelimiters, "docs/a\\", "b"},
+      {"docs/NUL.txt", kStoredNameDelimiters, "docs/", "NUL.txt"},
+      {"C:x", kStoredNameDelimiters, "C:", "x"},
+      {"C:\\P\\T\\a.txt", kBackslash, "C:\\P\\T\\", "a.txt"},
+      {"a:b/c", kBackslash, "", "a:b/c"},
+      {"a/b\\c", kEitherSlash, "a/b\\", "c"},
+  };
+  for (const Split& r : rows) {
+    SCOPED_TRACE(std::string(r.path) + " with \"" + r.delimiters + "\"");
+    EXPECT_EQ(DirectoryPart(r.path, r.delimiters), r.directory_part);
+    EXPECT_EQ(FileNamePart(r.path, r.delimiters), r.file_name_part);
+  }
+  EXPECT_EQ(ExtractFilePath("C:\\a\\b.txt"), "C:\\a\\");
+  EXPECT_EQ(ExtractFileName("C:b.txt"), "b.txt");
+}
+
+TEST(WinPath, NativeSeparatorsAreTheSystemsOwn) {
+#ifdef _WIN32
+  EXPECT_EQ(DirectoryPart("out\\a/b", kNativeSeparators), "out\\a/");
+#else
+  // A backslash is a letter in a Linux name.
+  EXPECT_EQ(DirectoryPart("out/a\\b", kNativeSeparators), "out/");
+#endif
+}
+
+TEST(WinPath, ExtractFileDirKeepsADrivesRoot) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"C:\\a\\b", "C:\\a"},  {"C:\\a\\b\\", "C:\\a\\b"},     {"C:\\a", "C:\\"},
+      {"C:\\", "C:\\"},       {"C:a", "C:"},                   {"C:", "C:"},
+      {"a", ""},              {"\\\\srv\\s\\a", "\\\\srv\\s"}, {"", ""},
+  };
+  for (const auto& [path, dir] : rows) EXPECT_EQ(ExtractFileDir(path), dir) << path;
+}
+
+TEST(WinPath, ParentDirectoryHasNoDriveRule) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"C:\\P\\T\\a.txt", "C:\\P\\T"}, {"C:\\P", "C:"}, {"a.txt", ""}, {"C:a", ""}, {"\\a", ""},
+  };
+  for (const auto& [path, parent] : rows) EXPECT_EQ(ParentDirectory(path), parent) << path;
+}
+
+TEST(WinPath, TrailingSeparators) {
+  EXPECT_EQ(WithTrailingBackslash("C:\\a"), "C:\\a\\");
+  EXPECT_EQ(WithTrailingBackslash("C:\\a\\"), "C:\\a\\");
+  EXPECT_EQ(WithTrailingBackslash(""), "\\");
+  EXPECT_EQ(JoinPath("C:\\a", "b"), "C:\\a\\b");
+  EXPECT_EQ(JoinPath("C:\\", "b"), "C:\\b");
+  EXPECT_EQ(WithoutTrailingSeparators("C:\\a\\\\", kBackslash), "C:\\a");
+  EXPECT_EQ(WithoutTrailingSeparators("C:\\", kBackslash), "C:\\");
+  EXPECT_EQ(WithoutTrailingSeparators("C:\\a/", kBackslash), "C:\\a/");
+  EXPECT_EQ(WithoutTrailingSeparators("C:\\a/\\", kEitherSlash), "C:\\a");
+  EXPECT_EQ(WithoutTrailingSeparators("ab\\", kBackslash), "ab\\");
+  EXPECT_EQ(WithoutTrailingSeparators(std::string("C:\\a\0", 5), kBackslash),
+            std::string("C:\\a\0", 5));
+}
+
+TEST(WinPath, LettersAToZOnly) {
+  EXPECT_EQ(UpperAZ('a'), 'A');
+  EXPECT_EQ(UpperAZ('Z'), 'Z');
+  EXPECT_EQ(UpperAZ('1'), '1');
+  EXPECT_EQ(UpperAZ('\xE9'), '\xE9');
+  EXPECT_EQ(UpperAZ(std::string("C:\\Prog\\a.txt")), "C:\\PROG\\A.TXT");
+  EXPECT_EQ(UpperAZ(std::string("caf\xC3\xA9")), "CAF\xC3\xA9");
+
+  struct Order {
+    const char* a;
+    const char* b;
+    int sign;
+  };
+  const Order rows[] = {
+      {"abc", "ABC", 0}, {"abc", "abd", -1}, {"ab", "abc", -1}, {"abc", "ab", 1},
+      {"a_", "AB", 1},   {"", "", 0},        {"\xE9", "\xC9", 1}, {"\xE9", "a", 1},
+  };
+  for (const Order& r : rows) {
+    const int c = CompareFileNames(r.a, r.b);
+    EXPECT_EQ((c > 0) - (c < 0), r.sign) << r.a << " : " << r.b;
+    EXPECT_EQ(SameFileName(r.a, r.b), r.sign == 0) << r.a << " : " << r.b;
+  }
+}
+
+struct Walk {
+  const char* dir;
+  TDirectoryWalk walk;
+  std::set<std::string> existing;
+  std::vector<std::string> missing;
+};
+
+TEST(WinPath, MissingDirectoriesOutermostFirst) {
+  using W = TDirectoryWalk;
+  const Walk rows[] = {
+      {"C:\\a\\b\\", W::kStoredName, {"C:\\", "C:\\a"}, {"C:\\a\\b"}},
+      {"C:\\a/b", W::kStoredName, {"C:\\"}, {"C:\\a", "C:\\a/b"}},
+      {"C:\\a\\b", W::kStoredName, {}, {"C:\\a", "C:\\a\\b"}},
+      {"C:\\", W::kStoredName, {}, {}},
+      {"C:", W::kStoredName, {}, {}},
+      {"", W::kStoredName, {}, {}},
+      // Two backslashes at the end: only one goes, and the walk stops there.
+      {"C:\\a\\\\", W::kStoredName, {"C:\\"}, {"C:\\a\\"}},
+      {"C:\\a\\b\\\\", W::kWin32Path, {"C:\\", "C:\\a"}, {"C:\\a\\b"}},
+      {"X:\\a", W::kWin32Path, {}, {"X:\\a"}},
+      {"X:\\", W::kWin32Path, {}, {"X:\\"}},
+      {"X:", W::kWin32Path, {}, {"X:"}},
+      {"C:\\a/b", W::kWin32Path, {"C:\\"}, {"C:\\a/b"}},
+      {"C:\\a\\b\\c", W::kWin32Path, {"C:\\"}, {"C:\\a", "C:\\a\\b", "C:\\a\\b\\c"}},
+      {"C:\\a", W::kWin32Path, {"C:\\a"}, {}},
+  };
+  for (const Walk& r : rows) {
+    SCOPED_TRACE(std::string(r.dir) + (r.walk == W::kStoredName ? " (stored name)" : " (Win32)"));
+    const auto exists = [&](const std::string& d) { return r.existing.count(d) > 0; };
+    EXPECT_EQ(MissingDirectories(r.dir, r.walk, exists), r.missing);
+  }
+}
+
+}  // namespace
