@@ -11,10 +11,7 @@
 namespace {
 // The directory of the program's own executable, with its trailing backslash.
 std::string ProgramDirectory() {
-  char path[MAX_PATH];
-  const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-  const std::string full(path, n < sizeof path ? n : 0);
-  return ExtractFilePath(full);
+  return ExtractFilePath(ProgramFilePath());
 }
 
 // Clears the form variable when Execute leaves, also on an exception.

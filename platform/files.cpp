@@ -1,34 +1,105 @@
 #include "platform/files.h"
 
-#include <windows.h>
-
 #include "compress/os_seam.h"
 
-// The engine's seam already answers both questions.
+THandle OpenFileHandle(const std::string& path, DWORD access, DWORD share, DWORD disposition,
+                 DWORD flags) {
+  return THandle(CreateFileA(path.c_str(), access, share, nullptr, disposition, flags, nullptr));
+}
+
+TFileRead ReadFileUpTo(const std::string& path, size_t max_bytes, DWORD share) {
+  TFileRead r;
+  THandle h = OpenFileHandle(path, GENERIC_READ, share, OPEN_EXISTING);
+  if (!h.valid()) {
+    r.error = GetLastError();
+    return r;
+  }
+  r.opened = true;
+  char buf[4096];
+  DWORD got = 0;
+  while ((r.ok = ReadFile(h.get(), buf, sizeof buf, &got, nullptr) != 0) && got > 0) {
+    r.bytes.append(buf, got);
+    if (r.bytes.size() > max_bytes) break;
+  }
+  if (!r.ok) r.error = GetLastError();
+  return r;
+}
+
+// The engine's seam already answers these.
 bool DirectoryExists(const std::string& path) { return os::DirectoryExists(path); }
 
 bool FileExists(const std::string& path) { return os::FileExists(path); }
 
+bool MakeDirectory(const std::string& path) { return os::MakeDirectory(path); }
+
 bool ForceDirectories(const std::string& path) {
   if (path.empty()) throw ECannotCreateDir(msg::kCannotCreateDir);
-  for (const std::string& dir : MissingDirectories(path, TDirectoryWalk::kWin32Path, DirectoryExists))
-    os::MakeDirectory(dir);
+  for (const std::string& dir :
+       MissingDirectories(path, TDirectoryWalk::kWin32Path, DirectoryExists))
+    MakeDirectory(dir);
   return DirectoryExists(WithoutTrailingSeparators(path, kBackslash));
 }
 
-std::vector<std::string> SubdirectoryNames(const std::string& directory) {
+bool CopyFileTo(const std::string& from, const std::string& to, bool fail_if_exists) {
+  return CopyFileA(from.c_str(), to.c_str(), fail_if_exists ? TRUE : FALSE) != 0;
+}
+
+bool MoveFileTo(const std::string& from, const std::string& to, DWORD flags) {
+  return MoveFileExA(from.c_str(), to.c_str(), flags) != 0;
+}
+
+bool DeleteFileAt(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
+
+bool DeleteWhenWindowsStarts(const std::string& path) {
+  return MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
+}
+
+void ClearReadOnly(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+    SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+}
+
+bool FreeDiskBytes(const std::string& dir, int64_t& free_bytes) {
+  ULARGE_INTEGER bytes{};
+  if (!GetDiskFreeSpaceExA(dir.c_str(), &bytes, nullptr, nullptr)) return false;
+  free_bytes = static_cast<int64_t>(bytes.QuadPart);
+  return true;
+}
+
+namespace {
+
+// The names of the entries of a directory that pass the test; nothing when
+// it cannot be listed.
+template <typename Keep>
+std::optional<std::vector<std::string>> EntriesOf(const std::string& directory, Keep keep) {
   std::vector<std::string> names;
-  const std::string pattern = JoinPath(directory, "*");
   WIN32_FIND_DATAA fd;
-  HANDLE h = FindFirstFileA(pattern.c_str(), &fd);
-  if (h == INVALID_HANDLE_VALUE) return names;
+  HANDLE h = FindFirstFileA(JoinPath(directory, "*").c_str(), &fd);
+  if (h == INVALID_HANDLE_VALUE) return std::nullopt;
   do {
-    const std::string name = fd.cFileName;
-    if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != "." && name != "..")
-      names.push_back(name);
+    if (keep(fd)) names.push_back(fd.cFileName);
   } while (FindNextFileA(h, &fd));
   FindClose(h);
   return names;
+}
+
+}  // namespace
+
+std::vector<std::string> SubdirectoryNames(const std::string& directory) {
+  return EntriesOf(directory, [](const WIN32_FIND_DATAA& fd) {
+    const std::string name = fd.cFileName;
+    return (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != "." && name != "..";
+  }).value_or(std::vector<std::string>());
+}
+
+std::optional<std::vector<std::string>> FilesIn(const std::string& directory) {
+  auto files = EntriesOf(directory, [](const WIN32_FIND_DATAA& fd) {
+    return !(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+  });
+  if (files)
+    for (std::string& f : *files) f = directory + "\\" + f;
+  return files;
 }
 
 std::string WindowsDirectoryWithBackslash() {
@@ -37,3 +108,17 @@ std::string WindowsDirectoryWithBackslash() {
   buffer[256] = '\0';  // at most 256 characters
   return std::string(buffer) + "\\";
 }
+
+std::string WindowsDirectory() {
+  char buf[MAX_PATH];
+  const UINT n = GetWindowsDirectoryA(buf, sizeof buf);
+  return n > 0 && n < sizeof buf ? std::string(buf, n) : std::string();
+}
+
+std::string ProgramFilePath() {
+  char buf[MAX_PATH];
+  const DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
+  return n > 0 && n < sizeof buf ? std::string(buf, n) : std::string();
+}
+
+void StartProgram(const std::string& command_line) { WinExec(command_line.c_str(), SW_SHOWNORMAL); }

@@ -1,9 +1,20 @@
-// Tests and creation of directories. The path and name helpers they use
-// (ExtractFileDir, SameFileName ...) are compress/win_path.h's, included here
-// for every user of this header.
+// The Win32 file layer: the one place outside the engine's OS seam
+// (compress/os_seam.h) where the program touches files and directories
+// through the system. Open, read a whole file, create, copy, move, delete,
+// list a directory, make directories, and the few places the system names.
+// Every call that can fail tells why with the system's error code (the
+// result, or GetLastError() right after a false), and every handle is
+// released on every way out. The path and name helpers it uses
+// (ExtractFileDir, SameFileName ...) are compress/win_path.h's, included
+// here for every user of this header.
 #pragma once
 
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compress/exceptions.h"
@@ -18,18 +29,87 @@ namespace msg {
 inline constexpr const char* kCannotCreateDir = "Unable to create directory";
 }
 
+// A handle of a file or directory, closed when the object goes.
+class THandle {
+ public:
+  THandle() = default;
+  explicit THandle(HANDLE h) : h_(h) {}
+  THandle(THandle&& o) noexcept : h_(std::exchange(o.h_, INVALID_HANDLE_VALUE)) {}
+  THandle& operator=(THandle&& o) noexcept {
+    std::swap(h_, o.h_);
+    return *this;
+  }
+  THandle(const THandle&) = delete;
+  THandle& operator=(const THandle&) = delete;
+  ~THandle() {
+    if (valid()) CloseHandle(h_);
+  }
+  HANDLE get() const { return h_; }
+  bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
+  // Closes now; false (GetLastError() tells why) when the system reports a
+  // failure, which for a file written to can mean data not written.
+  bool Close() { return !valid() || CloseHandle(std::exchange(h_, INVALID_HANDLE_VALUE)) != 0; }
+
+ private:
+  HANDLE h_ = INVALID_HANDLE_VALUE;
+};
+
+// CreateFileA with these rights, sharing, disposition and flags; an invalid
+// handle when it fails (GetLastError() tells why).
+THandle OpenFileHandle(const std::string& path, DWORD access, DWORD share, DWORD disposition,
+                 DWORD flags = FILE_ATTRIBUTE_NORMAL);
+
+// A file read from its start: to its end, or until more than max_bytes are
+// held, so that a caller can refuse a file too large without reading it all.
+struct TFileRead {
+  bool opened = false;  // false: the open failed
+  bool ok = false;      // false: a read failed
+  DWORD error = 0;      // why, when either is false
+  std::string bytes;
+};
+TFileRead ReadFileUpTo(const std::string& path, size_t max_bytes, DWORD share);
+
 // True when the path exists and has the directory attribute.
 bool DirectoryExists(const std::string& path);
 bool FileExists(const std::string& path);
+// One directory; false when it cannot be made (GetLastError() tells why).
+bool MakeDirectory(const std::string& path);
 // Creates the directory with every missing parent, from the outermost one
 // inwards (TDirectoryWalk::kWin32Path); the outcome of each level is not
 // checked (the result says whether the directory exists at the end). An
 // empty path raises ECannotCreateDir.
 bool ForceDirectories(const std::string& path);
 
-// The Windows directory as the system reports it (read into a 260-byte
-// buffer, at most 256 characters), with one backslash appended.
-std::string WindowsDirectoryWithBackslash();
+// CopyFileA, MoveFileExA with its MOVEFILE_ flags, DeleteFileA: false when
+// the system refuses (GetLastError() tells why).
+bool CopyFileTo(const std::string& from, const std::string& to, bool fail_if_exists);
+bool MoveFileTo(const std::string& from, const std::string& to, DWORD flags);
+bool DeleteFileAt(const std::string& path);
+// Marks the file to be deleted when Windows next starts (MoveFileExA with
+// MOVEFILE_DELAY_UNTIL_REBOOT).
+bool DeleteWhenWindowsStarts(const std::string& path);
+// Takes the read-only attribute off a file that has it.
+void ClearReadOnly(const std::string& path);
+// The free bytes of the disk that holds the directory; false when the
+// system cannot tell.
+bool FreeDiskBytes(const std::string& dir, int64_t& free_bytes);
 
 // Names of the subdirectories of a directory (not "." and "..").
 std::vector<std::string> SubdirectoryNames(const std::string& directory);
+// The full paths of the plain files directly in a directory; nothing when
+// it cannot be listed (it is missing, say).
+std::optional<std::vector<std::string>> FilesIn(const std::string& directory);
+
+// The Windows directory as the system reports it (read into a 260-byte
+// buffer, at most 256 characters), with one backslash appended.
+std::string WindowsDirectoryWithBackslash();
+// The Windows directory without a backslash at its end; empty when the
+// system does not tell it or it does not fit MAX_PATH.
+std::string WindowsDirectory();
+// The full path of the program's own executable; empty when it does not
+// fit MAX_PATH.
+std::string ProgramFilePath();
+
+// Starts a program by its command line with WinExec, shown normally; the
+// outcome is not examined.
+void StartProgram(const std::string& command_line);

@@ -72,27 +72,6 @@ std::vector<std::string> PartsBelow(const std::string& path, const std::string& 
   return parts;
 }
 
-class THandle {
- public:
-  THandle() = default;
-  explicit THandle(HANDLE h) : h_(h) {}
-  THandle(THandle&& o) noexcept : h_(std::exchange(o.h_, INVALID_HANDLE_VALUE)) {}
-  THandle& operator=(THandle&& o) noexcept {
-    std::swap(h_, o.h_);
-    return *this;
-  }
-  THandle(const THandle&) = delete;
-  THandle& operator=(const THandle&) = delete;
-  ~THandle() {
-    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
-  }
-  HANDLE get() const { return h_; }
-  bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE h_ = INVALID_HANDLE_VALUE;
-};
-
 // A file or directory opened without following a final link.
 struct TOpened {
   THandle handle;
@@ -121,9 +100,8 @@ std::string ResolvedPathOf(HANDLE h) {
 
 TOpened OpenWithoutFollowing(const std::string& path, DWORD access, DWORD share) {
   TOpened o;
-  o.handle = THandle(CreateFileA(
-      path.c_str(), access | FILE_READ_ATTRIBUTES | SYNCHRONIZE, share, nullptr, OPEN_EXISTING,
-      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  o.handle = OpenFileHandle(path, access | FILE_READ_ATTRIBUTES | SYNCHRONIZE, share, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
   if (!o.handle.valid()) {
     o.error = GetLastError();
     return o;
@@ -222,15 +200,14 @@ std::optional<TRemovalOutcome> ReplaceByEmptyFile(const std::string& dir,
   for (;;) {
     temp = JoinPath(dir, "~tarn" + std::to_string(GetCurrentProcessId()) + "-" +
                          std::to_string(++counter) + ".tmp");
-    THandle made(CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    const THandle made = OpenFileHandle(temp, GENERIC_WRITE, 0, CREATE_NEW);
     if (made.valid()) break;
     if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
       return Failed(GetLastError());
   }
-  if (!MoveFileExA(temp.c_str(), named.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+  if (!MoveFileTo(temp, named, MOVEFILE_REPLACE_EXISTING)) {
     const DWORD error = GetLastError();
-    DeleteFileA(temp.c_str());
+    DeleteFileAt(temp);
     return Failed(error);
   }
   return std::nullopt;

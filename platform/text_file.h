@@ -6,25 +6,24 @@
 // object goes, so the lines written before a failure are kept.
 #pragma once
 
-#include <windows.h>
-
 #include <string>
+
+#include "platform/files.h"
 
 class TTextFile {
  public:
   TTextFile() = default;
   TTextFile(const TTextFile&) = delete;
   TTextFile& operator=(const TTextFile&) = delete;
-  ~TTextFile();
 
   // Creates (or empties) the file for writing.
   void Rewrite(const std::string& path);
   void WriteLine(const std::string& text);
   void Close();
-  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+  bool IsOpen() const { return handle_.valid(); }
   const std::string& Path() const { return path_; }
 
  private:
-  HANDLE handle_ = INVALID_HANDLE_VALUE;
+  THandle handle_;
   std::string path_;
 };

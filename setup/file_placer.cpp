@@ -32,7 +32,7 @@ void TFilePlacer::MakeDirectories(const std::string& dir) {
 
 void TFilePlacer::Save(const std::string& path) {
   const std::string saved = journal_.WorkFile(".old");
-  Retrying("replace " + path, [&] { return CopyFileA(path.c_str(), saved.c_str(), TRUE) != 0; });
+  Retrying("replace " + path, [&] { return CopyFileTo(path, saved, true); });
   journal_.FileSaved(path, saved);
 }
 
@@ -64,15 +64,13 @@ bool TFilePlacer::MakeWayFor(const TTrustedDirectory& root, const std::string& t
   if (!backup.empty()) {
     const bool earlier_backup = MakeWayFor(root, backup);
     Retrying("back up " + target + " to " + backup,
-             [&] { return CopyFileA(target.c_str(), backup.c_str(), FALSE) != 0; });
+             [&] { return CopyFileTo(target, backup, false); });
     if (!earlier_backup) journal_.FileMade(backup);
   }
   Save(target);
   // The name is freed, so that the new file gets its own (the old one's
   // letter case would otherwise stay); the copy keeps the old attributes.
-  const DWORD attributes = GetFileAttributesA(target.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-    SetFileAttributesA(target.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  ClearReadOnly(target);
   for (;;) {
     const TRemovalOutcome o = RemoveFileBelow(root, target);
     if (o.result == TRemoval::kRemoved || o.result == TRemoval::kAbsent) break;
@@ -83,9 +81,8 @@ bool TFilePlacer::MakeWayFor(const TTrustedDirectory& root, const std::string& t
 
 void TFilePlacer::MoveIntoPlace(const std::string& made, const std::string& target, bool replaced) {
   Retrying("replace " + target, [&] {
-    return MoveFileExA(
-               made.c_str(), target.c_str(),
-               MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH) != 0;
+    return MoveFileTo(made, target,
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH);
   });
   if (!replaced) journal_.FileMade(target);
 }

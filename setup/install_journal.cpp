@@ -11,20 +11,6 @@
 
 namespace {
 
-// The plain files directly in a directory.
-std::vector<std::string> FilesIn(const std::string& dir) {
-  std::vector<std::string> files;
-  WIN32_FIND_DATAA fd;
-  HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &fd);
-  if (h == INVALID_HANDLE_VALUE) return files;
-  do {
-    if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-      files.push_back(dir + "\\" + fd.cFileName);
-  } while (FindNextFileA(h, &fd));
-  FindClose(h);
-  return files;
-}
-
 bool Gone(const TRemovalOutcome& o) {
   return o.result == TRemoval::kRemoved || o.result == TRemoval::kAbsent;
 }
@@ -35,7 +21,7 @@ bool TInstallJournal::MakeDirectories(const std::string& dir, std::string& faile
                                       std::string& reason) {
   if (dir.empty()) throw ECannotCreateDir(msg::kCannotCreateDir);
   for (const std::string& d : MissingDirectories(dir, TDirectoryWalk::kWin32Path, DirectoryExists)) {
-    if (!CreateDirectoryA(d.c_str(), nullptr)) {
+    if (!MakeDirectory(d)) {
       const DWORD error = GetLastError();
       failed = d;
       reason = FileExists(d) ? "a file of that name is in the way" : os::SystemErrorText(error);
@@ -76,8 +62,9 @@ const std::string& TInstallJournal::WorkDirectory(const std::string& dest_dir) {
     if (trusted.is_link)
       throw ECannotCreateDir("Setup cannot use the directory " + dir + ": it is a link to " +
                              trusted.resolved + ".");
-    for (const std::string& f : FilesIn(dir)) RemoveFileBelow(trusted, f);
-  } else if (!CreateDirectoryA(dir.c_str(), nullptr)) {
+    for (const std::string& f : FilesIn(dir).value_or(std::vector<std::string>()))
+      RemoveFileBelow(trusted, f);
+  } else if (!MakeDirectory(dir)) {
     throw ECannotCreateDir("Setup cannot create the directory " + dir + ": " +
                            os::SystemErrorText(GetLastError()) + ".");
   }
@@ -94,7 +81,8 @@ std::string TInstallJournal::WorkFile(const std::string& suffix) {
 void TInstallJournal::RemoveWorkDirectory() {
   if (work_dir_.empty()) return;
   const TTrustedDirectory trusted = LookUpDirectory(work_dir_);
-  for (const std::string& f : FilesIn(work_dir_)) RemoveFileBelow(trusted, f);
+  for (const std::string& f : FilesIn(work_dir_).value_or(std::vector<std::string>()))
+    RemoveFileBelow(trusted, f);
   RemoveDirectoryBelow(trusted, work_dir_);
 }
 
@@ -115,8 +103,8 @@ std::string TInstallJournal::UndoEntry(const Entry& e) {
       return Gone(o) ? std::string() : e.path + ": " + o.reason;
     }
     case Kind::kSavedFile:
-      if (MoveFileExA(e.saved.c_str(), e.path.c_str(),
-                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
+      if (MoveFileTo(e.saved, e.path,
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
         return {};
       return e.path + ": " + os::SystemErrorText(GetLastError());
     case Kind::kKey:

@@ -56,10 +56,8 @@ void ProcessMessagesOrStop(InstallView& view) {
 
 // A write that failed where the disk has less room than the file needs.
 bool DiskIsFull(const std::string& path, int64_t needed) {
-  ULARGE_INTEGER free_bytes{};
-  const std::string dir = DirectoryPart(path, kBackslash);
-  return GetDiskFreeSpaceExA(dir.c_str(), &free_bytes, nullptr, nullptr) &&
-         static_cast<int64_t>(free_bytes.QuadPart) < needed;
+  int64_t free_bytes = 0;
+  return FreeDiskBytes(DirectoryPart(path, kBackslash), free_bytes) && free_bytes < needed;
 }
 
 // Expands the listed files into the work directory; a write that fails for
@@ -211,10 +209,8 @@ void CompCheckFile(InstallView& view, TTextFile& log, const std::string& win_dir
     LogCopy(log, filepath);
   // Made anew here, so that nothing already at that name is written through.
   const std::string made = journal.WorkFile(".new");
-  HANDLE h = CreateFileA(made.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                         nullptr);
-  if (h == INVALID_HANDLE_VALUE) throw EFCreateError(msg::CannotCreateFile(made));
-  CloseHandle(h);
+  if (!OpenFileHandle(made, GENERIC_WRITE, 0, CREATE_NEW).valid())
+    throw EFCreateError(msg::CannotCreateFile(made));
   pending.push_back({made, target});
   filepath = made;
 }

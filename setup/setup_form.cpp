@@ -197,10 +197,10 @@ void TfrmSetup::NextOnDestinationPage() {
 
 void TfrmSetup::Finish() {
   if (chkRunProgram.Checked())
-    WinExec(("\"" + InstallDir + main_.SetupControl.ExeName + "\"").c_str(), SW_SHOWNORMAL);
+    StartProgram("\"" + InstallDir + main_.SetupControl.ExeName + "\"");
   // Notepad from the Windows directory, never one found beside the setup program.
   if (chkReadme.Checked())
-    WinExec(("\"" + WinDir + "notepad.exe\" " + InstallDir + "readme.txt").c_str(), SW_SHOWNORMAL);
+    StartProgram("\"" + WinDir + "notepad.exe\" " + InstallDir + "readme.txt");
   Application->Terminate();
 }
 

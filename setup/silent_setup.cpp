@@ -91,15 +91,11 @@ class TSilentView : public InstallView {
 }  // namespace
 
 std::string ReadPasswordFile(const std::string& path) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) throw EInOutError(static_cast<int>(GetLastError()));
-  char buffer[1024];
-  DWORD got = 0;
-  const BOOL ok = ReadFile(h, buffer, sizeof buffer, &got, nullptr);
-  CloseHandle(h);
-  if (!ok) throw EInOutError(static_cast<int>(GetLastError()));
-  std::string text(buffer, got);
+  // The first line of the file's first 1,024 bytes.
+  constexpr size_t kRead = 1024;
+  const TFileRead file = ReadFileUpTo(path, kRead, FILE_SHARE_READ);
+  if (!file.opened || !file.ok) throw EInOutError(static_cast<int>(file.error));
+  const std::string text = file.bytes.substr(0, kRead);
   return text.substr(0, text.find_first_of("\r\n"));
 }
 

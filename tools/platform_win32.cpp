@@ -59,7 +59,7 @@ bool Rename(const std::string& from, const std::string& to, bool replace, std::s
 }
 
 bool MakeDirectory(const std::string& path, std::string& why) {
-  return ::CreateDirectoryA(path.c_str(), nullptr) != 0 || Fail(why);
+  return os::MakeDirectory(path) || Fail(why);
 }
 
 bool IsTerminal(FILE* stream) { return ::_isatty(::_fileno(stream)) != 0; }

@@ -1,8 +1,7 @@
 #include "product/uninstall/install_record.h"
 
-#include <windows.h>
-
 #include "compress/os_seam.h"
+#include "platform/files.h"
 #include "product/install_layout.h"
 
 namespace {
@@ -59,23 +58,13 @@ InstallRecord ParseInstallLog(const std::string& text) {
 }
 
 InstallRecord ReadInstallLog(const std::string& path) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE)
+  const TFileRead log = ReadFileUpTo(path, kMaxInstallLogBytes, FILE_SHARE_READ | FILE_SHARE_WRITE);
+  if (!log.opened)
     throw EDamagedInstallLog("The install log " + path + " cannot be opened: " +
-                             os::SystemErrorText(GetLastError()) + ".");
-  std::string text;
-  char buf[4096];
-  DWORD got = 0;
-  bool ok = true;
-  while ((ok = ReadFile(h, buf, sizeof buf, &got, nullptr) != 0) && got > 0) {
-    text.append(buf, got);
-    if (text.size() > kMaxInstallLogBytes) break;
-  }
-  CloseHandle(h);
-  if (!ok) throw EDamagedInstallLog("The install log " + path + " cannot be read.");
-  if (text.size() > kMaxInstallLogBytes)
+                             os::SystemErrorText(log.error) + ".");
+  if (!log.ok) throw EDamagedInstallLog("The install log " + path + " cannot be read.");
+  if (log.bytes.size() > kMaxInstallLogBytes)
     throw EDamagedInstallLog("The install log " + path + " is larger than any installation writes (over " +
                              std::to_string(kMaxInstallLogBytes >> 20) + " MB).");
-  return ParseInstallLog(text);
+  return ParseInstallLog(log.bytes);
 }

@@ -121,15 +121,9 @@ class Remover {
   // the installation directory: its files are the setup's own.
   void RemoveSetupWorkDirectory() {
     const std::string work = installation_.directory + "\\" + kSetupWorkDirName;
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((work + "\\*").c_str(), &fd);
-    if (h == INVALID_HANDLE_VALUE) return;
-    std::vector<std::string> files;
-    do {
-      if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back(work + "\\" + fd.cFileName);
-    } while (FindNextFileA(h, &fd));
-    FindClose(h);
-    for (const std::string& f : files) RemoveInstalledFile(f);
+    const auto files = FilesIn(work);
+    if (!files) return;
+    for (const std::string& f : *files) RemoveInstalledFile(f);
     directories_.insert(work);
   }
 
@@ -300,7 +294,7 @@ class Remover {
     if (place_.self_path.empty() ||
         !SameFileName(CanonicalPath(place_.self_path), CanonicalPath(own)))
       return;
-    if (MoveFileExA(place_.self_path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT))
+    if (DeleteWhenWindowsStarts(place_.self_path))
       report_.scheduled.push_back(place_.self_path);
     else
       report_.not_removed.push_back(place_.self_path + ": " + os::SystemErrorText(GetLastError()));

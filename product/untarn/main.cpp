@@ -13,6 +13,7 @@
 
 #include "platform/application.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "product/install_layout.h"
 #include "product/product_facts.h"
 #include "product/uninstall/install_record.h"
@@ -68,18 +69,6 @@ Arguments ArgumentsFrom(const char* tail) {
   return a;
 }
 
-std::string OwnPath() {
-  char buf[MAX_PATH];
-  const DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
-  return n > 0 && n < sizeof buf ? std::string(buf, n) : std::string();
-}
-
-std::string WindowsDirectory() {
-  char buf[MAX_PATH];
-  const UINT n = GetWindowsDirectoryA(buf, sizeof buf);
-  return n > 0 && n < sizeof buf ? std::string(buf, n) : std::string();
-}
-
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
@@ -118,7 +107,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
         "Are you sure you want to remove " + product.name + " and all of its components" +
         (KeptSettingsFile(product, installation, record) ? ", including your " + product.settings_file : "") + "?";
     if (!args.silent && ConfirmDlg(question) != mrYes) return kExitUserCancelled;
-    const UninstallReport report = Uninstall(product, installation, record, {OwnPath(), win_dir});
+    const UninstallReport report = Uninstall(product, installation, record, {ProgramFilePath(), win_dir});
     say(FormatReport(product.name, report), report.Complete() ? TMsgDlgType::mtInformation : TMsgDlgType::mtWarning);
     return report.Complete() ? 0 : 1;
   } catch (const std::exception& e) {
