@@ -2,20 +2,25 @@
 
 #include <commctrl.h>
 
-#include <stdexcept>
-
+#include "platform/callback_exceptions.h"
 #include "platform/forms.h"
 
 TApplication* Application = nullptr;
 
 TApplication::TApplication() {
   Application = this;
+  SetMessageLoop(this);
+  SetCallbackExceptionHandler([this](const std::exception& e) { HandleException(e); });
 }
 
 TApplication::~TApplication() {
   // Forms go in the reverse order of their creation.
   while (!forms_.empty()) forms_.pop_back();
-  if (Application == this) Application = nullptr;
+  if (Application == this) {
+    Application = nullptr;
+    SetMessageLoop(nullptr);
+    SetCallbackExceptionHandler(nullptr);
+  }
 }
 
 void TApplication::Initialize() {
@@ -81,19 +86,3 @@ void TApplication::ShowException(const std::exception& e) {
   MessageBoxA(GetActiveWindow(), e.what(), Title.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 
-void HandleCallbackException() noexcept {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    try {
-      if (Application) Application->HandleException(e);
-    } catch (...) {
-      // The handler itself failed: nothing more can be reported from here.
-    }
-  } catch (...) {
-    try {
-      if (Application) Application->HandleException(std::runtime_error("Unknown exception"));
-    } catch (...) {
-    }
-  }
-}

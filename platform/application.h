@@ -1,6 +1,6 @@
 // The application object: the one message loop of the program, the forms it
 // owns, termination, and the handler that every exception raised inside a
-// window procedure ends up in.
+// window procedure ends up in (through platform/callback_exceptions.h).
 #pragma once
 
 #include <windows.h>
@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-class TForm;
+#include "platform/forms.h"
 
-class TApplication {
+class TApplication : public TMessageLoop {
  public:
   TApplication();
   ~TApplication();
@@ -34,17 +34,17 @@ class TApplication {
     if (!main_form_) main_form_ = p;
     return p;
   }
-  TForm* MainForm() const { return main_form_; }
+  TForm* MainForm() const override { return main_form_; }
 
   // Shows the main form and handles messages until termination is requested.
   void Run();
   // Handles every message waiting in the queue, then returns.
   void ProcessMessages();
   // Waits for one message and handles it; false once the quit message came.
-  bool HandleMessage();
+  bool HandleMessage() override;
   // Requests termination: the quit message is posted and ends the loop.
-  void Terminate();
-  bool Terminated() const { return terminated_; }
+  void Terminate() override;
+  bool Terminated() const override { return terminated_; }
 
   // Title of the message box of the default exception handler.
   std::string Title = "SetupProg";
@@ -56,6 +56,9 @@ class TApplication {
   // Called once for every modal form, as soon as it is on screen and its modal
   // loop runs. Unassigned: nothing. Tests answer dialogs through it.
   std::function<void(TForm&)> OnModalShown;
+  void ModalShown(TForm& form) override {
+    if (OnModalShown) OnModalShown(form);
+  }
 
  private:
   void Dispatch(MSG& msg);
@@ -66,7 +69,3 @@ class TApplication {
 
 // The program's application object (null when there is none).
 extern TApplication* Application;
-
-// Inside a catch block of a window procedure: hands the exception being handled
-// to the application object (or drops it when there is none).
-void HandleCallbackException() noexcept;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/application.h"
+#include "platform/callback_exceptions.h"
 #include "platform/gdi.h"
 #include "platform/gui_errors.h"
 
@@ -230,10 +230,10 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
       Realign();
       break;
     case WM_ERASEBKGND:
-      if (own_class_) return 1;  // WM_PAINT paints everything, double-buffered
+      if (PaintsItself()) return 1;  // WM_PAINT paints everything, double-buffered
       break;
     case WM_PAINT:
-      if (own_class_) {
+      if (PaintsItself()) {
         Paint();
         return 0;
       }
@@ -257,6 +257,18 @@ void TWinControl::Paint() {
     BitBlt(dc, area.left, area.top, w, h, buffer.dc(), area.left, area.top, SRCCOPY);
   }
   EndPaint(handle_, &ps);
+}
+
+void TWinControl::RequestDefaultButton(TButton* button) {
+  if (Parent()) Parent()->RequestDefaultButton(button);
+}
+
+void TWinControl::RequestCancelButton(TButton* button) {
+  if (Parent()) Parent()->RequestCancelButton(button);
+}
+
+void TWinControl::RequestModalResult(TModalResult result) {
+  if (Parent()) Parent()->RequestModalResult(result);
 }
 
 void TWinControl::PaintWindow(HDC dc, const RECT& client) {

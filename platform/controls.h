@@ -26,6 +26,7 @@
 #include "platform/canvas.h"
 #include "platform/gui_types.h"
 
+class TButton;
 class TWinControl;
 
 class TControl {
@@ -131,6 +132,15 @@ class TWinControl : public TControl {
   // The object of one of our windows, or null for a foreign window.
   static TWinControl* FromHandle(HWND window);
 
+  // What a button asks of the form it lies on: to be its default button
+  // (pressed by Enter) or its cancel button (Esc), null for none; and to end
+  // the form's modal loop with a result. Each window passes them on to its
+  // parent; the form answers them (TForm), and a window with no form above
+  // it drops them.
+  virtual void RequestDefaultButton(TButton* button);
+  virtual void RequestCancelButton(TButton* button);
+  virtual void RequestModalResult(TModalResult result);
+
  protected:
   // Creates the window as a child of the parent (or, with no parent, a top-level
   // window owned by `owner`). A class registered by RegisterOwnClass runs our
@@ -147,8 +157,15 @@ class TWinControl : public TControl {
   virtual HBRUSH CtlColor(HDC dc) { return nullptr; }
   virtual void DrawItem(const DRAWITEMSTRUCT& item) {}
 
-  // Paints the client area of our own window classes, under the windowless
-  // children: the background and any decoration (WM_PAINT, double-buffered).
+  // The one paint path: a window that paints itself (every one of our own
+  // window classes, and a standard control that says so) answers WM_PAINT by
+  // drawing the part to repaint into a bitmap, which then goes on screen at
+  // once, so that nothing flickers; WM_ERASEBKGND does nothing for it.
+  virtual bool PaintsItself() const { return own_class_; }
+  // The drawing hook of that path: paints the client area under the
+  // windowless children (the background and any decoration); `dc` takes
+  // client coordinates. Also the surface a transparent child shows (see
+  // PaintBackground).
   virtual void PaintWindow(HDC dc, const RECT& client);
   void PaintGraphicControls(HDC dc, const RECT& area, const TControl* upto);
 

@@ -2,8 +2,14 @@
 
 #include <vector>
 
-#include "platform/application.h"
 #include "platform/std_ctrls.h"
+
+namespace {
+TMessageLoop* message_loop = nullptr;
+}  // namespace
+
+TMessageLoop* MessageLoop() { return message_loop; }
+void SetMessageLoop(TMessageLoop* loop) { message_loop = loop; }
 
 namespace {
 // Posted to a modal form when its loop starts: it is then on screen.
@@ -43,11 +49,6 @@ void TForm::DoCreate() {
 
 void TForm::DoDestroy() {
   if (OnDestroy) OnDestroy();
-}
-
-TForm* TForm::Of(TControl* control) {
-  while (control && control->Parent()) control = control->Parent();
-  return dynamic_cast<TForm*>(control);
 }
 
 void TForm::SetBorderStyle(TBorderStyle style) {
@@ -225,8 +226,8 @@ TModalResult TForm::ShowModal() {
     Show();
     PostMessageA(h, kModalShownMessage, 0, 0);
     while (modal_result_ == mrNone) {
-      Application->HandleMessage();
-      if (Application->Terminated()) modal_result_ = mrCancel;
+      message_loop->HandleMessage();
+      if (message_loop->Terminated()) modal_result_ = mrCancel;
     }
   }
   Hide();
@@ -236,7 +237,7 @@ TModalResult TForm::ShowModal() {
 }
 
 void TForm::NotifyModalShown() {
-  if (modal_ && Application && Application->OnModalShown) Application->OnModalShown(*this);
+  if (modal_ && message_loop) message_loop->ModalShown(*this);
 }
 
 void TForm::Close() {
@@ -247,7 +248,7 @@ void TForm::Close() {
     modal_result_ = mrCancel;
     return;
   }
-  if (Application && Application->MainForm() == this) Application->Terminate();
+  if (message_loop && message_loop->MainForm() == this) message_loop->Terminate();
   Hide();
 }
 

@@ -11,6 +11,28 @@
 #include "platform/controls.h"
 
 class TButton;
+class TForm;
+
+// What forms need of the program's message loop: a modal form runs it until
+// it has a result, and closing the main form ends it. The application object
+// (platform/application.h) is that loop and registers itself here while it
+// exists, so that forms need not know it.
+class TMessageLoop {
+ public:
+  // Waits for one message and handles it; false once the quit message came.
+  virtual bool HandleMessage() = 0;
+  virtual bool Terminated() const = 0;
+  virtual void Terminate() = 0;
+  virtual TForm* MainForm() const = 0;
+  // A modal form is on screen and its loop runs.
+  virtual void ModalShown(TForm& form) = 0;
+
+ protected:
+  ~TMessageLoop() = default;
+};
+// The loop that forms use; null while there is none.
+TMessageLoop* MessageLoop();
+void SetMessageLoop(TMessageLoop* loop);
 
 enum class TBorderStyle { bsNone, bsSingle, bsDialog };
 struct TBorderIcons {
@@ -63,13 +85,14 @@ class TForm : public TWinControl {
   // Enter presses the default button, Esc the cancel button.
   void SetDefaultButton(TButton* button) { default_button_ = button; }
   void SetCancelButton(TButton* button) { cancel_button_ = button; }
+  // A button's requests, from wherever it lies on the form.
+  void RequestDefaultButton(TButton* button) override { SetDefaultButton(button); }
+  void RequestCancelButton(TButton* button) override { SetCancelButton(button); }
+  void RequestModalResult(TModalResult result) override { SetModalResult(result); }
 
   std::function<void()> OnCreate;
   std::function<void(bool& can_close)> OnCloseQuery;
   std::function<void()> OnDestroy;
-
-  // The form a control lies on.
-  static TForm* Of(TControl* control);
 
  protected:
   // Derived forms call these at the end of their constructor and at the start

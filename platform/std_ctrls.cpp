@@ -1,6 +1,5 @@
 #include "platform/std_ctrls.h"
 
-#include "platform/forms.h"
 #include "platform/gdi.h"
 #include "platform/wide_text.h"
 
@@ -77,31 +76,12 @@ void TLabel::PaintContent(HDC dc) {
   DrawTextIn(dc, text, r, DrawFlags());
 }
 
-LRESULT TLabel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
-  switch (msg) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(Handle(), &ps);
-      const int w = Width(), h = Height();
-      if (w > 0 && h > 0) {
-        TMemoryDC buffer(dc, w, h);
-        if (transparent_ && Parent()) {
-          Parent()->PaintBackground(buffer.dc(), BoundsRect(), this);
-        } else {
-          SetDCBrushColor(buffer.dc(), ColorToRGB(Color()));
-          RECT r{0, 0, w, h};
-          FillRect(buffer.dc(), &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-        }
-        PaintContent(buffer.dc());
-        BitBlt(dc, 0, 0, w, h, buffer.dc(), 0, 0, SRCCOPY);
-      }
-      EndPaint(Handle(), &ps);
-      return 0;
-    }
-  }
-  return TWinControl::WndProc(msg, wp, lp);
+void TLabel::PaintWindow(HDC dc, const RECT& client) {
+  if (transparent_ && Parent())
+    Parent()->PaintBackground(dc, BoundsRect(), this);
+  else
+    TWinControl::PaintWindow(dc, client);
+  PaintContent(dc);
 }
 
 // ---- TButton ----
@@ -112,17 +92,16 @@ TButton::TButton(TWinControl* parent) : TWinControl(parent) {
 
 void TButton::SetDefault(bool is_default) {
   SendMessageA(Handle(), BM_SETSTYLE, is_default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
-  if (TForm* form = TForm::Of(this)) form->SetDefaultButton(is_default ? this : nullptr);
+  RequestDefaultButton(is_default ? this : nullptr);
 }
 
 void TButton::SetCancel(bool is_cancel) {
-  if (TForm* form = TForm::Of(this)) form->SetCancelButton(is_cancel ? this : nullptr);
+  RequestCancelButton(is_cancel ? this : nullptr);
 }
 
 void TButton::Click() {
   if (OnClick) OnClick();
-  if (modal_result_ != mrNone)
-    if (TForm* form = TForm::Of(this)) form->SetModalResult(modal_result_);
+  if (modal_result_ != mrNone) RequestModalResult(modal_result_);
 }
 
 bool TButton::Notify(WORD code) {

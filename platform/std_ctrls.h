@@ -26,7 +26,10 @@ class TLabel : public TWinControl {
   void SetShowAccelChar(bool show);
 
  protected:
-  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+  // The STATIC window paints itself on our one paint path: the parent's
+  // surface beneath it when transparent, then its text.
+  bool PaintsItself() const override { return true; }
+  void PaintWindow(HDC dc, const RECT& client) override;
   bool IsTransparent() const override { return transparent_; }
   void PaintContent(HDC dc) override;
   void FontChanged() override;
