@@ -21,9 +21,6 @@ class TResourceStream : public TReadOnlyMemoryStream {
   os::Module module_;
 };
 
-// Moves the stream forward by count bytes from where it is.
-void Skip(TStream& s, int32_t count) { s.Seek(count, SeekOrigin::Current); }
-
 }  // namespace
 
 bool IsAbsoluteStoredName(const std::string& name) {
@@ -105,8 +102,39 @@ bool TCompress::ReadFileRecord(TStream& archive, TArchiveFileRecord& record, std
 }
 
 namespace {
+
 // A record whose sizes are negative is damaged: the walk ends there.
 bool SizesAreSound(const TArchiveFileRecord& r) { return r.CompressedSize >= 0 && r.ExpandedSize >= 0; }
+
+// How a walk over the records ended: at a record that could not be read (or
+// whose sizes are negative), or because the visit said so; and the expanded
+// sizes of the records visited to their end, to tell a truncated archive.
+struct TRecordWalkEnd {
+  bool ran_out = false;
+  int64_t expanded_met = 0;
+};
+
+// The one walk of the records after the header, which ReadFileList,
+// ExpandFileList and TestArchive share: visit(record, name) is called with the
+// stream at the record's data; when it returns true the stream is put after
+// the data and the next record follows, when false the walk ends there.
+template <typename Visit>
+TRecordWalkEnd WalkRecords(TCompress& comp, TStream& archive, Visit visit) {
+  TRecordWalkEnd end;
+  TArchiveFileRecord record;
+  std::string name;
+  for (;;) {
+    if (!comp.ReadFileRecord(archive, record, name) || !SizesAreSound(record)) {
+      end.ran_out = true;
+      return end;
+    }
+    const int64_t data_pos = archive.Position();
+    if (!visit(record, name)) return end;
+    end.expanded_met += record.ExpandedSize;
+    archive.SetPosition(data_pos + record.CompressedSize);
+  }
+}
+
 }  // namespace
 
 void TCompress::ReadFileList(TStream& archive, TStringList& list) {
@@ -114,9 +142,7 @@ void TCompress::ReadFileList(TStream& archive, TStringList& list) {
   TArchiveHeader header;
   std::string method_id;
   ReadArchiveHeader(archive, header, method_id);
-  TArchiveFileRecord record;
-  std::string name;
-  while (ReadFileRecord(archive, record, name) && SizesAreSound(record)) {
+  WalkRecords(*this, archive, [&](const TArchiveFileRecord& record, const std::string& name) {
     auto info = std::make_unique<TCompressedFileInfo>();
     info->FileDate = record.FileDate;
     info->Attributes = record.Attributes;
@@ -127,8 +153,8 @@ void TCompress::ReadFileList(TStream& archive, TStringList& list) {
     info->Position = static_cast<int32_t>(archive.Position() - kFileRecordSize - record.NameLength);
     info->Locked = record.Lock > 0;
     list.Add(name, std::move(info));
-    Skip(archive, record.CompressedSize);
-  }
+    return true;
+  });
 }
 
 void TCompress::ExpandFileList(TStream& archive, TStringList* list) {
@@ -137,21 +163,11 @@ void TCompress::ExpandFileList(TStream& archive, TStringList* list) {
   std::string method_id;
   ReadArchiveHeader(archive, header, method_id);
   int64_t running_total = 0;  // what stops the walk at the header's total
-  int64_t met_total = 0;      // every record met, to tell a truncated archive
-  TArchiveFileRecord record;
-  std::string name;
-  for (;;) {
-    if (!ReadFileRecord(archive, record, name) || !SizesAreSound(record)) {
-      if (met_total < header.TotalSize) throw EArchiveTruncated(msg::kTruncated);
-      break;
-    }
-    if (running_total >= header.TotalSize) break;
-    met_total += record.ExpandedSize;
-
+  const TRecordWalkEnd end = WalkRecords(*this, archive, [&](const TArchiveFileRecord& record, const std::string& name) {
+    if (running_total >= header.TotalSize) return false;
     if (list && !NameInList(*list, name)) {
-      Skip(archive, record.CompressedSize);
       running_total += record.ExpandedSize;
-      continue;
+      return true;
     }
     if (HasParentReference(name) || (IsAbsoluteStoredName(name) && !AllowAbsolutePaths))
       throw EUnsafeFileName(msg::UnsafeFileName(name));
@@ -160,11 +176,8 @@ void TCompress::ExpandFileList(TStream& archive, TStringList* list) {
     std::string path = (!name.empty() && name[0] == '\\') ? name : target_path_ + name;
     if (OnCheckFile) {
       OnCheckFile(path, pmExpand);
-      if (path.empty()) {
-        Skip(archive, record.CompressedSize);
-        continue;
-      }
-      if (path == "*") break;
+      if (path.empty()) return true;
+      if (path == "*") return false;
     }
     if (FreeSpaceFor(path) < record.ExpandedSize)
       throw EInsufficientDiskSpace(std::string(msg::kNotEnoughSpace) + path);
@@ -175,10 +188,8 @@ void TCompress::ExpandFileList(TStream& archive, TStringList* list) {
       file = std::make_unique<TFileStream>(path, TFileStream::Mode::Create);
     } catch (const EFCreateError&) {
       if (ExceptionOnFileError) throw;
-      Skip(archive, record.CompressedSize);
-      continue;
+      return true;
     }
-    const int64_t data_pos = archive.Position();
     try {
       ExpandEntry(*file, archive, record.CompressedSize, record.ExpandedSize, record.Checksum, record.Method,
                   method_id, record.Lock);
@@ -191,13 +202,15 @@ void TCompress::ExpandFileList(TStream& archive, TStringList* list) {
       os::SetAttributes(path, static_cast<uint16_t>(record.Attributes));
       throw;
     }
-    archive.SetPosition(data_pos + record.CompressedSize);
     file->SetDosDateTime(record.FileDate);
     written.push_back(path);
     file->Close();
     os::SetAttributes(path, static_cast<uint16_t>(record.Attributes));
     running_total += record.ExpandedSize;
-  }
+    return true;
+  });
+  // Records that end before the header's total was met: files are missing.
+  if (end.ran_out && end.expanded_met < header.TotalSize) throw EArchiveTruncated(msg::kTruncated);
   if (list) {
     list->Clear();
     for (auto& p : written) list->Add(std::move(p));
@@ -209,19 +222,14 @@ void TCompress::TestArchive(
   TArchiveHeader header;
   std::string method_id;
   ReadArchiveHeader(archive, header, method_id);
-  int64_t met_total = 0;
-  TArchiveFileRecord record;
-  std::string name;
-  while (ReadFileRecord(archive, record, name) && SizesAreSound(record)) {
-    met_total += record.ExpandedSize;
+  const TRecordWalkEnd end = WalkRecords(*this, archive, [&](const TArchiveFileRecord& record, const std::string& name) {
     if (on_file) on_file(name, record);
-    const int64_t data_pos = archive.Position();
     TNullStream nowhere;
     ExpandEntry(nowhere, archive, record.CompressedSize, record.ExpandedSize, record.Checksum, record.Method,
                 method_id, record.Lock);
-    archive.SetPosition(data_pos + record.CompressedSize);
-  }
-  if (met_total < header.TotalSize) throw EArchiveTruncated(msg::kTruncated);
+    return true;
+  });
+  if (end.expanded_met < header.TotalSize) throw EArchiveTruncated(msg::kTruncated);
 }
 
 void TCompress::ExpandEntry(TStream& out, TStream& archive, int32_t compressed_size, int32_t expanded_size,
