@@ -41,6 +41,7 @@ struct ExpandStorage {
   // then room for a copy's words past a match's end.
   uint8_t buffer[kRingSize + kDecodeRoom + lz::kMatchCopyOvershoot];
 };
+static_assert(sizeof(ExpandStorage::buffer) == 69648, "the buffer's size as stated above");
 
 }  // namespace
 

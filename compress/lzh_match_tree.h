@@ -128,6 +128,14 @@ class LzhMatchTree {
   uint32_t links_[kRingSize + 1];   // entry 4096 stands for no node and is never linked
   uint16_t roots_[kRingSize];       // the child of root 4097 + k is roots_[k]
   uint16_t parent_[kRingSize + 1];  // entry 4096 absorbs writes for no node
+
+  // The working storage the comment at the top of this file states.
+  static_assert(sizeof(links_) == 16388);
+  static_assert(sizeof(roots_) + sizeof(parent_) == 16386);
+  static_assert(sizeof(text) == 4162);
 };
+
+static_assert(sizeof(LzhMatchTree) == 36948, "the match finder's storage as stated above");
+static_assert(sizeof(LzhMatchTree) + sizeof(LzhModel) == 41340, "with the model, as stated above");
 
 }  // namespace lzh

@@ -75,6 +75,9 @@ struct LzhModel {
   [[gnu::always_inline]] inline unsigned SwapWithLastLighter(unsigned c, unsigned k);
 };
 
+// The working storage stated at the top of this file.
+static_assert(sizeof(LzhModel) == 2196 * sizeof(uint16_t) && sizeof(LzhModel) == 4392);
+
 inline unsigned LzhModel::SwapWithLastLighter(unsigned c, unsigned k) {
   uint16_t* const w = weight;
   uint16_t* const ch = child;

@@ -9,7 +9,7 @@
 #include "compress/exceptions.h"
 #include "compress/stream.h"
 #include "compress/tcompress.h"
-#include "tests/native/lzh_reference.h"
+#include "tests/support/lzh_reference.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const lzh_reference::Bytes input(data, data + size);

@@ -12,8 +12,8 @@
 #include "compress/stream.h"
 #include "compress/tcompress.h"
 #include "tests/native/input_shapes.h"
-#include "tests/native/lh5_reference.h"
-#include "tests/native/lzh_reference.h"
+#include "tests/support/lh5_reference.h"
+#include "tests/support/lzh_reference.h"
 #include "tests/support/test_support.h"
 
 namespace {

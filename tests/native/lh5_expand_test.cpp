@@ -6,7 +6,7 @@
 
 #include "compress/exceptions.h"
 #include "tests/native/input_shapes.h"
-#include "tests/native/lh5_reference.h"
+#include "tests/support/lh5_reference.h"
 #include "tests/native/lh5_test_util.h"
 
 namespace {

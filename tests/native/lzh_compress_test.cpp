@@ -8,7 +8,7 @@
 
 #include "compress/exceptions.h"
 #include "compress/lzh_model.h"
-#include "tests/native/lzh_reference.h"
+#include "tests/support/lzh_reference.h"
 #include "tests/support/test_support.h"
 
 namespace {

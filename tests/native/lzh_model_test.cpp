@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "tests/native/lzh_reference.h"
+#include "tests/support/lzh_reference.h"
 
 namespace {
 
