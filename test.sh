@@ -25,6 +25,14 @@ export WINEPREFIX=$root/build/windows/wineprefix
 cmake/wine-prefix.sh "$WINEPREFIX"
 
 status=0
+echo "== source format (.clang-format)"
+if find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0 |
+    xargs -0 clang-format --dry-run --Werror 2>build/format.log; then
+  echo "format: ok"
+else
+  echo "format: FAILED (clang-format -i FILE mends it)"; grep -E '^\./.*error:' build/format.log | cut -d: -f1 | sort -u
+  status=1
+fi
 echo "== native tests (ASan, UBSan)"
 ctest --preset native-sanitize -j "$(nproc)" || status=1
 echo "== exact streams over the whole corpus (optimised build)"

@@ -43,17 +43,30 @@ void Release(void* q) {
 
 }  // namespace
 
-void* operator new(size_t n) { return Allocate(n); }
-void* operator new[](size_t n) { return Allocate(n); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, size_t) noexcept { Release(p); }
-void operator delete[](void* p, size_t) noexcept { Release(p); }
+void* operator new(size_t n) {
+  return Allocate(n);
+}
+void* operator new[](size_t n) {
+  return Allocate(n);
+}
+void operator delete(void* p) noexcept {
+  Release(p);
+}
+void operator delete[](void* p) noexcept {
+  Release(p);
+}
+void operator delete(void* p, size_t) noexcept {
+  Release(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+  Release(p);
+}
 
 namespace {
 
 // The peak of the heap above what was live before, over one run of a coder.
-size_t PeakOf(uint8_t codec, TCompressionLevel level, TCProcessMode mode, const std::vector<uint8_t>& data) {
+size_t PeakOf(uint8_t codec, TCompressionLevel level, TCProcessMode mode,
+              const std::vector<uint8_t>& data) {
   TCompress comp;
   comp.CompressionLevel = level;
   const auto size = static_cast<int32_t>(data.size());
@@ -71,8 +84,8 @@ size_t PeakOf(uint8_t codec, TCompressionLevel level, TCProcessMode mode, const 
   const size_t before = g_live;
   g_peak = g_live;
   int32_t sum = 0;
-  RunCodec(comp, sink, src, mode == pmExpand ? static_cast<int32_t>(in.size()) : kMaxInt32, size, codec, sum, mode,
-           false);
+  RunCodec(comp, sink, src, mode == pmExpand ? static_cast<int32_t>(in.size()) : kMaxInt32, size,
+           codec, sum, mode, false);
   return g_peak - before;
 }
 
@@ -80,12 +93,14 @@ void PrintPeakStorage() {
   const auto& corpus = Corpus();
   if (corpus.empty()) return;
   const auto& data = corpus.front().data;
-  std::printf("\nPeak working storage (heap bytes live at the peak of one run, frame buffers included):\n");
+  std::printf(
+      "\nPeak working storage (heap bytes live at the peak of one run, frame buffers included):\n");
   std::printf("  %-10s %-8s %12s %12s\n", "method", "level", "compress", "expand");
   for (uint8_t codec : {uint8_t{2}, uint8_t{4}})
     for (TCompressionLevel level : {clExact, clFast})
-      std::printf("  %-10s %-8s %12zu %12zu\n", codec == 2 ? "LZH" : "LH5", level == clExact ? "exact" : "fast",
-                  PeakOf(codec, level, pmCompress, data), PeakOf(codec, level, pmExpand, data));
+      std::printf("  %-10s %-8s %12zu %12zu\n", codec == 2 ? "LZH" : "LH5",
+                  level == clExact ? "exact" : "fast", PeakOf(codec, level, pmCompress, data),
+                  PeakOf(codec, level, pmExpand, data));
 }
 
 struct Figure {
@@ -120,28 +135,32 @@ class GoalReporter : public benchmark::ConsoleReporter {
       double max_size;
     };
     const Goal goals[] = {
-        {"LH5 expansion, in-process, vs libdeflate's deflate expansion", "LH5/expand", "libdeflate/expand", 0.5,
-         false, 0},
-        {"LH5 expansion: tcompress t vs libdeflate-gzip -d, processes", "tcompress-lh5/t", "libdeflate-gzip-d/expand",
-         0.5, false, 0},
+        {"LH5 expansion, in-process, vs libdeflate's deflate expansion", "LH5/expand",
+         "libdeflate/expand", 0.5, false, 0},
+        {"LH5 expansion: tcompress t vs libdeflate-gzip -d, processes", "tcompress-lh5/t",
+         "libdeflate-gzip-d/expand", 0.5, false, 0},
         {"LZH expansion, in-process, vs gzip -d", "LZH/expand", "gzip-d/expand", 0.5, false, 0},
-        {"LZH expansion: tcompress t vs gzip -d, processes", "tcompress-lzh/t", "gzip-d/expand", 0.5, false, 0},
-        {"LH5 exact compression, in-process, vs gzip -6", "LH5/compress", "gzip-6/compress", 0.95, false, 0},
-        {"LH5 exact compression: tcompress a vs gzip -6, processes", "tcompress-lh5/a", "gzip-6/compress", 0.95,
+        {"LZH expansion: tcompress t vs gzip -d, processes", "tcompress-lzh/t", "gzip-d/expand",
+         0.5, false, 0},
+        {"LH5 exact compression, in-process, vs gzip -6", "LH5/compress", "gzip-6/compress", 0.95,
          false, 0},
-        {"LH5 fast compression vs gzip -6 (size vs the exact LH5 stream)", "LH5-fast/compress", "gzip-6/compress", 1.0,
-         true, 1.02},
-        {"LH5 fast: tcompress a --fast vs gzip -6, processes", "tcompress-lh5-fast/a", "gzip-6/compress", 1.0, false,
-         0},
-        {"LZH fast compression vs the exact LZH (size vs the exact stream)", "LZH-fast/compress", "LZH/compress", 3.0,
-         true, 1.0},
-        {"LZH fast: tcompress a --fast vs tcompress a, processes", "tcompress-lzh-fast/a", "tcompress-lzh/a", 3.0,
-         false, 0},
+        {"LH5 exact compression: tcompress a vs gzip -6, processes", "tcompress-lh5/a",
+         "gzip-6/compress", 0.95, false, 0},
+        {"LH5 fast compression vs gzip -6 (size vs the exact LH5 stream)", "LH5-fast/compress",
+         "gzip-6/compress", 1.0, true, 1.02},
+        {"LH5 fast: tcompress a --fast vs gzip -6, processes", "tcompress-lh5-fast/a",
+         "gzip-6/compress", 1.0, false, 0},
+        {"LZH fast compression vs the exact LZH (size vs the exact stream)", "LZH-fast/compress",
+         "LZH/compress", 3.0, true, 1.0},
+        {"LZH fast: tcompress a --fast vs tcompress a, processes", "tcompress-lzh-fast/a",
+         "tcompress-lzh/a", 3.0, false, 0},
     };
     std::printf("\nGoals (MB/s of uncompressed data; ratio = ours / reference):\n");
     for (const Goal& g : goals) {
       std::printf("\n%s: goal ratio >= %.2f%s\n", g.what, g.speed_goal,
-                  g.size_goal ? (", size <= " + std::to_string(g.max_size).substr(0, 4) + "x exact").c_str() : "");
+                  g.size_goal
+                      ? (", size <= " + std::to_string(g.max_size).substr(0, 4) + "x exact").c_str()
+                      : "");
       std::printf("  %-24s %10s %10s %7s %5s", "file", "ours", "reference", "ratio", "met");
       if (g.size_goal) std::printf(" %9s %9s %7s %5s", "size", "exact", "ratio", "met");
       std::printf("\n");
@@ -151,8 +170,8 @@ class GoalReporter : public benchmark::ConsoleReporter {
         const auto ref = figures_.find(g.reference + "/" + file);
         if (ref == figures_.end() || ref->second.mb_per_s <= 0) continue;
         const double ratio = fig.mb_per_s / ref->second.mb_per_s;
-        std::printf("  %-24s %10.1f %10.1f %7.2f %5s", file.c_str(), fig.mb_per_s, ref->second.mb_per_s, ratio,
-                    ratio >= g.speed_goal ? "yes" : "NO");
+        std::printf("  %-24s %10.1f %10.1f %7.2f %5s", file.c_str(), fig.mb_per_s,
+                    ref->second.mb_per_s, ratio, ratio >= g.speed_goal ? "yes" : "NO");
         if (g.size_goal) {
           // The exact stream of the same method: the label without "-fast".
           const std::string exact = g.ours.substr(0, g.ours.find("-fast")) + "/compress/" + file;

@@ -23,8 +23,8 @@ const std::vector<CorpusFile>& Corpus();
 
 // Registers "<label>/compress/<file>" and, unless compress_only,
 // "<label>/expand/<file>" for a codec number run through RunCodec.
-void RegisterCodecBenchmarks(uint8_t codec, const std::string& label, TCompressionLevel level = clExact,
-                             bool compress_only = false);
+void RegisterCodecBenchmarks(uint8_t codec, const std::string& label,
+                             TCompressionLevel level = clExact, bool compress_only = false);
 // Registers the references over each corpus file: "libdeflate-6/compress"
 // and "libdeflate/expand" in-process; "gzip-6/compress", "gzip-d/expand",
 // "libdeflate-gzip-6/compress" and "libdeflate-gzip-d/expand" as processes.

@@ -36,7 +36,8 @@ void BM_CopyThroughPrimitives(benchmark::State& state) {
     src.SetPosition(0);
     dst.Clear();
     int32_t sum = 0;
-    RunInFrame(settings, dst, src, static_cast<int32_t>(data.size()), pmExpand, false, sum, CopyCodec);
+    RunInFrame(settings, dst, src, static_cast<int32_t>(data.size()), pmExpand, false, sum,
+               CopyCodec);
     benchmark::DoNotOptimize(sum);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kCopyBytes));

@@ -12,10 +12,13 @@ void Put32(uint8_t* p, int32_t v) {
   const auto u = static_cast<uint32_t>(v);
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));
 }
-int16_t Get16(const uint8_t* p) { return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8))); }
+int16_t Get16(const uint8_t* p) {
+  return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
+}
 int32_t Get32(const uint8_t* p) {
   return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                              (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
+                              (static_cast<uint32_t>(p[2]) << 16) |
+                              (static_cast<uint32_t>(p[3]) << 24));
 }
 }  // namespace
 
@@ -67,4 +70,6 @@ TArchiveFileRecord DecodeRecord(const uint8_t* b) {
   return r;
 }
 
-std::string MethodName(uint8_t method) { return method < kMethodIDs.size() ? kMethodIDs[method] : "???"; }
+std::string MethodName(uint8_t method) {
+  return method < kMethodIDs.size() ? kMethodIDs[method] : "???";
+}

@@ -7,7 +7,8 @@
 #include "compress/os_seam.h"
 #include "compress/tcompress.h"
 
-TArchiveWriter::TArchiveWriter(TCompress& comp, TStream& out, TCompressMethod header_method, int32_t total_size)
+TArchiveWriter::TArchiveWriter(TCompress& comp, TStream& out, TCompressMethod header_method,
+                               int32_t total_size)
     : comp_(comp), out_(out) {
   TArchiveHeader header;
   comp_.InitArchiveHeader(header, MethodName(header_method), caMulti, total_size);
@@ -33,8 +34,10 @@ int32_t StoreCopy(TStream& out, TStream& source, int32_t size) {
 
 TArchiveFileRecord TArchiveWriter::AddFile(const FileSpec& file, TStream& source, int32_t size,
                                            TCompressMethod method) {
-  if (file.stored_name.size() > 32767) throw EFileNameTooLong(msg::FileNameTooLong(file.stored_name));
-  if (!os::SystemTakesName(file.stored_name)) throw EUnsupportedFileName(msg::NameNeedsUtf8(file.stored_name));
+  if (file.stored_name.size() > 32767)
+    throw EFileNameTooLong(msg::FileNameTooLong(file.stored_name));
+  if (!os::SystemTakesName(file.stored_name))
+    throw EUnsupportedFileName(msg::NameNeedsUtf8(file.stored_name));
   TArchiveFileRecord record;
   record.NameLength = static_cast<int16_t>(file.stored_name.size());
   record.FileDate = file.dos_date_time;
@@ -54,8 +57,8 @@ TArchiveFileRecord TArchiveWriter::AddFile(const FileSpec& file, TStream& source
   if (!stored) {
     try {
       int32_t checksum = 0;
-      record.CompressedSize =
-          RunCodec(comp_, out_, source, size, size, static_cast<uint8_t>(method), checksum, pmCompress, false);
+      record.CompressedSize = RunCodec(comp_, out_, source, size, size,
+                                       static_cast<uint8_t>(method), checksum, pmCompress, false);
       record.Checksum = checksum;
     } catch (const EUnableToCompress&) {
       stored = true;

@@ -27,7 +27,8 @@ class TArchiveWriter {
   };
   // Reads size bytes of source from its position and appends the record, the
   // name and the stored data. Returns the record as written.
-  TArchiveFileRecord AddFile(const FileSpec& file, TStream& source, int32_t size, TCompressMethod method);
+  TArchiveFileRecord AddFile(const FileSpec& file, TStream& source, int32_t size,
+                             TCompressMethod method);
 
  private:
   TCompress& comp_;

@@ -143,7 +143,9 @@ void CodecFrame::Finish() {
   out_cur_ = out_buf_.get();
 }
 
-uint32_t CodecFrame::Checksum() const { return mode_ == pmCompress ? input_sum_ : output_sum_; }
+uint32_t CodecFrame::Checksum() const {
+  return mode_ == pmCompress ? input_sum_ : output_sum_;
+}
 
 int32_t CodecFrame::BytesWritten() const {
   return static_cast<int32_t>(bytes_flushed_ + (out_cur_ - out_buf_.get()));

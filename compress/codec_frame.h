@@ -50,8 +50,8 @@ class CodecFrame {
     bool zero_fill_after_end = false;
   };
   static constexpr int32_t kZeroFillBytes = 64;
-  CodecFrame(const Settings& settings, TStream& dest, TStream& source, int32_t input_size, TCProcessMode mode,
-             bool key_mixed);
+  CodecFrame(const Settings& settings, TStream& dest, TStream& source, int32_t input_size,
+             TCProcessMode mode, bool key_mixed);
   CodecFrame(const CodecFrame&) = delete;
   CodecFrame& operator=(const CodecFrame&) = delete;
 
@@ -116,7 +116,7 @@ class CodecFrame {
   bool input_mixing_;
   bool output_mixing_;
   int64_t input_mixed_ = 0;  // bytes mixed so far, for the key position
-  const uint8_t* filled_;  // bytes [in_buf_, filled_) were read and not yet summed
+  const uint8_t* filled_;    // bytes [in_buf_, filled_) were read and not yet summed
 };
 
 // The two primitives, over a frame, held by value in a codec's locals.
@@ -145,7 +145,9 @@ class ByteIO {
   // as n calls of ReadInputByte. An empty chunk, or the end of the input, is
   // left to ReadInputByte, whose slow path refills.
   [[gnu::always_inline]] const uint8_t* InputCursor() const { return in_cur_; }
-  [[gnu::always_inline]] size_t InputAvailable() const { return static_cast<size_t>(in_end_ - in_cur_); }
+  [[gnu::always_inline]] size_t InputAvailable() const {
+    return static_cast<size_t>(in_end_ - in_cur_);
+  }
   [[gnu::always_inline]] void TakeInput(size_t n) { in_cur_ += n; }
 
   // Reads up to n bytes into bytes, exactly as ReadInputByte called until n
@@ -216,8 +218,9 @@ class ByteIO {
 // Runs body(frame) as a codec: sets up the frame, calls the body, flushes.
 // Returns the bytes written; sets checksum. Buffers are freed on every way out.
 template <typename Body>
-int32_t RunInFrame(const CodecFrame::Settings& settings, TStream& dest, TStream& source, int32_t input_size,
-                   TCProcessMode mode, bool key_mixed, int32_t& checksum, Body&& body) {
+int32_t RunInFrame(const CodecFrame::Settings& settings, TStream& dest, TStream& source,
+                   int32_t input_size, TCProcessMode mode, bool key_mixed, int32_t& checksum,
+                   Body&& body) {
   CodecFrame frame(settings, dest, source, input_size, mode, key_mixed);
   body(frame);
   frame.Finish();
@@ -228,5 +231,6 @@ int32_t RunInFrame(const CodecFrame::Settings& settings, TStream& dest, TStream&
 // Moves one file's data through codec 1 (RLE), 2 (LZH) or 4 (LH5) in either
 // direction; any other number runs nothing. In compression the result is the
 // compressed size; in expansion it carries no meaning.
-int32_t RunCodec(const TCompress& comp, TStream& dest, TStream& source, int32_t input_size, int32_t output_size,
-                 uint8_t codec, int32_t& checksum, TCProcessMode mode, bool key_mixed);
+int32_t RunCodec(const TCompress& comp, TStream& dest, TStream& source, int32_t input_size,
+                 int32_t output_size, uint8_t codec, int32_t& checksum, TCProcessMode mode,
+                 bool key_mixed);

@@ -5,13 +5,20 @@ EInOutError::EInOutError(int error_code)
 
 std::string EInOutError::MessageFor(int error_code) {
   switch (error_code) {
-    case kFileNotFoundErrorCode: return "File not found";
-    case kInvalidFileNameErrorCode: return "Invalid filename";
-    case kTooManyOpenFilesErrorCode: return "Too many open files";
-    case kAccessDeniedErrorCode: return "File access denied";
-    case kFileNotOpenErrorCode: return "File not open";
-    case kDiskFullErrorCode: return "Disk full";
-    default: return "I/O error " + std::to_string(error_code);
+    case kFileNotFoundErrorCode:
+      return "File not found";
+    case kInvalidFileNameErrorCode:
+      return "Invalid filename";
+    case kTooManyOpenFilesErrorCode:
+      return "Too many open files";
+    case kAccessDeniedErrorCode:
+      return "File access denied";
+    case kFileNotOpenErrorCode:
+      return "File not open";
+    case kDiskFullErrorCode:
+      return "Disk full";
+    default:
+      return "I/O error " + std::to_string(error_code);
   }
 }
 
@@ -20,16 +27,25 @@ std::string UnrecognizedMethod(const std::string& id) {
   return "Unrecognized compression method: \"" + id + "\" in header";
 }
 std::string UnsafeFileName(const std::string& stored_name) {
-  return "Unsafe file name in archive: \"" + stored_name + "\" would be written outside the target directory";
+  return "Unsafe file name in archive: \"" + stored_name +
+         "\" would be written outside the target directory";
 }
 std::string NameNeedsUtf8(const std::string& name) {
   return "The file name \"" + name +
          "\" needs a system that takes UTF-8 file names (Windows 10 version 1903 or later)";
 }
-std::string CannotCreateFile(const std::string& path) { return "Cannot create file " + path; }
-std::string CannotOpenFile(const std::string& path) { return "Cannot open file " + path; }
-std::string ResourceNotFound(const std::string& name) { return "Resource " + name + " not found"; }
-std::string CouldNotLoadModule(const std::string& module) { return "Could not load " + module + " DLL"; }
+std::string CannotCreateFile(const std::string& path) {
+  return "Cannot create file " + path;
+}
+std::string CannotOpenFile(const std::string& path) {
+  return "Cannot open file " + path;
+}
+std::string ResourceNotFound(const std::string& name) {
+  return "Resource " + name + " not found";
+}
+std::string CouldNotLoadModule(const std::string& module) {
+  return "Could not load " + module + " DLL";
+}
 std::string FileNameTooLong(const std::string& stored_name) {
   return "File name too long for the archive: " + stored_name;
 }

@@ -12,10 +12,10 @@ class Exception : public std::runtime_error {
   explicit Exception(const std::string& message) : std::runtime_error(message) {}
 };
 
-#define TARN_EXCEPTION_CLASS(Name, Base)                                   \
-  class Name : public Base {                                               \
-   public:                                                                 \
-    explicit Name(const std::string& message) : Base(message) {}           \
+#define TARN_EXCEPTION_CLASS(Name, Base)                         \
+  class Name : public Base {                                     \
+   public:                                                       \
+    explicit Name(const std::string& message) : Base(message) {} \
   }
 
 // The engine's own eight, in their order of declaration.

@@ -11,8 +11,8 @@
 //
 // Children are kept in doubly linked lists hanging from slot 16384 + h(q, c)
 // (parent q, next byte c, a multiplicative hash over 32768 slots); pairs that
-// share a slot share its list, so a search skips nodes of other parents. A node's recorded position is updated
-// lazily: bit 15 marks a position still to be brought up to date.
+// share a slot share its list, so a search skips nodes of other parents. A node's recorded position
+// is updated lazily: bit 15 marks a position still to be brought up to date.
 #pragma once
 
 #include <algorithm>

@@ -147,8 +147,8 @@ void BuildWideTable(const uint16_t* table, uint32_t* wide, uint32_t* seconds) {
         const int bits2 = e2 >> kEntryLengthShift;
         row[k] = (e2 & kTreeRootFlag) || symbol2 >= 256 || l + bits2 > kLiteralTableBits
                      ? 0
-                     : static_cast<uint32_t>(symbol2) << 8 | static_cast<uint32_t>(l + bits2) << kBitsShift |
-                           2u << kCountShift;
+                     : static_cast<uint32_t>(symbol2) << 8 |
+                           static_cast<uint32_t>(l + bits2) << kBitsShift | 2u << kCountShift;
       }
     }
     return row;
@@ -168,7 +168,8 @@ void BuildWideTable(const uint16_t* table, uint32_t* wide, uint32_t* seconds) {
       std::fill_n(wide + i, run, single);
     } else {
       const uint32_t* const row = seconds_for(bits);
-      const uint32_t first = static_cast<uint32_t>(symbol) | static_cast<uint32_t>(bits) << kFirstBitsShift;
+      const uint32_t first = static_cast<uint32_t>(symbol) | static_cast<uint32_t>(bits)
+                                                                 << kFirstBitsShift;
       for (uint32_t k = 0; k < run; ++k) wide[i + k] = row[k] != 0 ? first | row[k] : single;
     }
     i += run;
@@ -295,7 +296,8 @@ struct HotState {
 // the chunk's end; without it the caller has made sure that the chunk holds
 // every byte the run's refills may load (a code takes at most 44 bits).
 template <bool kChecked>
-[[gnu::always_inline]] inline void DecodeRun(HotState& h, BitReader& br, const ExpandStorage& st, uint32_t run) {
+[[gnu::always_inline]] inline void DecodeRun(HotState& h, BitReader& br, const ExpandStorage& st,
+                                             uint32_t run) {
   // The tables are reached through st, so that one register serves them all.
   uint8_t* out = h.out;
   uint64_t window = h.window;
@@ -332,8 +334,9 @@ template <bool kChecked>
       continue;
     }
     if (e & kTree) [[unlikely]] {
-      const uint16_t leaf = WalkTree(window, static_cast<uint16_t>(kTreeRootFlag | (e & kEntryValueMask)),
-                                     kLiteralSymbols, kLiteralTableBits, st.tree, st.literal_lengths);
+      const uint16_t leaf =
+          WalkTree(window, static_cast<uint16_t>(kTreeRootFlag | (e & kEntryValueMask)),
+                   kLiteralSymbols, kLiteralTableBits, st.tree, st.literal_lengths);
       e = WideEntry(leaf & kEntryValueMask, leaf >> kEntryLengthShift);
       if (!(e & kMatch)) {
         *out++ = static_cast<uint8_t>(e);
@@ -351,7 +354,8 @@ template <bool kChecked>
     if (!(p & kTree)) [[likely]] {
       const uint32_t total = p >> kTotalShift;
       const uint32_t extra = (p >> kExtraShift) & 15;
-      distance = (p & 0x3FFF) + (static_cast<uint32_t>((window >> (63 - total)) >> 1) & ((1u << extra) - 1));
+      distance = (p & 0x3FFF) +
+                 (static_cast<uint32_t>((window >> (63 - total)) >> 1) & ((1u << extra) - 1));
       drop(total);
     } else {
       br.window = window;
@@ -384,7 +388,7 @@ void ExpandLH5(CodecFrame& frame, int32_t expanded_size) {
   ExpandStorage& s = *storage;
   uint8_t* const history = s.buffer;
   uint8_t* const start = s.buffer + kRingSize;  // where decoding starts after a move
-  uint8_t* const limit = start + kDecodeRoom;    // no code ends past it
+  uint8_t* const limit = start + kDecodeRoom;   // no code ends past it
   std::memset(history, ' ', kRingSize);
 
   BitReader br(frame);
@@ -430,7 +434,8 @@ void ExpandLH5(CodecFrame& frame, int32_t expanded_size) {
     // After k codes of at most 44 bits the cursor is at most (44k + 63) / 8
     // bytes on, and the refill loads 8 from there.
     const size_t available = br.io.InputAvailable();
-    const uint32_t input_bound = available * 8 >= 127 + 44 ? static_cast<uint32_t>((available * 8 - 127) / 44) : 0;
+    const uint32_t input_bound =
+        available * 8 >= 127 + 44 ? static_cast<uint32_t>((available * 8 - 127) / 44) : 0;
     HotState h{out, br.window, br.count, br.io.InputCursor()};
     if (input_bound > 0 && br.count < 64) [[likely]] {
       run = std::min(run, input_bound);

@@ -1,6 +1,6 @@
 // LH5 compression at the fast level: the hash-chain match finder with lazy
-// evaluation in front of the block coder, which is the exact compressor's. The stream is a valid LH5 stream,
-// not the exact one of the exact compressor.
+// evaluation in front of the block coder, which is the exact compressor's. The stream is a valid
+// LH5 stream, not the exact one of the exact compressor.
 #include <memory>
 
 #include "compress/codecs.h"
@@ -15,7 +15,8 @@ using Matcher = lz::HashChainMatcher<kRingSize, kMinMatch, kMaxMatch>;
 // Chosen on the corpus: within 2% of the exact stream's size on every file
 // (1% on the whole), at three times its speed; a chain of 32 comes within
 // 0.5% at 2.5 times.
-constexpr lz::ChainLimits kLimits{/*max_chain=*/16, /*good_length=*/16, /*nice_length=*/128, /*max_lazy=*/32};
+constexpr lz::ChainLimits kLimits{/*max_chain=*/16, /*good_length=*/16, /*nice_length=*/128,
+                                  /*max_lazy=*/32};
 
 // The working storage of one run.
 struct FastCompressStorage {

@@ -19,8 +19,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 
 #include "compress/codec_frame.h"
 
@@ -113,7 +113,8 @@ class HashChainMatcher {
   // The lazy parse: calls literal(byte) and match(length, distance) in order
   // for the whole input.
   template <typename Literal, typename Match>
-  [[gnu::always_inline]] void Parse(ByteIO& io, const ChainLimits& limits, Literal literal, Match match) {
+  [[gnu::always_inline]] void Parse(ByteIO& io, const ChainLimits& limits, Literal literal,
+                                    Match match) {
     int32_t pos = 0;
     int prev_len = kMinMatch - 1;  // the match found at pos - 1, put off
     int prev_distance = 0;
@@ -125,9 +126,11 @@ class HashChainMatcher {
       int distance = 0;
       if (ahead >= kMinMatch) {
         if (prev_len < limits.max_lazy) {
-          const int chain = prev_len >= limits.good_length ? (limits.max_chain + 3) / 4 : limits.max_chain;
+          const int chain =
+              prev_len >= limits.good_length ? (limits.max_chain + 3) / 4 : limits.max_chain;
           const int max_len = std::min(ahead, kMaxMatch);
-          len = Search(pos, prev_len, max_len, chain, std::min(limits.nice_length, max_len), distance);
+          len = Search(pos, prev_len, max_len, chain, std::min(limits.nice_length, max_len),
+                       distance);
           if (len == prev_len) len = kMinMatch - 1;  // nothing longer
         }
         Insert(pos);

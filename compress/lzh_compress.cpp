@@ -68,7 +68,8 @@ inline void InsertFirstStrings(LzhMatchTree& tree) {
 // of the oldest and inserting the string that then starts at the new r;
 // only the last insertion's match is read. Returns how many positions got a
 // byte: fewer than count once the input has ended.
-[[gnu::always_inline]] inline int SlideReading(ByteIO& io, LzhMatchTree& tree, RingPlace& at, int count) {
+[[gnu::always_inline]] inline int SlideReading(ByteIO& io, LzhMatchTree& tree, RingPlace& at,
+                                               int count) {
   int i = 0;
   // Two bytes at a time where the two new strings lie in different trees
   // and the string that the second byte overwrites is not in the first new

@@ -19,7 +19,8 @@ using Matcher = lz::HashChainMatcher<kRingStart, kThreshold + 1, kMaxMatch>;
 // Chosen on the corpus: smaller than the exact stream on every file (2% on
 // the whole), at about four times its speed; the adaptive code takes most
 // of the time, so shorter chains gain little.
-constexpr lz::ChainLimits kLimits{/*max_chain=*/16, /*good_length=*/16, /*nice_length=*/60, /*max_lazy=*/32};
+constexpr lz::ChainLimits kLimits{/*max_chain=*/16, /*good_length=*/16, /*nice_length=*/60,
+                                  /*max_lazy=*/32};
 
 // Everything one compression owns.
 struct FastCompressStorage {

@@ -47,7 +47,8 @@ class SymbolWriter {
   [[gnu::always_inline]] void WriteMatchPosition(int position, ByteIO& io) {
     const int u = position >> 6;
     const int length = kPositionCode.length[u];
-    Emit((static_cast<uint64_t>(kPositionCode.code[u] >> (8 - length)) << 6) | (position & 63), length + 6, io);
+    Emit((static_cast<uint64_t>(kPositionCode.code[u] >> (8 - length)) << 6) | (position & 63),
+         length + 6, io);
   }
 
   // FlushCode: the held bits, the last byte padded with zero bits.

@@ -17,20 +17,27 @@ namespace {
 
 int MapErrno(int e) {
   switch (e) {
-    case ENOENT: return 2;
+    case ENOENT:
+      return 2;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case EINVAL: return 3;
+    case EINVAL:
+      return 3;
     case EMFILE:
-    case ENFILE: return 4;
+    case ENFILE:
+      return 4;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
-    case ETXTBSY: return 5;
-    case EEXIST: return 183;  // ERROR_ALREADY_EXISTS
-    case ENOSPC: return 112;  // ERROR_DISK_FULL
-    default: return 1000 + e;
+    case ETXTBSY:
+      return 5;
+    case EEXIST:
+      return 183;  // ERROR_ALREADY_EXISTS
+    case ENOSPC:
+      return 112;  // ERROR_DISK_FULL
+    default:
+      return 1000 + e;
   }
 }
 
@@ -44,7 +51,9 @@ void NoteError() {
 
 }  // namespace
 
-File::File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+File::File(File&& other) noexcept : fd_(other.fd_) {
+  other.fd_ = -1;
+}
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     Close();
@@ -53,7 +62,9 @@ File& File::operator=(File&& other) noexcept {
   }
   return *this;
 }
-File::~File() { Close(); }
+File::~File() {
+  Close();
+}
 
 File File::Create(const std::string& path) {
   File f;
@@ -86,7 +97,9 @@ File File::OpenRead(const std::string& path) {
   return f;
 }
 
-bool File::IsOpen() const { return fd_ >= 0; }
+bool File::IsOpen() const {
+  return fd_ >= 0;
+}
 
 namespace {
 // Moves up to count bytes through read or write, retrying short and
@@ -173,13 +186,17 @@ bool File::Close() {
   return true;
 }
 
-int LastErrorCode() { return last_error; }
+int LastErrorCode() {
+  return last_error;
+}
 
 std::string SystemErrorText(unsigned long error_code) {
   return std::strerror(static_cast<int>(error_code));
 }
 
-std::string LastErrorText() { return SystemErrorText(static_cast<unsigned long>(last_errno)); }
+std::string LastErrorText() {
+  return SystemErrorText(static_cast<unsigned long>(last_errno));
+}
 
 std::string NativePath(const std::string& path) {
   std::string p = path;
@@ -238,7 +255,9 @@ int64_t FreeBytes(int /*drive*/, const std::string& path) {
   std::string dir = NativePath(path);
   for (;;) {
     auto slash = dir.find_last_of('/');
-    dir = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : dir.substr(0, slash);
+    dir = slash == std::string::npos ? std::string(".")
+          : slash == 0               ? std::string("/")
+                                     : dir.substr(0, slash);
     if (DirectoryExists(dir)) break;
     if (dir == "." || dir == "/") break;
   }
@@ -268,9 +287,11 @@ FileStamp ReadFileStamp(const std::string& path) {
     tm.tm_hour = tm.tm_min = tm.tm_sec = 0;
   }
   if (year > 127) year = 127;
-  const uint32_t date = (static_cast<uint32_t>(year) << 9) | (static_cast<uint32_t>(tm.tm_mon + 1) << 5) |
+  const uint32_t date = (static_cast<uint32_t>(year) << 9) |
+                        (static_cast<uint32_t>(tm.tm_mon + 1) << 5) |
                         static_cast<uint32_t>(tm.tm_mday);
-  const uint32_t time = (static_cast<uint32_t>(tm.tm_hour) << 11) | (static_cast<uint32_t>(tm.tm_min) << 5) |
+  const uint32_t time = (static_cast<uint32_t>(tm.tm_hour) << 11) |
+                        (static_cast<uint32_t>(tm.tm_min) << 5) |
                         static_cast<uint32_t>(tm.tm_sec / 2);
   stamp.dos_date_time = static_cast<int32_t>((date << 16) | time);
   stamp.attributes = 0x20 | ((st.st_mode & S_IWUSR) ? 0 : 0x01);
@@ -278,9 +299,13 @@ FileStamp ReadFileStamp(const std::string& path) {
   return stamp;
 }
 
-bool SystemTakesName(const std::string&) { return true; }
+bool SystemTakesName(const std::string&) {
+  return true;
+}
 
-void YieldTimeSlice() { sched_yield(); }
+void YieldTimeSlice() {
+  sched_yield();
+}
 
 }  // namespace os
 
@@ -292,8 +317,12 @@ Module Module::Self() {
   static int self_marker;
   return Module(&self_marker, false);
 }
-Module Module::Load(const std::string& name) { return Module(::dlopen(name.c_str(), RTLD_LAZY), true); }
-Module::Module(Module&& other) noexcept : handle_(other.handle_), owned_(other.owned_) { other.handle_ = nullptr; }
+Module Module::Load(const std::string& name) {
+  return Module(::dlopen(name.c_str(), RTLD_LAZY), true);
+}
+Module::Module(Module&& other) noexcept : handle_(other.handle_), owned_(other.owned_) {
+  other.handle_ = nullptr;
+}
 Module::~Module() {
   if (handle_ && owned_) ::dlclose(handle_);
 }

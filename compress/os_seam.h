@@ -101,7 +101,8 @@ class Module {
   bool IsLoaded() const { return handle_ != nullptr; }
   // The bytes of the resource of that type and name (matched without regard to
   // case), or nullptr when there is none.
-  const void* FindResourceBytes(const std::string& name, const std::string& type, int64_t& size) const;
+  const void* FindResourceBytes(const std::string& name, const std::string& type,
+                                int64_t& size) const;
 
  private:
   Module(void* handle, bool owned) : handle_(handle), owned_(owned) {}

@@ -5,10 +5,14 @@
 
 namespace os {
 namespace {
-HANDLE H(void* h) { return static_cast<HANDLE>(h); }
+HANDLE H(void* h) {
+  return static_cast<HANDLE>(h);
+}
 }  // namespace
 
-File::File(File&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+File::File(File&& other) noexcept : handle_(other.handle_) {
+  other.handle_ = nullptr;
+}
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     Close();
@@ -17,7 +21,9 @@ File& File::operator=(File&& other) noexcept {
   }
   return *this;
 }
-File::~File() { Close(); }
+File::~File() {
+  Close();
+}
 
 File File::Create(const std::string& path) {
   File f;
@@ -29,8 +35,8 @@ File File::Create(const std::string& path) {
 
 File File::CreateNew(const std::string& path) {
   File f;
-  HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h != INVALID_HANDLE_VALUE) f.handle_ = h;
   return f;
 }
@@ -43,7 +49,9 @@ File File::OpenRead(const std::string& path) {
   return f;
 }
 
-bool File::IsOpen() const { return handle_ != nullptr; }
+bool File::IsOpen() const {
+  return handle_ != nullptr;
+}
 
 namespace {
 // Moves up to count bytes through ReadFile or WriteFile, in pieces a DWORD
@@ -64,14 +72,16 @@ int64_t Transfer(Call call, int64_t count) {
 
 int64_t File::Read(void* buffer, int64_t count) {
   auto* p = static_cast<char*>(buffer);
-  return Transfer([&](int64_t at, DWORD n, DWORD* got) { return ::ReadFile(H(handle_), p + at, n, got, nullptr); },
+  return Transfer([&](int64_t at, DWORD n,
+                      DWORD* got) { return ::ReadFile(H(handle_), p + at, n, got, nullptr); },
                   count);
 }
 
 int64_t File::Write(const void* buffer, int64_t count) {
   const auto* p = static_cast<const char*>(buffer);
-  return Transfer(
-      [&](int64_t at, DWORD n, DWORD* put) { return ::WriteFile(H(handle_), p + at, n, put, nullptr); }, count);
+  return Transfer([&](int64_t at, DWORD n,
+                      DWORD* put) { return ::WriteFile(H(handle_), p + at, n, put, nullptr); },
+                  count);
 }
 
 int64_t File::Seek(int64_t offset, SeekOrigin origin) {
@@ -87,12 +97,15 @@ int64_t File::Seek(int64_t offset, SeekOrigin origin) {
 bool File::SetDosDateTime(int32_t dos) {
   FILETIME local, utc;
   const auto d = static_cast<uint32_t>(dos);
-  if (!::DosDateTimeToFileTime(static_cast<WORD>(d >> 16), static_cast<WORD>(d & 0xFFFF), &local)) return false;
+  if (!::DosDateTimeToFileTime(static_cast<WORD>(d >> 16), static_cast<WORD>(d & 0xFFFF), &local))
+    return false;
   if (!::LocalFileTimeToFileTime(&local, &utc)) return false;
   return ::SetFileTime(H(handle_), nullptr, nullptr, &utc) != 0;
 }
 
-bool File::SetEnd() { return ::SetEndOfFile(H(handle_)) != 0; }
+bool File::SetEnd() {
+  return ::SetEndOfFile(H(handle_)) != 0;
+}
 
 bool File::Close() {
   if (!handle_) return true;
@@ -101,23 +114,30 @@ bool File::Close() {
   return ok != 0;
 }
 
-int LastErrorCode() { return static_cast<int>(::GetLastError()); }
+int LastErrorCode() {
+  return static_cast<int>(::GetLastError());
+}
 
 std::string SystemErrorText(unsigned long error_code) {
   char* text = nullptr;
   const DWORD n = ::FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-      error_code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error_code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
   std::string s = n ? std::string(text, n) : std::string();
   if (text) ::LocalFree(text);
   // Without the line end and the full stop the system puts after its words.
-  while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ' || s.back() == '.')) s.pop_back();
+  while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ' || s.back() == '.'))
+    s.pop_back();
   return s.empty() ? "system error " + std::to_string(error_code) : s;
 }
 
-std::string LastErrorText() { return SystemErrorText(::GetLastError()); }
+std::string LastErrorText() {
+  return SystemErrorText(::GetLastError());
+}
 
-std::string NativePath(const std::string& path) { return path; }
+std::string NativePath(const std::string& path) {
+  return path;
+}
 
 bool DirectoryExists(const std::string& path) {
   DWORD a = ::GetFileAttributesA(path.c_str());
@@ -129,9 +149,13 @@ bool FileExists(const std::string& path) {
   return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool MakeDirectory(const std::string& path) { return ::CreateDirectoryA(path.c_str(), nullptr) != 0; }
+bool MakeDirectory(const std::string& path) {
+  return ::CreateDirectoryA(path.c_str(), nullptr) != 0;
+}
 
-bool RemoveFile(const std::string& path) { return ::DeleteFileA(path.c_str()) != 0; }
+bool RemoveFile(const std::string& path) {
+  return ::DeleteFileA(path.c_str()) != 0;
+}
 
 bool SetAttributes(const std::string& path, int attributes) {
   return ::SetFileAttributesA(path.c_str(), static_cast<DWORD>(attributes & 0xFFFF)) != 0;
@@ -147,7 +171,8 @@ int64_t FreeBytes(int drive, const std::string& /*path*/) {
     ok = ::GetDiskFreeSpaceExA(root, &avail, nullptr, nullptr);
   }
   if (!ok) return -1;
-  return avail.QuadPart > static_cast<ULONGLONG>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(avail.QuadPart);
+  return avail.QuadPart > static_cast<ULONGLONG>(INT64_MAX) ? INT64_MAX
+                                                            : static_cast<int64_t>(avail.QuadPart);
 }
 
 FileStamp ReadFileStamp(const std::string& path) {
@@ -156,7 +181,8 @@ FileStamp ReadFileStamp(const std::string& path) {
   if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return stamp;
   FILETIME local;
   WORD date = 0, time = 0;
-  if (!::FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) || !::FileTimeToDosDateTime(&local, &date, &time))
+  if (!::FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) ||
+      !::FileTimeToDosDateTime(&local, &date, &time))
     return stamp;
   stamp.dos_date_time = static_cast<int32_t>((static_cast<uint32_t>(date) << 16) | time);
   stamp.attributes = static_cast<int>(data.dwFileAttributes & 0x27);
@@ -170,18 +196,27 @@ bool SystemTakesName(const std::string& name) {
   return true;
 }
 
-void YieldTimeSlice() { ::Sleep(0); }
+void YieldTimeSlice() {
+  ::Sleep(0);
+}
 
 }  // namespace os
 
 namespace os {
-Module Module::Self() { return Module(::GetModuleHandleA(nullptr), false); }
-Module Module::Load(const std::string& name) { return Module(::LoadLibraryA(name.c_str()), true); }
-Module::Module(Module&& other) noexcept : handle_(other.handle_), owned_(other.owned_) { other.handle_ = nullptr; }
+Module Module::Self() {
+  return Module(::GetModuleHandleA(nullptr), false);
+}
+Module Module::Load(const std::string& name) {
+  return Module(::LoadLibraryA(name.c_str()), true);
+}
+Module::Module(Module&& other) noexcept : handle_(other.handle_), owned_(other.owned_) {
+  other.handle_ = nullptr;
+}
 Module::~Module() {
   if (handle_ && owned_) ::FreeLibrary(static_cast<HMODULE>(handle_));
 }
-const void* Module::FindResourceBytes(const std::string& name, const std::string& type, int64_t& size) const {
+const void* Module::FindResourceBytes(const std::string& name, const std::string& type,
+                                      int64_t& size) const {
   size = 0;
   HMODULE m = static_cast<HMODULE>(handle_);
   HRSRC res = ::FindResourceA(m, name.c_str(), type.c_str());

@@ -63,9 +63,12 @@ int64_t TFileStream::Seek(int64_t offset, SeekOrigin origin) {
 namespace {
 int64_t NewPosition(int64_t pos, int64_t size, int64_t offset, SeekOrigin origin) {
   switch (origin) {
-    case SeekOrigin::Begin: return std::max<int64_t>(0, offset);
-    case SeekOrigin::Current: return std::max<int64_t>(0, pos + offset);
-    case SeekOrigin::End: return std::max<int64_t>(0, size + offset);
+    case SeekOrigin::Begin:
+      return std::max<int64_t>(0, offset);
+    case SeekOrigin::Current:
+      return std::max<int64_t>(0, pos + offset);
+    case SeekOrigin::End:
+      return std::max<int64_t>(0, size + offset);
   }
   return pos;
 }
@@ -81,7 +84,8 @@ int64_t TMemoryStream::Read(void* buffer, int64_t count) {
 
 int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
   if (count <= 0) return 0;
-  if (pos_ + count > static_cast<int64_t>(data_.size())) data_.resize(static_cast<size_t>(pos_ + count));
+  if (pos_ + count > static_cast<int64_t>(data_.size()))
+    data_.resize(static_cast<size_t>(pos_ + count));
   std::memcpy(data_.data() + pos_, buffer, static_cast<size_t>(count));
   pos_ += count;
   return count;
@@ -99,7 +103,9 @@ int64_t TReadOnlyMemoryStream::Read(void* buffer, int64_t count) {
   return n;
 }
 
-int64_t TReadOnlyMemoryStream::Write(const void*, int64_t) { throw EWriteError(msg::kReadOnlyStream); }
+int64_t TReadOnlyMemoryStream::Write(const void*, int64_t) {
+  throw EWriteError(msg::kReadOnlyStream);
+}
 
 int64_t TReadOnlyMemoryStream::Seek(int64_t offset, SeekOrigin origin) {
   pos_ = NewPosition(pos_, size_, offset, origin);

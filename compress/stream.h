@@ -63,7 +63,10 @@ class TMemoryStream : public TStream {
   int64_t Size() override { return static_cast<int64_t>(data_.size()); }
   const std::vector<uint8_t>& Data() const { return data_; }
   std::vector<uint8_t>& Data() { return data_; }
-  void Clear() { data_.clear(); pos_ = 0; }
+  void Clear() {
+    data_.clear();
+    pos_ = 0;
+  }
 
  private:
   std::vector<uint8_t> data_;
@@ -73,7 +76,8 @@ class TMemoryStream : public TStream {
 // A read-only view of bytes someone else owns (a loaded resource, say).
 class TReadOnlyMemoryStream : public TStream {
  public:
-  TReadOnlyMemoryStream(const void* data, int64_t size) : data_(static_cast<const uint8_t*>(data)), size_(size) {}
+  TReadOnlyMemoryStream(const void* data, int64_t size)
+      : data_(static_cast<const uint8_t*>(data)), size_(size) {}
   int64_t Read(void* buffer, int64_t count) override;
   int64_t Write(const void* buffer, int64_t count) override;  // raises EWriteError
   int64_t Seek(int64_t offset, SeekOrigin origin) override;

@@ -21,7 +21,9 @@ class TStringList {
   }
   int Count() const { return static_cast<int>(items_.size()); }
   const std::string& operator[](int i) const { return items_.at(static_cast<size_t>(i)).text; }
-  const TCompressedFileInfo* Info(int i) const { return items_.at(static_cast<size_t>(i)).info.get(); }
+  const TCompressedFileInfo* Info(int i) const {
+    return items_.at(static_cast<size_t>(i)).info.get();
+  }
   void Delete(int i) { items_.erase(items_.begin() + i); }
   void Clear() { items_.clear(); }
   const std::vector<Item>& Items() const { return items_; }

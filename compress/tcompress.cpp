@@ -54,8 +54,8 @@ std::unique_ptr<TStream> TCompress::OpenArchiveResource(const std::string& resou
   return std::make_unique<TResourceStream>(std::move(module), data, size);
 }
 
-void TCompress::InitArchiveHeader(TArchiveHeader& header, const std::string& method_id, uint8_t archive_type,
-                                  int32_t total_size) const {
+void TCompress::InitArchiveHeader(TArchiveHeader& header, const std::string& method_id,
+                                  uint8_t archive_type, int32_t total_size) const {
   header = TArchiveHeader{};
   header.Magic = kArchiveMagic;
   for (size_t i = 0; i < 3; ++i) header.MethodID[i] = i < method_id.size() ? method_id[i] : '\0';
@@ -65,7 +65,8 @@ void TCompress::InitArchiveHeader(TArchiveHeader& header, const std::string& met
   header.KeyMark = Key > 0 ? 2 : 0;
 }
 
-void TCompress::ReadArchiveHeader(TStream& archive, TArchiveHeader& header, std::string& method_id) {
+void TCompress::ReadArchiveHeader(TStream& archive, TArchiveHeader& header,
+                                  std::string& method_id) {
   method_id.assign(3, '\0');
   if (archive.Size() - archive.Position() < kArchiveHeaderSize) {
     InitArchiveHeader(header, std::string(), caMulti, 0);
@@ -104,7 +105,9 @@ bool TCompress::ReadFileRecord(TStream& archive, TArchiveFileRecord& record, std
 namespace {
 
 // A record whose sizes are negative is damaged: the walk ends there.
-bool SizesAreSound(const TArchiveFileRecord& r) { return r.CompressedSize >= 0 && r.ExpandedSize >= 0; }
+bool SizesAreSound(const TArchiveFileRecord& r) {
+  return r.CompressedSize >= 0 && r.ExpandedSize >= 0;
+}
 
 // How a walk over the records ended: at a record that could not be read (or
 // whose sizes are negative), or because the visit said so; and the expanded
@@ -163,52 +166,53 @@ void TCompress::ExpandFileList(TStream& archive, TStringList* list) {
   std::string method_id;
   ReadArchiveHeader(archive, header, method_id);
   int64_t running_total = 0;  // what stops the walk at the header's total
-  const TRecordWalkEnd end = WalkRecords(*this, archive, [&](const TArchiveFileRecord& record, const std::string& name) {
-    if (running_total >= header.TotalSize) return false;
-    if (list && !NameInList(*list, name)) {
-      running_total += record.ExpandedSize;
-      return true;
-    }
-    if (HasParentReference(name) || (IsAbsoluteStoredName(name) && !AllowAbsolutePaths))
-      throw EUnsafeFileName(msg::UnsafeFileName(name));
-    if (!os::SystemTakesName(name)) throw EUnsupportedFileName(msg::NameNeedsUtf8(name));
+  const TRecordWalkEnd end =
+      WalkRecords(*this, archive, [&](const TArchiveFileRecord& record, const std::string& name) {
+        if (running_total >= header.TotalSize) return false;
+        if (list && !NameInList(*list, name)) {
+          running_total += record.ExpandedSize;
+          return true;
+        }
+        if (HasParentReference(name) || (IsAbsoluteStoredName(name) && !AllowAbsolutePaths))
+          throw EUnsafeFileName(msg::UnsafeFileName(name));
+        if (!os::SystemTakesName(name)) throw EUnsupportedFileName(msg::NameNeedsUtf8(name));
 
-    std::string path = (!name.empty() && name[0] == '\\') ? name : target_path_ + name;
-    if (OnCheckFile) {
-      OnCheckFile(path, pmExpand);
-      if (path.empty()) return true;
-      if (path == "*") return false;
-    }
-    if (FreeSpaceFor(path) < record.ExpandedSize)
-      throw EInsufficientDiskSpace(std::string(msg::kNotEnoughSpace) + path);
-    if (MakeDirectories) MakeDirectoryPath(DirectoryPart(path, kStoredNameDelimiters));
+        std::string path = (!name.empty() && name[0] == '\\') ? name : target_path_ + name;
+        if (OnCheckFile) {
+          OnCheckFile(path, pmExpand);
+          if (path.empty()) return true;
+          if (path == "*") return false;
+        }
+        if (FreeSpaceFor(path) < record.ExpandedSize)
+          throw EInsufficientDiskSpace(std::string(msg::kNotEnoughSpace) + path);
+        if (MakeDirectories) MakeDirectoryPath(DirectoryPart(path, kStoredNameDelimiters));
 
-    std::unique_ptr<TFileStream> file;
-    try {
-      file = std::make_unique<TFileStream>(path, TFileStream::Mode::Create);
-    } catch (const EFCreateError&) {
-      if (ExceptionOnFileError) throw;
-      return true;
-    }
-    try {
-      ExpandEntry(*file, archive, record.CompressedSize, record.ExpandedSize, record.Checksum, record.Method,
-                  method_id, record.Lock);
-    } catch (const EInvalidKey&) {
-      file->Close();
-      os::RemoveFile(path);
-      throw;
-    } catch (...) {
-      file->Close();
-      os::SetAttributes(path, static_cast<uint16_t>(record.Attributes));
-      throw;
-    }
-    file->SetDosDateTime(record.FileDate);
-    written.push_back(path);
-    file->Close();
-    os::SetAttributes(path, static_cast<uint16_t>(record.Attributes));
-    running_total += record.ExpandedSize;
-    return true;
-  });
+        std::unique_ptr<TFileStream> file;
+        try {
+          file = std::make_unique<TFileStream>(path, TFileStream::Mode::Create);
+        } catch (const EFCreateError&) {
+          if (ExceptionOnFileError) throw;
+          return true;
+        }
+        try {
+          ExpandEntry(*file, archive, record.CompressedSize, record.ExpandedSize, record.Checksum,
+                      record.Method, method_id, record.Lock);
+        } catch (const EInvalidKey&) {
+          file->Close();
+          os::RemoveFile(path);
+          throw;
+        } catch (...) {
+          file->Close();
+          os::SetAttributes(path, static_cast<uint16_t>(record.Attributes));
+          throw;
+        }
+        file->SetDosDateTime(record.FileDate);
+        written.push_back(path);
+        file->Close();
+        os::SetAttributes(path, static_cast<uint16_t>(record.Attributes));
+        running_total += record.ExpandedSize;
+        return true;
+      });
   // Records that end before the header's total was met: files are missing.
   if (end.ran_out && end.expanded_met < header.TotalSize) throw EArchiveTruncated(msg::kTruncated);
   if (list) {
@@ -218,22 +222,25 @@ void TCompress::ExpandFileList(TStream& archive, TStringList* list) {
 }
 
 void TCompress::TestArchive(
-    TStream& archive, const std::function<void(const std::string& name, const TArchiveFileRecord& record)>& on_file) {
+    TStream& archive,
+    const std::function<void(const std::string& name, const TArchiveFileRecord& record)>& on_file) {
   TArchiveHeader header;
   std::string method_id;
   ReadArchiveHeader(archive, header, method_id);
-  const TRecordWalkEnd end = WalkRecords(*this, archive, [&](const TArchiveFileRecord& record, const std::string& name) {
-    if (on_file) on_file(name, record);
-    TNullStream nowhere;
-    ExpandEntry(nowhere, archive, record.CompressedSize, record.ExpandedSize, record.Checksum, record.Method,
-                method_id, record.Lock);
-    return true;
-  });
+  const TRecordWalkEnd end =
+      WalkRecords(*this, archive, [&](const TArchiveFileRecord& record, const std::string& name) {
+        if (on_file) on_file(name, record);
+        TNullStream nowhere;
+        ExpandEntry(nowhere, archive, record.CompressedSize, record.ExpandedSize, record.Checksum,
+                    record.Method, method_id, record.Lock);
+        return true;
+      });
   if (end.expanded_met < header.TotalSize) throw EArchiveTruncated(msg::kTruncated);
 }
 
-void TCompress::ExpandEntry(TStream& out, TStream& archive, int32_t compressed_size, int32_t expanded_size,
-                            int32_t stored_checksum, uint8_t method, const std::string& method_id, int32_t lock) {
+void TCompress::ExpandEntry(TStream& out, TStream& archive, int32_t compressed_size,
+                            int32_t expanded_size, int32_t stored_checksum, uint8_t method,
+                            const std::string& method_id, int32_t lock) {
   if (method != cmStored && lock > 0 && Key == 0) throw EInvalidKey(msg::kInvalidKey);
   int32_t checksum = 0;
   switch (method) {
@@ -244,7 +251,8 @@ void TCompress::ExpandEntry(TStream& out, TStream& archive, int32_t compressed_s
     case cmLZH:
     case cmLH5:
       try {
-        RunCodec(*this, out, archive, compressed_size, expanded_size, method, checksum, pmExpand, lock == 2);
+        RunCodec(*this, out, archive, compressed_size, expanded_size, method, checksum, pmExpand,
+                 lock == 2);
       } catch (const ELZHBadDecodeTable&) {
         if (lock > 0) throw EInvalidKey(msg::kInvalidKey);
         throw;
@@ -263,14 +271,17 @@ void TCompress::ExpandEntry(TStream& out, TStream& archive, int32_t compressed_s
   }
   if (checksum == stored_checksum) return;
   if (lock <= 0) throw EBadChecksum(msg::kBadChecksum);
-  if (static_cast<int32_t>(static_cast<uint32_t>(Key) + static_cast<uint32_t>(checksum)) == stored_checksum) return;
+  if (static_cast<int32_t>(static_cast<uint32_t>(Key) + static_cast<uint32_t>(checksum)) ==
+      stored_checksum)
+    return;
   throw EInvalidKey(msg::kInvalidKey);
 }
 
 void TCompress::MakeDirectoryPath(const std::string& dir) {
   // Up from the deepest directory to the first that exists (or to a drive),
   // then down again creating each.
-  for (const std::string& d : MissingDirectories(dir, TDirectoryWalk::kStoredName, os::DirectoryExists))
+  for (const std::string& d :
+       MissingDirectories(dir, TDirectoryWalk::kStoredName, os::DirectoryExists))
     if (!os::MakeDirectory(d)) throw EInOutError(os::LastErrorCode());
 }
 

@@ -46,7 +46,8 @@ class TCompress {
 
   // A new read-only stream over the resource of type TCOMPRESS with that name,
   // in the named module (empty: the program's own). The caller owns it.
-  std::unique_ptr<TStream> OpenArchiveResource(const std::string& resource_name, const std::string& module_name);
+  std::unique_ptr<TStream> OpenArchiveResource(const std::string& resource_name,
+                                               const std::string& module_name);
 
   // Appends every archived file's stored name, with its description attached.
   void ReadFileList(TStream& archive, TStringList& list);
@@ -56,9 +57,11 @@ class TCompress {
   // Expands every file into nowhere and checks it (checksums, data not cut
   // short, archive not truncated); on_file is told of each file first.
   void TestArchive(TStream& archive,
-                   const std::function<void(const std::string& name, const TArchiveFileRecord& record)>& on_file = {});
+                   const std::function<void(const std::string& name,
+                                            const TArchiveFileRecord& record)>& on_file = {});
   void ExpandEntry(TStream& out, TStream& archive, int32_t compressed_size, int32_t expanded_size,
-                   int32_t stored_checksum, uint8_t method, const std::string& method_id, int32_t lock);
+                   int32_t stored_checksum, uint8_t method, const std::string& method_id,
+                   int32_t lock);
 
   // The archive format.
   void ReadArchiveHeader(TStream& archive, TArchiveHeader& header, std::string& method_id);

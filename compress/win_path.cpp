@@ -27,7 +27,8 @@ std::string ParentDirectory(const std::string& path) {
 }
 
 std::string WithoutTrailingSeparators(std::string path, const char* separators) {
-  while (path.size() > 3 && std::string_view(separators).find(path.back()) != std::string_view::npos)
+  while (path.size() > 3 &&
+         std::string_view(separators).find(path.back()) != std::string_view::npos)
     path.pop_back();
   return path;
 }

@@ -52,7 +52,6 @@ std::string TDirLabel::DisplayText(HDC dc) const {
   const int width = Width();
   TSavedDC saved(dc);
   SelectObject(dc, FontHandle(Font()));
-  return MinimizePath(dir_name_, [&](const std::string& s) {
-    return TextExtentOf(dc, s).cx <= width;
-  });
+  return MinimizePath(dir_name_,
+                      [&](const std::string& s) { return TextExtentOf(dc, s).cx <= width; });
 }

@@ -30,7 +30,8 @@ void FastRoundTrip(const uint8_t* data, size_t size, uint8_t codec, Plain plain)
   const auto n = static_cast<int32_t>(in.size());
   TMemoryStream packed(coded.Data()), back;
   int32_t check = 0;
-  RunCodec(comp, back, packed, static_cast<int32_t>(coded.Data().size()), n, codec, check, pmExpand, false);
+  RunCodec(comp, back, packed, static_cast<int32_t>(coded.Data().size()), n, codec, check, pmExpand,
+           false);
   if (back.Data() != in || check != checksum) std::abort();
   if (!in.empty() && plain(coded.Data(), in.size()) != in) std::abort();
 

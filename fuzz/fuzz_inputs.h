@@ -11,7 +11,8 @@ inline std::vector<uint8_t> RoundTripInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> in(data, data + size);
   if (size > 1 && (data[0] & 1)) {
     for (uint32_t round = 1; in.size() < 40000; ++round)
-      for (size_t i = 1; i < size; ++i) in.push_back(static_cast<uint8_t>(data[i] + (i % 97 == round % 97)));
+      for (size_t i = 1; i < size; ++i)
+        in.push_back(static_cast<uint8_t>(data[i] + (i % 97 == round % 97)));
   }
   return in;
 }

@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         model->UpdateModel(symbol);
       } else {
         path.clear();
-        for (int k = model->parent[symbol + lzh::kNodeCount]; k != lzh::kRootNode; k = model->parent[k])
+        for (int k = model->parent[symbol + lzh::kNodeCount]; k != lzh::kRootNode;
+             k = model->parent[k])
           path.insert(path.begin(), static_cast<uint16_t>(k));
         model->UpdateModelAlong(symbol, path.data(), static_cast<int>(path.size()));
       }

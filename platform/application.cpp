@@ -85,4 +85,3 @@ void TApplication::HandleException(const std::exception& e) {
 void TApplication::ShowException(const std::exception& e) {
   MessageBoxA(GetActiveWindow(), e.what(), Title.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
-

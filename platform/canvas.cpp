@@ -34,7 +34,8 @@ std::string ResolvedFace(const std::string& face) {
   // often one so wide that the texts no longer fit the places they were
   // given. These keep its metrics, or come close enough that they fit.
   static const std::map<std::string, std::vector<std::string>> fallbacks = {
-      {"MS Sans Serif", {"Microsoft Sans Serif", "DejaVu Sans Condensed", "Liberation Sans Narrow"}}};
+      {"MS Sans Serif",
+       {"Microsoft Sans Serif", "DejaVu Sans Condensed", "Liberation Sans Narrow"}}};
   static std::map<std::string, std::string> resolved;
   auto known = resolved.find(face);
   if (known != resolved.end()) return known->second;
@@ -55,10 +56,10 @@ HFONT FontHandle(const TFont& font) {
   const Key key{font.name, font.height, font.bold, font.italic, font.charset};
   auto it = fonts.find(key);
   if (it == fonts.end()) {
-    HFONT h = CreateFontW(font.height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, font.italic, FALSE,
-                          FALSE, font.charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                          DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                          WideText(ResolvedFace(font.name)).c_str());
+    HFONT h =
+        CreateFontW(font.height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, font.italic, FALSE,
+                    FALSE, font.charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                    DEFAULT_PITCH | FF_DONTCARE, WideText(ResolvedFace(font.name)).c_str());
     it = fonts.emplace(key, TGdiObject<HFONT>(h)).first;
   }
   return it->second.get();

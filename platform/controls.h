@@ -191,7 +191,9 @@ class TWinControl : public TControl {
 };
 
 // A length at 96 DPI on a surface of `dpi` (rounded half away from zero).
-inline int ScaleForDpi(int value, int dpi) { return MulDiv(value, dpi, 96); }
+inline int ScaleForDpi(int value, int dpi) {
+  return MulDiv(value, dpi, 96);
+}
 // The DPI of the monitor a window is on (the system's where the system cannot
 // tell per monitor).
 int WindowDpi(HWND window);

@@ -15,20 +15,28 @@ constexpr int kGlyphOverhang96 = 4;
 
 const char* CaptionOf(TMsgDlgType type) {
   switch (type) {
-    case TMsgDlgType::mtError: return "Error";
-    case TMsgDlgType::mtWarning: return "Warning";
-    case TMsgDlgType::mtInformation: return "Information";
-    case TMsgDlgType::mtConfirmation: break;
+    case TMsgDlgType::mtError:
+      return "Error";
+    case TMsgDlgType::mtWarning:
+      return "Warning";
+    case TMsgDlgType::mtInformation:
+      return "Information";
+    case TMsgDlgType::mtConfirmation:
+      break;
   }
   return "Confirm";
 }
 
 LPCSTR IconOf(TMsgDlgType type) {
   switch (type) {
-    case TMsgDlgType::mtError: return IDI_ERROR;
-    case TMsgDlgType::mtWarning: return IDI_WARNING;
-    case TMsgDlgType::mtInformation: return IDI_INFORMATION;
-    case TMsgDlgType::mtConfirmation: break;
+    case TMsgDlgType::mtError:
+      return IDI_ERROR;
+    case TMsgDlgType::mtWarning:
+      return IDI_WARNING;
+    case TMsgDlgType::mtInformation:
+      return IDI_INFORMATION;
+    case TMsgDlgType::mtConfirmation:
+      break;
   }
   return IDI_QUESTION;
 }
@@ -92,8 +100,7 @@ TMessageForm::TMessageForm(const std::string& text, TMsgDlgType type,
     TWindowDC screen(nullptr);
     TSavedDC saved(screen.dc());
     SelectObject(screen.dc(), FontHandle(Font()));
-    DrawTextIn(screen.dc(), text, r,
-              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+    DrawTextIn(screen.dc(), text, r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
   }
   r.right += kGlyphOverhang;
   message_.SetBounds(text_left, kMargin, r.right, r.bottom);
@@ -102,7 +109,8 @@ TMessageForm::TMessageForm(const std::string& text, TMsgDlgType type,
   const int row_width = count * kButtonWidth + (count - 1) * kButtonSpacing;
   const int width =
       std::max(text_left + static_cast<int>(r.right) + kMargin, row_width + 2 * kMargin);
-  const int buttons_top = std::max(kMargin + static_cast<int>(r.bottom), kMargin + kIconSize) + scaled(16);
+  const int buttons_top =
+      std::max(kMargin + static_cast<int>(r.bottom), kMargin + kIconSize) + scaled(16);
   int x = (width - row_width) / 2;
   for (TMsgDlgBtn b : buttons) {
     const ButtonKind kind = KindOf(b);

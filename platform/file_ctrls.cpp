@@ -50,8 +50,8 @@ TDriveComboBox::TDriveComboBox(TWinControl* parent) : TWinControl(parent) {
 void TDriveComboBox::BoundsChanged() {
   // The window's height includes the dropped-down list.
   if (Handle())
-    SetWindowPos(Handle(), nullptr, Left(), Top(), Width(), Height() + ScaleForDpi(160, WindowDpi(Handle())),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(Handle(), nullptr, Left(), Top(), Width(),
+                 Height() + ScaleForDpi(160, WindowDpi(Handle())), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TDriveComboBox::SetDrive(char letter) {

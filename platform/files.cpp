@@ -3,7 +3,7 @@
 #include "compress/os_seam.h"
 
 THandle OpenFileHandle(const std::string& path, DWORD access, DWORD share, DWORD disposition,
-                 DWORD flags) {
+                       DWORD flags) {
   return THandle(CreateFileA(path.c_str(), access, share, nullptr, disposition, flags, nullptr));
 }
 
@@ -26,11 +26,17 @@ TFileRead ReadFileUpTo(const std::string& path, size_t max_bytes, DWORD share) {
 }
 
 // The engine's seam already answers these.
-bool DirectoryExists(const std::string& path) { return os::DirectoryExists(path); }
+bool DirectoryExists(const std::string& path) {
+  return os::DirectoryExists(path);
+}
 
-bool FileExists(const std::string& path) { return os::FileExists(path); }
+bool FileExists(const std::string& path) {
+  return os::FileExists(path);
+}
 
-bool MakeDirectory(const std::string& path) { return os::MakeDirectory(path); }
+bool MakeDirectory(const std::string& path) {
+  return os::MakeDirectory(path);
+}
 
 bool ForceDirectories(const std::string& path) {
   if (path.empty()) throw ECannotCreateDir(msg::kCannotCreateDir);
@@ -48,7 +54,9 @@ bool MoveFileTo(const std::string& from, const std::string& to, DWORD flags) {
   return MoveFileExA(from.c_str(), to.c_str(), flags) != 0;
 }
 
-bool DeleteFileAt(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
+bool DeleteFileAt(const std::string& path) {
+  return DeleteFileA(path.c_str()) != 0;
+}
 
 bool DeleteWhenWindowsStarts(const std::string& path) {
   return MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
@@ -87,10 +95,13 @@ std::optional<std::vector<std::string>> EntriesOf(const std::string& directory, 
 }  // namespace
 
 std::vector<std::string> SubdirectoryNames(const std::string& directory) {
-  return EntriesOf(directory, [](const WIN32_FIND_DATAA& fd) {
-    const std::string name = fd.cFileName;
-    return (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != "." && name != "..";
-  }).value_or(std::vector<std::string>());
+  return EntriesOf(directory,
+                   [](const WIN32_FIND_DATAA& fd) {
+                     const std::string name = fd.cFileName;
+                     return (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != "." &&
+                            name != "..";
+                   })
+      .value_or(std::vector<std::string>());
 }
 
 std::optional<std::vector<std::string>> FilesIn(const std::string& directory) {
@@ -121,4 +132,6 @@ std::string ProgramFilePath() {
   return n > 0 && n < sizeof buf ? std::string(buf, n) : std::string();
 }
 
-void StartProgram(const std::string& command_line) { WinExec(command_line.c_str(), SW_SHOWNORMAL); }
+void StartProgram(const std::string& command_line) {
+  WinExec(command_line.c_str(), SW_SHOWNORMAL);
+}

@@ -57,7 +57,7 @@ class THandle {
 // CreateFileA with these rights, sharing, disposition and flags; an invalid
 // handle when it fails (GetLastError() tells why).
 THandle OpenFileHandle(const std::string& path, DWORD access, DWORD share, DWORD disposition,
-                 DWORD flags = FILE_ATTRIBUTE_NORMAL);
+                       DWORD flags = FILE_ATTRIBUTE_NORMAL);
 
 // A file read from its start: to its end, or until more than max_bytes are
 // held, so that a caller can refuse a file too large without reading it all.

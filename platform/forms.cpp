@@ -8,8 +8,12 @@ namespace {
 TMessageLoop* message_loop = nullptr;
 }  // namespace
 
-TMessageLoop* MessageLoop() { return message_loop; }
-void SetMessageLoop(TMessageLoop* loop) { message_loop = loop; }
+TMessageLoop* MessageLoop() {
+  return message_loop;
+}
+void SetMessageLoop(TMessageLoop* loop) {
+  message_loop = loop;
+}
 
 namespace {
 // Posted to a modal form when its loop starts: it is then on screen.
@@ -128,7 +132,8 @@ void TForm::ApplyClientSize() {
       GetProcAddress(GetModuleHandleA("user32.dll"), "AdjustWindowRectExForDpi")));
   const DWORD style = static_cast<DWORD>(GetWindowLongPtrA(h, GWL_STYLE));
   const DWORD ex_style = static_cast<DWORD>(GetWindowLongPtrA(h, GWL_EXSTYLE));
-  if (!adjust_for_dpi || !adjust_for_dpi(&r, style, FALSE, ex_style, static_cast<UINT>(WindowDpi(h))))
+  if (!adjust_for_dpi ||
+      !adjust_for_dpi(&r, style, FALSE, ex_style, static_cast<UINT>(WindowDpi(h))))
     AdjustWindowRectEx(&r, style, FALSE, ex_style);
   SetWindowPos(h, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -197,7 +202,8 @@ HWND TForm::NextTabStop(HWND from, bool previous) const {
   std::vector<HWND> order;
   CollectTabOrder(order);
   const auto is_stop = [](HWND h) {
-    return IsWindowVisible(h) && IsWindowEnabled(h) && (GetWindowLongPtrA(h, GWL_STYLE) & WS_TABSTOP);
+    return IsWindowVisible(h) && IsWindowEnabled(h) &&
+           (GetWindowLongPtrA(h, GWL_STYLE) & WS_TABSTOP);
   };
   const int n = static_cast<int>(order.size());
   int at = -1;

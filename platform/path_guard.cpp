@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "compress/os_seam.h"
 #include "compress/win_path.h"
 #include "platform/files.h"
-#include "compress/os_seam.h"
 
 namespace {
 
@@ -199,7 +199,7 @@ std::optional<TRemovalOutcome> ReplaceByEmptyFile(const std::string& dir,
   std::string temp;
   for (;;) {
     temp = JoinPath(dir, "~tarn" + std::to_string(GetCurrentProcessId()) + "-" +
-                         std::to_string(++counter) + ".tmp");
+                             std::to_string(++counter) + ".tmp");
     const THandle made = OpenFileHandle(temp, GENERIC_WRITE, 0, CREATE_NEW);
     if (made.valid()) break;
     if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
@@ -338,7 +338,8 @@ TPlaceState InspectBelow(const TTrustedDirectory& dir, const std::string& path) 
     return {TPlace::kRefused, stop->reason};
   }
   const std::string named = JoinPath(parents.named, parts.back());
-  TOpened look = OpenWithoutFollowing(named, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+  TOpened look =
+      OpenWithoutFollowing(named, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
   if (!look.handle.valid()) {
     if (IsMissing(look.error)) return {TPlace::kMissing, {}};
     return {TPlace::kRefused, os::SystemErrorText(look.error)};

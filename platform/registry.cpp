@@ -16,7 +16,8 @@ bool TRegistry::OpenKey(const std::string& key, bool can_create) {
   HKEY opened = nullptr;
   LONG r;
   if (can_create)
-    r = RegCreateKeyExA(base, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access_, nullptr, &opened, nullptr);
+    r = RegCreateKeyExA(base, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access_, nullptr,
+                        &opened, nullptr);
   else
     r = RegOpenKeyExA(base, path.c_str(), 0, access_, &opened);
   CloseKey();
@@ -27,7 +28,8 @@ bool TRegistry::OpenKey(const std::string& key, bool can_create) {
 
 bool TRegistry::KeyExists(const std::string& key) const {
   HKEY k = nullptr;
-  if (RegOpenKeyExA(root_, RelativePath(key).c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
+  if (RegOpenKeyExA(root_, RelativePath(key).c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS)
+    return false;
   RegCloseKey(k);
   return true;
 }
@@ -44,7 +46,8 @@ namespace {
 }  // namespace
 
 void TRegistry::WriteString(const std::string& name, const std::string& value) {
-  if (!current_ || RegSetValueExA(current_, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+  if (!current_ || RegSetValueExA(current_, name.c_str(), 0, REG_SZ,
+                                  reinterpret_cast<const BYTE*>(value.c_str()),
                                   static_cast<DWORD>(value.size() + 1)) != ERROR_SUCCESS)
     FailedToSet(name);
 }
@@ -56,19 +59,21 @@ void TRegistry::WriteBinaryData(const std::string& name, const std::vector<uint8
 }
 
 void TRegistry::WriteInteger(const std::string& name, uint32_t value) {
-  if (!current_ || RegSetValueExA(current_, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                                  sizeof value) != ERROR_SUCCESS)
+  if (!current_ ||
+      RegSetValueExA(current_, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                     sizeof value) != ERROR_SUCCESS)
     FailedToSet(name);
 }
 
 std::string TRegistry::ReadString(const std::string& name) const {
   if (!current_) return std::string();
   DWORD type = 0, size = 0;
-  if (RegQueryValueExA(current_, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::string();
+  if (RegQueryValueExA(current_, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+    return std::string();
   if (type != REG_SZ && type != REG_EXPAND_SZ) throw ERegistryException(msg::InvalidDataType(name));
   std::string value(size, '\0');
-  if (size > 0 && RegQueryValueExA(current_, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(value.data()),
-                                   &size) != ERROR_SUCCESS)
+  if (size > 0 && RegQueryValueExA(current_, name.c_str(), nullptr, &type,
+                                   reinterpret_cast<BYTE*>(value.data()), &size) != ERROR_SUCCESS)
     return std::string();
   value.resize(size);
   while (!value.empty() && value.back() == '\0') value.pop_back();
@@ -79,17 +84,20 @@ std::vector<uint8_t> TRegistry::ReadBinaryData(const std::string& name) const {
   std::vector<uint8_t> data;
   if (!current_) return data;
   DWORD type = 0, size = 0;
-  if (RegQueryValueExA(current_, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return data;
+  if (RegQueryValueExA(current_, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+    return data;
   if (type != REG_BINARY) throw ERegistryException(msg::InvalidDataType(name));
   data.resize(size);
-  if (size > 0 && RegQueryValueExA(current_, name.c_str(), nullptr, &type, data.data(), &size) != ERROR_SUCCESS)
+  if (size > 0 &&
+      RegQueryValueExA(current_, name.c_str(), nullptr, &type, data.data(), &size) != ERROR_SUCCESS)
     data.clear();
   data.resize(size);
   return data;
 }
 
 bool TRegistry::ValueExists(const std::string& name) const {
-  return current_ && RegQueryValueExA(current_, name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+  return current_ && RegQueryValueExA(current_, name.c_str(), nullptr, nullptr, nullptr, nullptr) ==
+                         ERROR_SUCCESS;
 }
 
 bool TRegistry::DeleteValue(const std::string& name) {
@@ -104,7 +112,8 @@ std::optional<TRegistryValue> TRegistry::ReadValue(const std::string& name) cons
   if (!current_) return std::nullopt;
   TRegistryValue value;
   DWORD size = 0;
-  if (RegQueryValueExA(current_, name.c_str(), nullptr, &value.type, nullptr, &size) != ERROR_SUCCESS)
+  if (RegQueryValueExA(current_, name.c_str(), nullptr, &value.type, nullptr, &size) !=
+      ERROR_SUCCESS)
     return std::nullopt;
   value.data.resize(size);
   if (size > 0 && RegQueryValueExA(current_, name.c_str(), nullptr, &value.type, value.data.data(),
@@ -122,7 +131,8 @@ void TRegistry::WriteValue(const std::string& name, const TRegistryValue& value)
 
 bool TRegistry::IsEmpty() const {
   DWORD subkeys = 0, values = 0;
-  return current_ && RegQueryInfoKeyA(current_, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
-                                      &values, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+  return current_ &&
+         RegQueryInfoKeyA(current_, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values,
+                          nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
          subkeys == 0 && values == 0;
 }

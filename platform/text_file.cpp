@@ -15,7 +15,8 @@ void TTextFile::WriteLine(const std::string& text) {
   DWORD written = 0;
   if (!WriteFile(handle_.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr)) {
     const DWORD e = GetLastError();
-    throw EInOutError(e == ERROR_DISK_FULL || e == ERROR_HANDLE_DISK_FULL ? kDiskFullErrorCode : static_cast<int>(e));
+    throw EInOutError(e == ERROR_DISK_FULL || e == ERROR_HANDLE_DISK_FULL ? kDiskFullErrorCode
+                                                                          : static_cast<int>(e));
   }
   if (written != line.size()) throw EInOutError(kDiskFullErrorCode);
 }

@@ -2,13 +2,11 @@
 
 #include <windows.h>
 
+#include "compress/os_seam.h"
 #include "compress/win_path.h"
 #include "platform/files.h"
-#include "compress/os_seam.h"
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 std::string RetryQuestion(const std::string& what, const std::string& reason) {
   return "Setup cannot " + what + ": " + reason +

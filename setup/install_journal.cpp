@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "compress/os_seam.h"
 #include "compress/win_path.h"
 #include "platform/files.h"
 #include "platform/path_guard.h"
-#include "compress/os_seam.h"
 #include "product/install_layout.h"
 
 namespace {
@@ -20,7 +20,8 @@ bool Gone(const TRemovalOutcome& o) {
 bool TInstallJournal::MakeDirectories(const std::string& dir, std::string& failed,
                                       std::string& reason) {
   if (dir.empty()) throw ECannotCreateDir(msg::kCannotCreateDir);
-  for (const std::string& d : MissingDirectories(dir, TDirectoryWalk::kWin32Path, DirectoryExists)) {
+  for (const std::string& d :
+       MissingDirectories(dir, TDirectoryWalk::kWin32Path, DirectoryExists)) {
     if (!MakeDirectory(d)) {
       const DWORD error = GetLastError();
       failed = d;

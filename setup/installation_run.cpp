@@ -16,7 +16,6 @@
 
 namespace {
 
-
 constexpr char kBackupDirName[] = "Backup";
 
 // The index of the settings-file entry to leave out, or -1: an existing
@@ -155,7 +154,8 @@ void InstallFiles(const InstallationRun& run, const std::string& dest_dir, bool 
   // uninstaller then names it when it asks.
   if (settings_index != -1)
     for (const std::string& path : earlier.copied)
-      if (SameFileName(ExtractFileName(path), run.settings.SettingsFile)) logged.insert(UpperAZ(path));
+      if (SameFileName(ExtractFileName(path), run.settings.SettingsFile))
+        logged.insert(UpperAZ(path));
   CarryOver(earlier.copied, logged, LogCopy, run.log);
 
   run.view.SetFileNameText("");
@@ -163,7 +163,8 @@ void InstallFiles(const InstallationRun& run, const std::string& dest_dir, bool 
   ProcessMessagesOrStop(run.view);
   CreateRegistryEntries(run.settings, install_dir, run.win_dir, run.user, run.password,
                         installed_bytes, run.log, run.journal);
-  for (const std::string& link : CreateShortcuts(run.settings, install_dir, run.shortcut, run.log, placer))
+  for (const std::string& link :
+       CreateShortcuts(run.settings, install_dir, run.shortcut, run.log, placer))
     logged.insert(UpperAZ(link));
   run.view.HideProgressWindow();
 

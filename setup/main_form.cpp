@@ -84,8 +84,9 @@ void TfrmMain::WMStartSetup() {
   // (so that a reinstallation does not leave a second copy), else the default.
   const TEarlierInstall earlier = FindEarlierInstall(SetupControl.ProgramName);
   frmSetup->lblDestPath.SetDirName(!SetupOptions.destination.empty() ? SetupOptions.destination
-                                   : earlier.found && !earlier.location.empty() ? earlier.location
-                                                                                : SetupControl.TargetPath);
+                                   : earlier.found && !earlier.location.empty()
+                                       ? earlier.location
+                                       : SetupControl.TargetPath);
   frmSetup->lblWelcome.SetCaption("Welcome to the " + name +
                                   " Setup program.  This program will install " + name +
                                   " on your computer.");

@@ -7,11 +7,11 @@
 // clang-format on
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -54,7 +54,8 @@ void WriteKey(TJournaledRegistry& reg, const std::string& key,
 
 // Writes the default value of a key only where the key exists and takes the
 // write; any failure leaves the key as it was and no key open.
-void WriteExistingKeyDefault(TJournaledRegistry& reg, const std::string& key, const std::string& data) {
+void WriteExistingKeyDefault(TJournaledRegistry& reg, const std::string& key,
+                             const std::string& data) {
   try {
     reg.OpenKey(key, false);
     reg.WriteString("", data);
@@ -76,14 +77,15 @@ std::optional<std::string> TextOf(const TRegistryValue& value) {
 // that installation kept stays; where the key has no default value, nothing
 // is kept. A key that does not exist is not written either, so nothing is
 // kept for it.
-void KeepPreviousFtpValue(TJournaledRegistry& entry, const std::string& key, const char* entry_value,
-                          std::initializer_list<std::string> ours) {
+void KeepPreviousFtpValue(TJournaledRegistry& entry, const std::string& key,
+                          const char* entry_value, std::initializer_list<std::string> ours) {
   TRegistry classes(HKEY_CLASSES_ROOT);
   classes.SetAccess(KEY_QUERY_VALUE);
   if (!classes.OpenKey(key, false)) return;
   const std::optional<TRegistryValue> current = classes.ReadValue("");
   const std::optional<std::string> text = current ? TextOf(*current) : std::nullopt;
-  if (text && std::any_of(ours.begin(), ours.end(), [&](const std::string& o) { return SameFileName(*text, o); }))
+  if (text && std::any_of(ours.begin(), ours.end(),
+                          [&](const std::string& o) { return SameFileName(*text, o); }))
     return;
   if (current)
     entry.WriteValue(entry_value, *current);
@@ -164,8 +166,9 @@ void CreateRegistryEntries(const TSetupControl& settings, const std::string& ins
   LogRegKey(log, last_key);
 }
 
-std::vector<std::string> CreateShortcuts(const TSetupControl& settings, const std::string& install_dir,
-                                         TShortcut& shortcut, TTextFile& log, TFilePlacer& placer) {
+std::vector<std::string> CreateShortcuts(const TSetupControl& settings,
+                                         const std::string& install_dir, TShortcut& shortcut,
+                                         TTextFile& log, TFilePlacer& placer) {
   std::vector<std::string> made_links;
   shortcut.Description = settings.ProgramName;
   shortcut.FileName = install_dir + settings.ExeName;
@@ -181,7 +184,8 @@ std::vector<std::string> CreateShortcuts(const TSetupControl& settings, const st
     // The link is saved where a link of that name may be already: that one
     // is kept aside, and one that is a link to elsewhere is removed itself.
     const std::string path = ShortcutFilePath(row.folder, shortcut.Description);
-    const bool replaced = placer.MakeWayFor(LookUpDirectory(ShortcutFolderDirectory(row.folder)), path);
+    const bool replaced =
+        placer.MakeWayFor(LookUpDirectory(ShortcutFolderDirectory(row.folder)), path);
     const std::string made = shortcut.CreateLink();
     if (!replaced) placer.Journal().FileMade(made);
     LogCreateFile(log, made);

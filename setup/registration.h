@@ -28,7 +28,8 @@ class EProtectPasswordError : public Exception {
 };
 
 namespace msg {
-inline constexpr const char* kCannotProtectPassword = "Could not protect the password for the current user";
+inline constexpr const char* kCannotProtectPassword =
+    "Could not protect the password for the current user";
 }
 
 // Writes the registry entries and then the "RegKey: " line naming the last key
@@ -58,5 +59,6 @@ void CreateRegistryEntries(const TSetupControl& settings, const std::string& ins
 // Options; its Description, FileName and LinkFolder are set here. Each link
 // file is made way for by the placer, which records it in its journal.
 // Returns the paths of the link files made, in order.
-std::vector<std::string> CreateShortcuts(const TSetupControl& settings, const std::string& install_dir,
-                                         TShortcut& shortcut, TTextFile& log, TFilePlacer& placer);
+std::vector<std::string> CreateShortcuts(const TSetupControl& settings,
+                                         const std::string& install_dir, TShortcut& shortcut,
+                                         TTextFile& log, TFilePlacer& placer);

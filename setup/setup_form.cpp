@@ -28,8 +28,9 @@ void MakePage(TPanel& page) {
 }  // namespace
 
 std::string NewerVersionQuestion(const TSetupControl& settings, const std::string& installed) {
-  return settings.ProgramName + " " + installed + " is installed, a newer version than this setup's " +
-         settings.Version + ". Do you want to install " + settings.Version + " over it?";
+  return settings.ProgramName + " " + installed +
+         " is installed, a newer version than this setup's " + settings.Version +
+         ". Do you want to install " + settings.Version + " over it?";
 }
 
 std::string CreateDirectoryQuestion(const std::string& dir) {
@@ -77,9 +78,10 @@ TfrmSetup::TfrmSetup(TfrmMain& owner) : TForm("TfrmSetup", &owner), main_(owner)
   PlaceLabel(Label3, 16, 144, "Click Next to continue");
 
   MakePage(pnlCustom);
-  PlaceLabel(Label10, 32, 16,
-             "Enter your username and password for the " + owner.SetupControl.FirmName + " FTP server", 273,
-             25);
+  PlaceLabel(
+      Label10, 32, 16,
+      "Enter your username and password for the " + owner.SetupControl.FirmName + " FTP server",
+      273, 25);
   PlaceLabel(Label8, 32, 106, "Username:");
   txtUser.SetBounds(32, 128, 217, 21);
   txtUser.OnChange = [this] { txtUserChange(); };
@@ -196,8 +198,7 @@ void TfrmSetup::NextOnDestinationPage() {
 }
 
 void TfrmSetup::Finish() {
-  if (chkRunProgram.Checked())
-    StartProgram("\"" + InstallDir + main_.SetupControl.ExeName + "\"");
+  if (chkRunProgram.Checked()) StartProgram("\"" + InstallDir + main_.SetupControl.ExeName + "\"");
   // Notepad from the Windows directory, never one found beside the setup program.
   if (chkReadme.Checked())
     StartProgram("\"" + WinDir + "notepad.exe\" " + InstallDir + "readme.txt");
@@ -220,8 +221,9 @@ void TfrmSetup::InstallFiles() {
   // The credentials are read once and held for the whole run.
   const std::string user = txtUser.Text();
   const std::string password = txtPass.Text();
-  const InstallationRun run{view_,   main_.SetupControl, Comp,    Shortcut,     *FileList, LogFile,
-                            WinDir,  user,               password, Journal,     PendingFiles, ""};
+  const InstallationRun run{
+      view_, main_.SetupControl, Comp,    Shortcut,     *FileList, LogFile, WinDir,
+      user,  password,           Journal, PendingFiles, ""};
   try {
     ::InstallFiles(run, lblDestPath.DirName(), BackupFiles, InstallDir);
   } catch (const ESetupCancelled&) {
@@ -238,7 +240,8 @@ void TfrmSetup::EndStoppedRun(const std::exception* failure, int exit_status) {
   if (!left.empty()) {
     std::string text = "Setup could not put everything back as it was:";
     for (const std::string& l : left) text += "\r\n    " + l;
-    MessageBoxA(nullptr, text.c_str(), Application->Title.c_str(), MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+    MessageBoxA(nullptr, text.c_str(), Application->Title.c_str(),
+                MB_OK | MB_ICONWARNING | MB_TASKMODAL);
   }
   ExitStatus = exit_status;
   // A cancelled run has seen the quit message already.
@@ -246,10 +249,13 @@ void TfrmSetup::EndStoppedRun(const std::exception* failure, int exit_status) {
 }
 
 void TfrmSetup::CompCheckFile(std::string& filepath, TCProcessMode) {
-  ::CompCheckFile(view_, LogFile, WinDir, main_.SetupControl.Uninstaller, Journal, PendingFiles, filepath);
+  ::CompCheckFile(view_, LogFile, WinDir, main_.SetupControl.Uninstaller, Journal, PendingFiles,
+                  filepath);
 }
 
-void TfrmSetup::CompShowProgress(int32_t& PercentageDone) { ::CompShowProgress(view_, PercentageDone); }
+void TfrmSetup::CompShowProgress(int32_t& PercentageDone) {
+  ::CompShowProgress(view_, PercentageDone);
+}
 
 void TfrmSetup::ShowFinishPage() {
   pnlFinish.Show();

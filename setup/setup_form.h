@@ -15,8 +15,8 @@
 #include "platform/ext_ctrls.h"
 #include "platform/forms.h"
 #include "platform/std_ctrls.h"
-#include "setup/installation_run.h"
 #include "setup/install_journal.h"
+#include "setup/installation_run.h"
 #include "setup/setup_view.h"
 #include "shell/shortcut.h"
 

@@ -14,9 +14,9 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "setup/command_line.h"
-#include "setup/silent_setup.h"
 #include "setup/copy_form.h"
 #include "setup/main_form.h"
+#include "setup/silent_setup.h"
 #include "shell/uptshell95.h"
 
 namespace {
@@ -59,18 +59,20 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
     SetupOptions = ParseSetupCommandLine(tail);
   } catch (const EInvalidCommandLine& e) {
     if (!AsksForSilence(tail))
-      ShowMessageDlg(std::string(e.what()) + "\r\n\r\n" + SetupUsage(settings.ProgramName), TMsgDlgType::mtError);
+      ShowMessageDlg(std::string(e.what()) + "\r\n\r\n" + SetupUsage(settings.ProgramName),
+                     TMsgDlgType::mtError);
     return kExitInvalidCommandLine;
   }
   if (SetupOptions.help) {
-    if (!SetupOptions.silent) ShowMessageDlg(SetupUsage(settings.ProgramName), TMsgDlgType::mtInformation);
+    if (!SetupOptions.silent)
+      ShowMessageDlg(SetupUsage(settings.ProgramName), TMsgDlgType::mtInformation);
     return kExitInstalled;
   }
   const TSingleSetup single(settings.ProgramName);
   if (!single.First()) {
     if (!SetupOptions.silent)
-      app.ShowException(std::runtime_error(settings.ProgramName +
-                                           " Setup is already running. Finish or cancel it first."));
+      app.ShowException(std::runtime_error(
+          settings.ProgramName + " Setup is already running. Finish or cancel it first."));
     return kExitAlreadyRunning;
   }
   if (SetupOptions.silent) return RunSilentSetup(SetupOptions, settings);

@@ -6,11 +6,17 @@
 #include "setup/main_form.h"
 #include "setup/setup_form.h"
 
-void TSetupView::SetStatusText(const std::string& text) { frmCopy->lblCopyStatus.SetCaption(text); }
+void TSetupView::SetStatusText(const std::string& text) {
+  frmCopy->lblCopyStatus.SetCaption(text);
+}
 
-void TSetupView::SetFileNameText(const std::string& text) { frmCopy->lblFilename.SetCaption(text); }
+void TSetupView::SetFileNameText(const std::string& text) {
+  frmCopy->lblFilename.SetCaption(text);
+}
 
-void TSetupView::SetProgress(int32_t percent) { frmCopy->Progress.SetProgress(percent); }
+void TSetupView::SetProgress(int32_t percent) {
+  frmCopy->Progress.SetProgress(percent);
+}
 
 void TSetupView::ShowProgressWindow() {
   frmCopy->Show();
@@ -22,10 +28,18 @@ void TSetupView::HideProgressWindow() {
   frmCopy->Repaint();
 }
 
-void TSetupView::ProcessMessages() { Application->ProcessMessages(); }
+void TSetupView::ProcessMessages() {
+  Application->ProcessMessages();
+}
 
-bool TSetupView::CancelRequested() { return Application->Terminated(); }
+bool TSetupView::CancelRequested() {
+  return Application->Terminated();
+}
 
-bool TSetupView::AskRetry(const std::string& text) { return RetryErrorDlg(text) == mrRetry; }
+bool TSetupView::AskRetry(const std::string& text) {
+  return RetryErrorDlg(text) == mrRetry;
+}
 
-void TSetupView::ShowFinishPage() { wizard_.ShowFinishPage(); }
+void TSetupView::ShowFinishPage() {
+  wizard_.ShowFinishPage();
+}

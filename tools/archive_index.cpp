@@ -40,8 +40,8 @@ ArchiveIndex ReadArchiveIndex(TStream& archive, const std::string& display_name)
     m.record = DecodeRecord(bytes);
     const TArchiveFileRecord& r = m.record;
     if (r.NameLength < 0 || r.CompressedSize < 0 || r.ExpandedSize < 0)
-      throw ENotAnArchive(display_name + ": not an archive: a record at offset " + std::to_string(pos) +
-                          " has a negative size");
+      throw ENotAnArchive(display_name + ": not an archive: a record at offset " +
+                          std::to_string(pos) + " has a negative size");
     m.data_pos = pos + kFileRecordSize + r.NameLength;
     if (m.data_pos + r.CompressedSize > size) Truncated(display_name);
     m.name.assign(static_cast<size_t>(r.NameLength), '\0');
@@ -52,7 +52,8 @@ ArchiveIndex ReadArchiveIndex(TStream& archive, const std::string& display_name)
   }
   if (total < index.header.TotalSize) Truncated(display_name);
   if (total > index.header.TotalSize)
-    throw ENotAnArchive(display_name + ": not an archive as its header describes: its records hold " +
+    throw ENotAnArchive(display_name +
+                        ": not an archive as its header describes: its records hold " +
                         std::to_string(total) + " bytes, beyond the header's total of " +
                         std::to_string(index.header.TotalSize));
   return index;

@@ -40,18 +40,18 @@ void ConfigureEngine(const ArchiverOptions& opt, TCompress& comp);
 // a: the files and directories named (below -C) go into the archive,
 // replacing members of the same name; the other members are kept, first and
 // in their order. Written beside the archive and renamed over it when complete.
-int CreateArchive(const std::string& archive, const std::vector<std::string>& paths, const ArchiverOptions& opt,
-                  FILE* out, FILE* err);
+int CreateArchive(const std::string& archive, const std::vector<std::string>& paths,
+                  const ArchiverOptions& opt, FILE* out, FILE* err);
 // l, x, t, p: the members the patterns select (all without patterns).
-int ListArchive(const std::string& archive, const std::vector<std::string>& patterns, const ArchiverOptions& opt,
-                FILE* out, FILE* err);
-int ExtractArchive(const std::string& archive, const std::vector<std::string>& patterns, const ArchiverOptions& opt,
-                   FILE* out, FILE* err);
-int TestArchive(const std::string& archive, const std::vector<std::string>& patterns, const ArchiverOptions& opt,
-                FILE* out, FILE* err);
+int ListArchive(const std::string& archive, const std::vector<std::string>& patterns,
+                const ArchiverOptions& opt, FILE* out, FILE* err);
+int ExtractArchive(const std::string& archive, const std::vector<std::string>& patterns,
+                   const ArchiverOptions& opt, FILE* out, FILE* err);
+int TestArchive(const std::string& archive, const std::vector<std::string>& patterns,
+                const ArchiverOptions& opt, FILE* out, FILE* err);
 // Writes the members' bytes, one after the other, to out and nothing else.
-int PrintMembers(const std::string& archive, const std::vector<std::string>& patterns, const ArchiverOptions& opt,
-                 FILE* out, FILE* err);
+int PrintMembers(const std::string& archive, const std::vector<std::string>& patterns,
+                 const ArchiverOptions& opt, FILE* out, FILE* err);
 
 // A packed MS-DOS date and time as "YYYY-MM-DD hh:mm:ss".
 std::string FormatDosDateTime(int32_t dos);

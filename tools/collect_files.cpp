@@ -38,22 +38,27 @@ class Walk {
   }
 
  private:
-  void Skip(const fs::path& p, const std::string& why) { report_(DisplayPath(NameOf(p)) + ": " + why); }
+  void Skip(const fs::path& p, const std::string& why) {
+    report_(DisplayPath(NameOf(p)) + ": " + why);
+  }
 
   void Visit(const Pending& p) {
     std::error_code ec;
     const fs::file_status own = fs::symlink_status(p.path, ec);
-    if (ec || !fs::exists(own)) return Skip(p.path, ec ? ec.message() : "No such file or directory");
+    if (ec || !fs::exists(own))
+      return Skip(p.path, ec ? ec.message() : "No such file or directory");
     const fs::file_status st = fs::status(p.path, ec);
     if (ec || !fs::exists(st)) {
       if (!fs::is_symlink(own)) return Skip(p.path, ec.message());
-      if (ec == std::errc::too_many_symbolic_link_levels) return Skip(p.path, "symbolic link loop, skipped");
+      if (ec == std::errc::too_many_symbolic_link_levels)
+        return Skip(p.path, "symbolic link loop, skipped");
       std::error_code ignored;
       const std::string target = NameOf(fs::read_symlink(p.path, ignored));
       return Skip(p.path, "dangling symbolic link (to " + Printable(target) + "), skipped");
     }
     if (fs::is_directory(st)) return EnterDirectory(p);
-    if (!fs::is_regular_file(st)) return Skip(p.path, "not a regular file (a device, pipe or socket), skipped");
+    if (!fs::is_regular_file(st))
+      return Skip(p.path, "not a regular file (a device, pipe or socket), skipped");
     if (p.stored_name.empty()) return Skip(p.path, "has no name to store it under");
     const auto size = fs::file_size(p.path, ec);
     if (ec) return Skip(p.path, ec.message());
@@ -75,7 +80,8 @@ class Walk {
     std::sort(names.begin(), names.end());
     // Pushed last first, so that they come off the stack in sorted order.
     for (auto it = names.rbegin(); it != names.rend(); ++it)
-      stack_.push_back({p.path / PathOf(*it), p.stored_name.empty() ? *it : p.stored_name + '\\' + *it, chain});
+      stack_.push_back(
+          {p.path / PathOf(*it), p.stored_name.empty() ? *it : p.stored_name + '\\' + *it, chain});
   }
 
   std::vector<InputFile>& found_;
@@ -97,7 +103,7 @@ std::vector<InputFile> CollectFiles(const std::vector<std::string>& paths, const
       report(e.what());
       continue;
     }
-        try {
+    try {
       walk.Run({base.empty() ? PathOf(arg) : PathOf(base) / PathOf(arg), stored, nullptr});
     } catch (const EUnsupportedFileName& e) {
       report(e.what());

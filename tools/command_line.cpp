@@ -32,7 +32,8 @@ const char kUsage[] =
     "      --version        show the version\n"
     "      --               end of options\n"
     "\n"
-    "Exit status: 0 all went well, 1 some file or member failed (each named), 2 usage, 130 interrupted.\n";
+    "Exit status: 0 all went well, 1 some file or member failed (each named), 2 usage, 130 "
+    "interrupted.\n";
 
 namespace {
 
@@ -57,7 +58,8 @@ void SetDirectory(ArchiverOptions& o, const std::string& v) {
 void SetJobs(ArchiverOptions& o, const std::string& v) {
   char* end = nullptr;
   const long n = std::strtol(v.c_str(), &end, 10);
-  if (v.empty() || *end != '\0' || n < 1 || n > 1024) throw EUsage("-j needs a number of jobs from 1 to 1024, not '" + v + "'");
+  if (v.empty() || *end != '\0' || n < 1 || n > 1024)
+    throw EUsage("-j needs a number of jobs from 1 to 1024, not '" + v + "'");
   o.jobs = static_cast<unsigned>(n);
 }
 
@@ -99,7 +101,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   for (const std::string& a : args) {
     if (a == "--") break;
     if (a == "-h" || a == "--help") cl.action = CommandLine::Action::kHelp;
-    if (a == "--version" && cl.action == CommandLine::Action::kRun) cl.action = CommandLine::Action::kVersion;
+    if (a == "--version" && cl.action == CommandLine::Action::kRun)
+      cl.action = CommandLine::Action::kVersion;
   }
   if (cl.action != CommandLine::Action::kRun) return cl;
   std::vector<std::string> words;
@@ -135,7 +138,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (o->flag) {
           cl.options.*(o->flag) = true;
         } else {
-          o->set(cl.options, k + 1 < a.size() ? a.substr(k + 1) : value_after(std::string("-") + a[k]));
+          o->set(cl.options,
+                 k + 1 < a.size() ? a.substr(k + 1) : value_after(std::string("-") + a[k]));
           break;
         }
       }
@@ -144,7 +148,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (cl.action != CommandLine::Action::kRun) return cl;
   if (words.empty()) throw EUsage("no command given");
   cl.command = words[0];
-  if (cl.command != "a" && cl.command != "l" && cl.command != "x" && cl.command != "t" && cl.command != "p")
+  if (cl.command != "a" && cl.command != "l" && cl.command != "x" && cl.command != "t" &&
+      cl.command != "p")
     throw EUsage("unknown command '" + cl.command + "'");
   if (words.size() < 2) throw EUsage("'" + cl.command + "' needs an archive");
   cl.archive = words[1];

@@ -17,7 +17,6 @@
 #include "compress/os_seam.h"
 #include "compress/tcompress.h"
 #include "compress/win_path.h"
-#include "tools/utf8_path.h"
 #include "tools/archive_index.h"
 #include "tools/archiver.h"
 #include "tools/collect_files.h"
@@ -28,6 +27,7 @@
 #include "tools/report.h"
 #include "tools/sys_file.h"
 #include "tools/temp_file.h"
+#include "tools/utf8_path.h"
 
 namespace {
 
@@ -36,21 +36,30 @@ namespace {
 // True when there is an archive to add to.
 bool CheckArchivePlace(const std::string& archive) {
   const std::string shown = DisplayPath(archive);
-  if (NamesADevice(archive)) throw ENotReplaceable(shown + ": names a device; no archive is written to it");
+  if (NamesADevice(archive))
+    throw ENotReplaceable(shown + ": names a device; no archive is written to it");
   sys::PathKind kind;
   std::string why;
   if (!sys::KindOf(archive, kind, why)) throw ESystemError(shown + ": " + why);
   switch (kind) {
-    case sys::PathKind::kMissing: return false;
-    case sys::PathKind::kFile: return true;
-    case sys::PathKind::kLink: throw ENotReplaceable(shown + ": is a symbolic link; no archive is written over it");
-    case sys::PathKind::kDirectory: throw ENotReplaceable(shown + ": is a directory");
-    case sys::PathKind::kOther: break;
+    case sys::PathKind::kMissing:
+      return false;
+    case sys::PathKind::kFile:
+      return true;
+    case sys::PathKind::kLink:
+      throw ENotReplaceable(shown + ": is a symbolic link; no archive is written over it");
+    case sys::PathKind::kDirectory:
+      throw ENotReplaceable(shown + ": is a directory");
+    case sys::PathKind::kOther:
+      break;
   }
-  throw ENotReplaceable(shown + ": is not a regular file (a device, pipe or socket); no archive is written over it");
+  throw ENotReplaceable(
+      shown + ": is not a regular file (a device, pipe or socket); no archive is written over it");
 }
 
-int Percent(int64_t part, int64_t whole) { return whole > 0 ? static_cast<int>(part * 100 / whole) : 100; }
+int Percent(int64_t part, int64_t whole) {
+  return whole > 0 ? static_cast<int>(part * 100 / whole) : 100;
+}
 
 // One new file's outcome, from its work to its commit.
 struct Added {
@@ -62,8 +71,8 @@ struct Added {
 
 }  // namespace
 
-int CreateArchive(const std::string& archive, const std::vector<std::string>& paths, const ArchiverOptions& opt,
-                  FILE* out, FILE* err) {
+int CreateArchive(const std::string& archive, const std::vector<std::string>& paths,
+                  const ArchiverOptions& opt, FILE* out, FILE* err) {
   Report report(out, err, opt);
   const std::string shown = DisplayPath(archive);
   const bool adding = CheckArchivePlace(archive);
@@ -74,8 +83,8 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
     old_index = ReadArchiveIndex(*old, shown);
   }
 
-  std::vector<InputFile> inputs =
-      CollectFiles(paths, opt.directory, [&](const std::string& problem) { report.Error(problem); });
+  std::vector<InputFile> inputs = CollectFiles(
+      paths, opt.directory, [&](const std::string& problem) { report.Error(problem); });
   // Not the archive itself, and each name once (the first of them).
   std::vector<InputFile> files;
   std::set<std::string> names;
@@ -89,8 +98,8 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
   for (const InputFile& f : files) {
     replaced.insert(UpperAZ(f.stored_name));
     if (f.size > kMaxInt32)
-      throw ETooLarge(DisplayPath(f.path) + ": too large for an archive (" + std::to_string(f.size) +
-                      " bytes; a file may hold at most 2147483647)");
+      throw ETooLarge(DisplayPath(f.path) + ": too large for an archive (" +
+                      std::to_string(f.size) + " bytes; a file may hold at most 2147483647)");
     total += f.size;
   }
   std::vector<const ArchiveMember*> kept;
@@ -103,7 +112,8 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
   if (total > kMaxInt32)
     throw ETooLarge(shown + ": would hold " + std::to_string(total) +
                     " bytes; an archive may hold at most 2147483647");
-  if (files.empty() && report.Errors() > 0) return report.Status();  // nothing to add: nothing written
+  if (files.empty() && report.Errors() > 0)
+    return report.Status();  // nothing to add: nothing written
 
   TempFile temp(DirectoryPart(archive, kNativeSeparators), shown);
   SysFile& file = temp.Stream();
@@ -129,16 +139,19 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
     try {
       SysFile source(f.path, SysFile::Mode::kRead);
       const int64_t size = source.Size();
-      if (size > kMaxInt32) throw ETooLarge(DisplayPath(f.path) + ": grew too large for an archive while it was read");
+      if (size > kMaxInt32)
+        throw ETooLarge(DisplayPath(f.path) + ": grew too large for an archive while it was read");
       const os::FileStamp stamp = os::ReadFileStamp(f.path);
       TCompress engine;
       ConfigureEngine(opt, engine);
       FileProgress progress(bar, size);
       engine.OnShowProgress = [&](int32_t& percent) {
         progress.Percent(percent);
-        if (jobs.Stopping()) percent = -1;  // another file failed the run: no need to finish this one
+        if (jobs.Stopping())
+          percent = -1;  // another file failed the run: no need to finish this one
       };
-      const TArchiveWriter::FileSpec spec{f.stored_name, stamp.dos_date_time, static_cast<int16_t>(stamp.attributes)};
+      const TArchiveWriter::FileSpec spec{f.stored_name, stamp.dos_date_time,
+                                          static_cast<int16_t>(stamp.attributes)};
       const int64_t reserve = size + kFileRecordSize + static_cast<int64_t>(f.stored_name.size());
       if (jobs.Reserve(i, reserve)) {
         a.reserved = reserve;
@@ -156,12 +169,14 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
       }
       // The engine takes a short read for the end of the input: a file that
       // shrank while it was read would be stored cut short.
-      if (source.Position() != size) throw ESystemError(DisplayPath(f.path) + ": changed while it was read");
+      if (source.Position() != size)
+        throw ESystemError(DisplayPath(f.path) + ": changed while it was read");
     } catch (const Exception& e) {
       if (file.Failed()) throw;  // the archive itself cannot be written: the end of the run
       if (straight) file.SetPosition(start);  // the next file writes over what this one began
       a.held.reset();
-      a.error = dynamic_cast<const ENamedError*>(&e) ? e.what() : DisplayPath(f.path) + ": " + e.what();
+      a.error =
+          dynamic_cast<const ENamedError*>(&e) ? e.what() : DisplayPath(f.path) + ": " + e.what();
     }
   };
   const auto commit = [&](size_t i) {
@@ -183,16 +198,19 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
 
   // The total of what is there (a file may have been left out or changed
   // its size), and nothing after the last member.
-  if (written_total > kMaxInt32) throw ETooLarge(shown + ": files grew beyond 2 GiB in all while they were read");
+  if (written_total > kMaxInt32)
+    throw ETooLarge(shown + ": files grew beyond 2 GiB in all while they were read");
   file.SetEnd();
   TArchiveHeader header;
-  comp.InitArchiveHeader(header, MethodName(opt.method), caMulti, static_cast<int32_t>(written_total));
+  comp.InitArchiveHeader(header, MethodName(opt.method), caMulti,
+                         static_cast<int32_t>(written_total));
   const auto header_bytes = EncodeHeader(header);
   file.SetPosition(0);
   file.WriteBuffer(header_bytes.data(), kArchiveHeaderSize);
   old.reset();
   temp.Commit(archive, true);
-  report.Line("%s: %llu files, %lld bytes", shown.c_str(), static_cast<unsigned long long>(written_files),
+  report.Line("%s: %llu files, %lld bytes", shown.c_str(),
+              static_cast<unsigned long long>(written_files),
               static_cast<long long>(written_total));
   return report.Status();
 }

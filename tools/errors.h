@@ -32,10 +32,10 @@ inline std::string RefusedParentReference(const std::string& path) {
 }
 }  // namespace msg
 
-#define TOOLS_NAMED_ERROR(Name)                                            \
-  class Name : public ENamedError {                                        \
-   public:                                                                 \
-    explicit Name(const std::string& message) : ENamedError(message) {}    \
+#define TOOLS_NAMED_ERROR(Name)                                         \
+  class Name : public ENamedError {                                     \
+   public:                                                              \
+    explicit Name(const std::string& message) : ENamedError(message) {} \
   }
 
 // A system call failed: the file, what was tried and the cause in words.

@@ -15,7 +15,6 @@
 #include "compress/os_seam.h"
 #include "compress/tcompress.h"
 #include "compress/win_path.h"
-#include "tools/utf8_path.h"
 #include "tools/archiver.h"
 #include "tools/errors.h"
 #include "tools/member_names.h"
@@ -24,10 +23,13 @@
 #include "tools/report.h"
 #include "tools/selected_members.h"
 #include "tools/temp_file.h"
+#include "tools/utf8_path.h"
 
 namespace {
 
-unsigned Threads(const ArchiverOptions& opt) { return opt.jobs > 0 ? opt.jobs : sys::CoreCount(); }
+unsigned Threads(const ArchiverOptions& opt) {
+  return opt.jobs > 0 ? opt.jobs : sys::CoreCount();
+}
 
 // Expands one member into out through an engine of its own, reading the
 // archive through a file of its own: raises the engine's errors.
@@ -40,7 +42,8 @@ void ExpandMember(const std::string& archive, const SelectedMembers& sel, const 
   FileProgress progress(bar, m.record.ExpandedSize);
   comp.OnShowProgress = [&](int32_t& percent) { progress.Percent(percent); };
   const TArchiveFileRecord& r = m.record;
-  comp.ExpandEntry(out, in, r.CompressedSize, r.ExpandedSize, r.Checksum, r.Method, sel.index.method_id, r.Lock);
+  comp.ExpandEntry(out, in, r.CompressedSize, r.ExpandedSize, r.Checksum, r.Method,
+                   sel.index.method_id, r.Lock);
 }
 
 // The member's directories below dir, one part at a time, in a loop: each
@@ -63,7 +66,8 @@ void MakeMemberDirectories(const std::string& dir, const ArchiveMember& m) {
       if (!sys::KindOf(path, kind, why) || kind != sys::PathKind::kDirectory)
         throw ESystemError(DisplayPath(path) + ": cannot create the directory: " + why);
     } else if (kind == sys::PathKind::kLink) {
-      throw ERefusedName(DisplayName(m.name) + ": Cannot extract through symlink " + DisplayPath(path));
+      throw ERefusedName(DisplayName(m.name) + ": Cannot extract through symlink " +
+                         DisplayPath(path));
     } else if (kind != sys::PathKind::kMissing && kind != sys::PathKind::kDirectory) {
       throw ERefusedName(DisplayName(m.name) + ": " + DisplayPath(path) + " is not a directory");
     }
@@ -76,11 +80,14 @@ class OutputStream : public TStream {
   explicit OutputStream(FILE* out) : out_(out) {}
   int64_t Read(void*, int64_t) override { return 0; }
   int64_t Write(const void* buffer, int64_t count) override {
-    if (count > 0 && std::fwrite(buffer, 1, static_cast<size_t>(count), out_) != static_cast<size_t>(count))
+    if (count > 0 &&
+        std::fwrite(buffer, 1, static_cast<size_t>(count), out_) != static_cast<size_t>(count))
       throw ESystemError("standard output: cannot write: " + std::string(std::strerror(errno)));
     return count;
   }
-  int64_t Seek(int64_t, SeekOrigin) override { throw ESystemError("standard output: cannot be positioned"); }
+  int64_t Seek(int64_t, SeekOrigin) override {
+    throw ESystemError("standard output: cannot be positioned");
+  }
 
  private:
   FILE* out_;
@@ -88,15 +95,17 @@ class OutputStream : public TStream {
 
 }  // namespace
 
-int ExtractArchive(const std::string& archive, const std::vector<std::string>& patterns, const ArchiverOptions& opt,
-                   FILE* out, FILE* err) {
+int ExtractArchive(const std::string& archive, const std::vector<std::string>& patterns,
+                   const ArchiverOptions& opt, FILE* out, FILE* err) {
   if (opt.force && opt.keep) throw EUsage("-f and -k exclude each other");
   Report report(out, err, opt);
   const SelectedMembers sel = SelectMembers(archive, patterns, report);
   if (!opt.directory.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(PathOf(opt.directory), ec);
-    if (ec) throw ESystemError(DisplayPath(opt.directory) + ": cannot create the directory: " + ec.message());
+    if (ec)
+      throw ESystemError(DisplayPath(opt.directory) +
+                         ": cannot create the directory: " + ec.message());
   }
   ProgressBar& bar = report.StartProgress(sel.ExpandedBytes());
 
@@ -116,13 +125,18 @@ int ExtractArchive(const std::string& archive, const std::vector<std::string>& p
       sys::PathKind kind;
       std::string why;
       if (!sys::KindOf(o.target, kind, why)) throw ESystemError(DisplayPath(o.target) + ": " + why);
-      if (kind == sys::PathKind::kDirectory) throw EFileExists(DisplayPath(o.target) + ": is a directory");
-      if (kind == sys::PathKind::kOther) throw EFileExists(DisplayPath(o.target) + ": is not a regular file");
+      if (kind == sys::PathKind::kDirectory)
+        throw EFileExists(DisplayPath(o.target) + ": is a directory");
+      if (kind == sys::PathKind::kOther)
+        throw EFileExists(DisplayPath(o.target) + ": is not a regular file");
       if (kind != sys::PathKind::kMissing) {
         if (opt.keep) return;
-        if (!opt.force) throw EFileExists(DisplayPath(o.target) + ": exists; not replaced (-f replaces, -k skips)");
+        if (!opt.force)
+          throw EFileExists(DisplayPath(o.target) +
+                            ": exists; not replaced (-f replaces, -k skips)");
       }
-      o.temp = std::make_unique<TempFile>(DirectoryPart(o.target, kNativeSeparators), DisplayPath(o.target));
+      o.temp = std::make_unique<TempFile>(DirectoryPart(o.target, kNativeSeparators),
+                                          DisplayPath(o.target));
       ExpandMember(archive, sel, m, opt, o.temp->Stream(), bar);
       o.temp->Stream().SetDosDateTime(m.record.FileDate);
       o.temp->Stream().Close();
@@ -148,8 +162,8 @@ int ExtractArchive(const std::string& archive, const std::vector<std::string>& p
   return report.Status();
 }
 
-int TestArchive(const std::string& archive, const std::vector<std::string>& patterns, const ArchiverOptions& opt,
-                FILE* out, FILE* err) {
+int TestArchive(const std::string& archive, const std::vector<std::string>& patterns,
+                const ArchiverOptions& opt, FILE* out, FILE* err) {
   Report report(out, err, opt);
   const SelectedMembers sel = SelectMembers(archive, patterns, report);
   ProgressBar& bar = report.StartProgress(sel.ExpandedBytes());
@@ -174,8 +188,8 @@ int TestArchive(const std::string& archive, const std::vector<std::string>& patt
   return report.Status();
 }
 
-int PrintMembers(const std::string& archive, const std::vector<std::string>& patterns, const ArchiverOptions& opt,
-                 FILE* out, FILE* err) {
+int PrintMembers(const std::string& archive, const std::vector<std::string>& patterns,
+                 const ArchiverOptions& opt, FILE* out, FILE* err) {
   // Nothing but the members' bytes goes to out: every line of the report goes to err.
   Report report(err, err, opt);
   const SelectedMembers sel = SelectMembers(archive, patterns, report);

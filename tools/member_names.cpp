@@ -10,7 +10,9 @@
 
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
 
 // Splits on both separators; empty parts are kept.
 std::vector<std::string> PartsOf(const std::string& name) {
@@ -40,17 +42,20 @@ bool IsReservedDeviceName(const std::string& part) {
   std::string base = part.substr(0, part.find('.'));
   while (!base.empty() && base.back() == ' ') base.pop_back();
   base = UpperAZ(base);
-  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL" || base == "CONIN$" || base == "CONOUT$")
+  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL" || base == "CONIN$" ||
+      base == "CONOUT$")
     return true;
-  return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) && base[3] >= '1' &&
-         base[3] <= '9';
+  return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
+         base[3] >= '1' && base[3] <= '9';
 }
 
 // One pattern against the whole of text: the classic matcher that goes back
 // to the last '*' on a mismatch, so it takes linear time per star.
 bool Glob(const std::string& p, const std::string& s) {
   size_t pi = 0, si = 0, star_p = std::string::npos, star_s = 0;
-  const auto same = [](char a, char b) { return UpperAZ(a) == UpperAZ(b) || (IsSeparator(a) && IsSeparator(b)); };
+  const auto same = [](char a, char b) {
+    return UpperAZ(a) == UpperAZ(b) || (IsSeparator(a) && IsSeparator(b));
+  };
   // Matches a [...] class at p[pi] against c; sets end past the class, or
   // returns false with end unchanged when the class is not closed.
   const auto in_class = [&](size_t at, char c, size_t& end, bool& ok) {
@@ -127,7 +132,8 @@ std::string Printable(const std::string& text) {
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     const bool c1 = !kWindowsNames && c == 0xC2 && i + 1 < text.size() &&
-                    static_cast<unsigned char>(text[i + 1]) >= 0x80 && static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+                    static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
     if (c >= 0x20 && c != 0x7F && !c1) {
       out += text[i];
       continue;
@@ -147,7 +153,9 @@ std::string DisplayName(const std::string& stored_name) {
   return Printable(s);
 }
 
-std::string DisplayPath(const std::string& path) { return Printable(os::NativePath(path)); }
+std::string DisplayPath(const std::string& path) {
+  return Printable(os::NativePath(path));
+}
 
 std::string TargetPathFor(const std::string& dir, const std::string& stored_name) {
   std::string path = dir;
@@ -158,18 +166,22 @@ std::string TargetPathFor(const std::string& dir, const std::string& stored_name
 
 void CheckExtractableName(const std::string& stored_name) {
   if (stored_name.empty()) Refuse(stored_name, "empty member name");
-  if (stored_name.find('\0') != std::string::npos) Refuse(stored_name, "member name holds a NUL byte");
+  if (stored_name.find('\0') != std::string::npos)
+    Refuse(stored_name, "member name holds a NUL byte");
   if (IsAbsoluteStoredName(stored_name) || HasParentReference(stored_name))
     Refuse(stored_name, "would be written outside the target directory");
   if (!kWindowsNames) return;
   for (const std::string& part : PartsOf(stored_name)) {
     if (part.empty() || part == ".") continue;
-    if (IsReservedDeviceName(part)) Refuse(stored_name, "\"" + Printable(part) + "\" is a reserved device name");
+    if (IsReservedDeviceName(part))
+      Refuse(stored_name, "\"" + Printable(part) + "\" is a reserved device name");
     if (part.back() == '.' || part.back() == ' ')
       Refuse(stored_name, "a name ending in a dot or a blank would be changed by the system");
     for (char c : part)
-      if (static_cast<unsigned char>(c) < 0x20 || std::string("<>:\"|?*").find(c) != std::string::npos)
-        Refuse(stored_name, "a name with control characters or < > : \" | ? * is refused by the system");
+      if (static_cast<unsigned char>(c) < 0x20 ||
+          std::string("<>:\"|?*").find(c) != std::string::npos)
+        Refuse(stored_name,
+               "a name with control characters or < > : \" | ? * is refused by the system");
   }
 }
 

@@ -9,7 +9,8 @@ OrderedJobs::OrderedJobs(size_t jobs, unsigned threads, int64_t budget_bytes)
       done_(jobs, false),
       budget_free_(budget_bytes) {}
 
-void OrderedJobs::Run(const std::function<void(size_t)>& work, const std::function<void(size_t)>& commit) {
+void OrderedJobs::Run(const std::function<void(size_t)>& work,
+                      const std::function<void(size_t)>& commit) {
   std::vector<std::thread> helpers;
   for (unsigned t = 1; t < threads_; ++t) helpers.emplace_back([&] { Worker(work, commit); });
   Worker(work, commit);
@@ -17,7 +18,8 @@ void OrderedJobs::Run(const std::function<void(size_t)>& work, const std::functi
   if (failure_) std::rethrow_exception(failure_);
 }
 
-void OrderedJobs::Worker(const std::function<void(size_t)>& work, const std::function<void(size_t)>& commit) {
+void OrderedJobs::Worker(const std::function<void(size_t)>& work,
+                         const std::function<void(size_t)>& commit) {
   std::unique_lock<std::mutex> hold(lock_);
   for (;;) {
     if (failure_ || next_job_ == jobs_) return;

@@ -53,7 +53,9 @@ bool MakeDirectory(const std::string& path, std::string& why) {
   return ::mkdir(path.c_str(), 0777) == 0 || Fail(why);
 }
 
-bool IsTerminal(FILE* stream) { return ::isatty(::fileno(stream)) != 0; }
+bool IsTerminal(FILE* stream) {
+  return ::isatty(::fileno(stream)) != 0;
+}
 
 void SetBinary(FILE*) {}
 
@@ -79,8 +81,12 @@ void CatchInterrupts(void (*on_interrupt)()) {
   }).detach();
 }
 
-void ExitNow(int status) { ::_exit(status); }
+void ExitNow(int status) {
+  ::_exit(status);
+}
 
-char PathSeparator() { return '/'; }
+char PathSeparator() {
+  return '/';
+}
 
 }  // namespace sys

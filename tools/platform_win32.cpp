@@ -1,7 +1,7 @@
 // Win32 side of the archiver's seam.
-#include <windows.h>
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <thread>
 
@@ -52,19 +52,25 @@ bool Rename(const std::string& from, const std::string& to, bool replace, std::s
   if (replace) {
     // A read-only file in the way is replaced too, as asked.
     const DWORD a = ::GetFileAttributesA(to.c_str());
-    if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY) && !(a & FILE_ATTRIBUTE_DIRECTORY))
+    if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY) &&
+        !(a & FILE_ATTRIBUTE_DIRECTORY))
       ::SetFileAttributesA(to.c_str(), a & ~FILE_ATTRIBUTE_READONLY);
   }
-  return ::MoveFileExA(from.c_str(), to.c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0) != 0 || Fail(why);
+  return ::MoveFileExA(from.c_str(), to.c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0) != 0 ||
+         Fail(why);
 }
 
 bool MakeDirectory(const std::string& path, std::string& why) {
   return os::MakeDirectory(path) || Fail(why);
 }
 
-bool IsTerminal(FILE* stream) { return ::_isatty(::_fileno(stream)) != 0; }
+bool IsTerminal(FILE* stream) {
+  return ::_isatty(::_fileno(stream)) != 0;
+}
 
-void SetBinary(FILE* stream) { ::_setmode(::_fileno(stream), _O_BINARY); }
+void SetBinary(FILE* stream) {
+  ::_setmode(::_fileno(stream), _O_BINARY);
+}
 
 unsigned CoreCount() {
   const unsigned n = std::thread::hardware_concurrency();
@@ -82,6 +88,8 @@ void ExitNow(int status) {
   ::ExitProcess(static_cast<UINT>(status));
 }
 
-char PathSeparator() { return '\\'; }
+char PathSeparator() {
+  return '\\';
+}
 
 }  // namespace sys

@@ -26,7 +26,8 @@ void ProgressBar::Add(int64_t bytes) {
 }
 
 void ProgressBar::Draw(int64_t done) {
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
   const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
   char done_text[16], total_text[16], rate_text[16], left_text[32] = "";
   FormatBytes(done_text, sizeof done_text, static_cast<double>(done));
@@ -38,8 +39,9 @@ void ProgressBar::Draw(int64_t done) {
   }
   const int percent = total_ > 0 ? static_cast<int>(done * 100 / total_) : 100;
   // Blanks over what is left of a longer line before: no terminal codes.
-  const int len = std::fprintf(out_, "\r%s of %s (%d%%)  %s/s%s", done_text, total_text, percent, rate_text,
-                               left_text) - 1;
+  const int len = std::fprintf(out_, "\r%s of %s (%d%%)  %s/s%s", done_text, total_text, percent,
+                               rate_text, left_text) -
+                  1;
   if (len < line_length_) std::fprintf(out_, "%*s", line_length_ - len, "");
   line_length_ = std::max(len, line_length_);
   std::fflush(out_);

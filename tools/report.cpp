@@ -5,7 +5,10 @@
 #include "tools/archiver.h"
 
 Report::Report(FILE* out, FILE* err, const ArchiverOptions& opt)
-    : out_(out), err_(err), quiet_(opt.quiet), progress_(opt.progress && !opt.quiet),
+    : out_(out),
+      err_(err),
+      quiet_(opt.quiet),
+      progress_(opt.progress && !opt.quiet),
       bar_(std::make_unique<ProgressBar>(err, false, 0)) {}
 
 ProgressBar& Report::StartProgress(int64_t total_bytes) {

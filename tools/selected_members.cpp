@@ -10,14 +10,16 @@ int64_t SelectedMembers::ExpandedBytes() const {
   return n;
 }
 
-SelectedMembers SelectMembers(const std::string& archive, const std::vector<std::string>& patterns, Report& report) {
+SelectedMembers SelectMembers(const std::string& archive, const std::vector<std::string>& patterns,
+                              Report& report) {
   SelectedMembers s;
   s.file = std::make_unique<SysFile>(archive, SysFile::Mode::kRead);
   s.index = ReadArchiveIndex(*s.file, DisplayPath(archive));
   MemberSelection selection(patterns);
   for (const ArchiveMember& m : s.index.members)
     if (selection.Selects(m.name)) s.members.push_back(&m);
-  for (const std::string& p : selection.Unmatched()) report.Error(Printable(p) + ": not found in archive");
+  for (const std::string& p : selection.Unmatched())
+    report.Error(Printable(p) + ": not found in archive");
   return s;
 }
 

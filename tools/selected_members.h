@@ -19,7 +19,8 @@ struct SelectedMembers {
   int64_t ExpandedBytes() const;
 };
 
-SelectedMembers SelectMembers(const std::string& archive, const std::vector<std::string>& patterns, Report& report);
+SelectedMembers SelectMembers(const std::string& archive, const std::vector<std::string>& patterns,
+                              Report& report);
 
 // The message of a member's failure: the engine's own with the member's name
 // in front, the archiver's (which name their file already) as they are.

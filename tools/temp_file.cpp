@@ -29,11 +29,13 @@ TempFile::TempFile(const std::string& dir, const std::string& display_name) {
   Register& reg = TheRegister();
   std::lock_guard<std::mutex> hold(reg.lock);
   std::string prefix = dir;
-  if (!prefix.empty() && prefix.back() != '/' && prefix.back() != '\\') prefix += sys::PathSeparator();
+  if (!prefix.empty() && prefix.back() != '/' && prefix.back() != '\\')
+    prefix += sys::PathSeparator();
   // A few tries: a name may be taken, by a file of the user's or another run.
   for (int attempt = 0;; ++attempt) {
     char name[32];
-    std::snprintf(name, sizeof name, "tc%08llx.tmp", static_cast<unsigned long long>(reg.names() & 0xFFFFFFFF));
+    std::snprintf(name, sizeof name, "tc%08llx.tmp",
+                  static_cast<unsigned long long>(reg.names() & 0xFFFFFFFF));
     path_ = prefix + name;
     try {
       file_ = std::make_unique<SysFile>(path_, SysFile::Mode::kCreateNew, display_name);
@@ -64,8 +66,10 @@ bool TempFile::Commit(const std::string& final_path, bool replace) {
   if (!sys::Rename(path_, final_path, replace, why)) {
     sys::PathKind kind;
     std::string ignored;
-    if (!replace && sys::KindOf(final_path, kind, ignored) && kind != sys::PathKind::kMissing) return false;
-    throw ESystemError(DisplayPath(final_path) + ": cannot rename " + DisplayPath(path_) + " to it: " + why);
+    if (!replace && sys::KindOf(final_path, kind, ignored) && kind != sys::PathKind::kMissing)
+      return false;
+    throw ESystemError(DisplayPath(final_path) + ": cannot rename " + DisplayPath(path_) +
+                       " to it: " + why);
   }
   committed_ = true;
   reg.paths.erase(path_);

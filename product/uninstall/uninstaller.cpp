@@ -8,11 +8,11 @@
 #include <set>
 #include <unordered_set>
 
+#include "compress/os_seam.h"
 #include "compress/win_path.h"
 #include "platform/files.h"
 #include "platform/path_guard.h"
 #include "platform/registry.h"
-#include "compress/os_seam.h"
 #include "product/install_layout.h"
 #include "shell/shell_link.h"
 #include "shell/shortcut.h"
@@ -113,7 +113,8 @@ class Remover {
     const TRemovalOutcome outcome = RemoveFileBelow(dir_, path);
     Record(path, outcome);
     if (outcome.result == TRemoval::kRemoved)
-      for (std::string d = ParentDirectory(path); IsBelow(d, installation_.directory); d = ParentDirectory(d))
+      for (std::string d = ParentDirectory(path); IsBelow(d, installation_.directory);
+           d = ParentDirectory(d))
         directories_.insert(d);
   }
 
@@ -155,8 +156,8 @@ class Remover {
   void RemoveShortcut(const std::string& logged, const std::string& path) {
     if (!FirstTime(path, logged)) return;
     const std::string program = CanonicalPath(program_);
-    const TRemovalOutcome outcome =
-        RemoveFileBelow(LookUpDirectory(ParentDirectory(path)), path, [&](const std::string& resolved) {
+    const TRemovalOutcome outcome = RemoveFileBelow(
+        LookUpDirectory(ParentDirectory(path)), path, [&](const std::string& resolved) {
           const std::string target = CanonicalPath(ReadShellLinkPath(resolved));
           return !target.empty() && SameFileName(target, program)
                      ? std::string()

@@ -88,7 +88,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
     };
     const std::string& log_path = args.log_path;
     if (log_path.empty()) {
-      say("No install log was named, so nothing can be removed. Remove the program from the list of installed "
+      say("No install log was named, so nothing can be removed. Remove the program from the list "
+          "of installed "
           "programs, which names its install log.",
           TMsgDlgType::mtError);
       return kExitDamagedLog;
@@ -103,12 +104,17 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
       say(std::string(e.what()) + "\r\n\r\nNothing has been removed.", TMsgDlgType::mtError);
       return kExitDamagedLog;
     }
-    const std::string question =
-        "Are you sure you want to remove " + product.name + " and all of its components" +
-        (KeptSettingsFile(product, installation, record) ? ", including your " + product.settings_file : "") + "?";
+    const std::string question = "Are you sure you want to remove " + product.name +
+                                 " and all of its components" +
+                                 (KeptSettingsFile(product, installation, record)
+                                      ? ", including your " + product.settings_file
+                                      : "") +
+                                 "?";
     if (!args.silent && ConfirmDlg(question) != mrYes) return kExitUserCancelled;
-    const UninstallReport report = Uninstall(product, installation, record, {ProgramFilePath(), win_dir});
-    say(FormatReport(product.name, report), report.Complete() ? TMsgDlgType::mtInformation : TMsgDlgType::mtWarning);
+    const UninstallReport report =
+        Uninstall(product, installation, record, {ProgramFilePath(), win_dir});
+    say(FormatReport(product.name, report),
+        report.Complete() ? TMsgDlgType::mtInformation : TMsgDlgType::mtWarning);
     return report.Complete() ? 0 : 1;
   } catch (const std::exception& e) {
     if (!ArgumentsFrom(command_line).silent) app.ShowException(e);

@@ -12,7 +12,8 @@ namespace {
 
 // The first 46 bytes of the archive the setup program carries.
 const char kEmbeddedHeader[] = "53 50 49 53 1A 4C 5A 48 FA 2F 0E 00 01 00 00 00 00 00 00 00 00";
-const char kEmbeddedFirstRecord[] = "0B 00 70 66 D3 24 20 00 00 44 0C 00 68 01 06 00 02 D3 87 EF 04 00 00 00 00";
+const char kEmbeddedFirstRecord[] =
+    "0B 00 70 66 D3 24 20 00 00 44 0C 00 68 01 06 00 02 D3 87 EF 04 00 00 00 00";
 
 std::string HeaderHex(const TArchiveHeader& h) {
   const auto b = EncodeHeader(h);
@@ -49,8 +50,7 @@ TEST(ArchiveFormat, InitArchiveHeaderMarksKeyedArchives) {
   TCompress comp;
   TArchiveHeader h;
   comp.InitArchiveHeader(h, "RLEX", caMulti, 1234);
-  EXPECT_EQ(HeaderHex(h),
-            "53 50 49 53 1A 52 4C 45 D2 04 00 00 01 00 00 00 00 00 00 00 00");
+  EXPECT_EQ(HeaderHex(h), "53 50 49 53 1A 52 4C 45 D2 04 00 00 01 00 00 00 00 00 00 00 00");
   comp.Key = 7;
   comp.InitArchiveHeader(h, "LZH", caMulti, 0);
   EXPECT_EQ(h.KeyMark, 2);
@@ -87,19 +87,24 @@ TEST_P(HeaderChecks, RaisesTheRightMessage) {
 INSTANTIATE_TEST_SUITE_P(
     All, HeaderChecks,
     ::testing::Values(
-        HeaderCase{"valid", "53 50 49 53 1A 4C 5A 48 00 00 00 00 01 00 00 00 00 00 00 00 00", nullptr},
-        HeaderCase{"bad_signature", "53 50 49 54 1A 4C 5A 48 00 00 00 00 01 00 00 00 00 00 00 00 00",
+        HeaderCase{"valid", "53 50 49 53 1A 4C 5A 48 00 00 00 00 01 00 00 00 00 00 00 00 00",
+                   nullptr},
+        HeaderCase{"bad_signature",
+                   "53 50 49 54 1A 4C 5A 48 00 00 00 00 01 00 00 00 00 00 00 00 00",
                    "Can't recognize compressed file header"},
-        HeaderCase{"bad_signature_and_type", "00 50 49 53 1A 4C 5A 48 00 00 00 00 07 00 00 00 00 00 00 00 00",
+        HeaderCase{"bad_signature_and_type",
+                   "00 50 49 53 1A 4C 5A 48 00 00 00 00 07 00 00 00 00 00 00 00 00",
                    "Can't recognize compressed file header"},
         HeaderCase{"type_zero", "53 50 49 53 1A 4C 5A 48 00 00 00 00 00 00 00 00 00 00 00 00 00",
                    "Archive type must be caMulti"},
-        HeaderCase{"type_zero_bad_id", "53 50 49 53 1A 78 78 78 00 00 00 00 00 00 00 00 00 00 00 00 00",
+        HeaderCase{"type_zero_bad_id",
+                   "53 50 49 53 1A 78 78 78 00 00 00 00 00 00 00 00 00 00 00 00 00",
                    "Archive type must be caMulti"},
-        HeaderCase{"lower_case_id", "53 50 49 53 1A 6C 7A 68 00 00 00 00 01 00 00 00 00 00 00 00 00",
+        HeaderCase{"lower_case_id",
+                   "53 50 49 53 1A 6C 7A 68 00 00 00 00 01 00 00 00 00 00 00 00 00",
                    "Unrecognized compression method: \"lzh\" in header"},
-        HeaderCase{"twenty_bytes_are_no_header", "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
-                   nullptr}),
+        HeaderCase{"twenty_bytes_are_no_header",
+                   "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ArchiveFormat, OnRecognizeAcceptsForeignIdsAsCustom) {
@@ -126,7 +131,8 @@ TEST(ArchiveFormat, ShortStreamGivesDefaultHeader) {
   EXPECT_EQ(s.Position(), 0);
 }
 
-TArchiveFileRecord Rec(int32_t expanded, int32_t compressed, uint8_t method = cmStored, int32_t checksum = 0) {
+TArchiveFileRecord Rec(int32_t expanded, int32_t compressed, uint8_t method = cmStored,
+                       int32_t checksum = 0) {
   TArchiveFileRecord r;
   r.FileDate = 0x24D36670;
   r.Attributes = 0x20;
@@ -138,9 +144,10 @@ TArchiveFileRecord Rec(int32_t expanded, int32_t compressed, uint8_t method = cm
 }
 
 TEST(ReadFileList, ListsEveryRecordWithPositionsAndIgnoresTotalSize) {
-  const Bytes archive = BuildArchive("NON", 3, {{"a.txt", Rec(3, 3), BytesOf("abc")},
-                                                {"dir\\b.bin", Rec(2, 2), BytesOf("xy")},
-                                                {"c", Rec(0, 0), {}}});
+  const Bytes archive = BuildArchive("NON", 3,
+                                     {{"a.txt", Rec(3, 3), BytesOf("abc")},
+                                      {"dir\\b.bin", Rec(2, 2), BytesOf("xy")},
+                                      {"c", Rec(0, 0), {}}});
   TCompress comp;
   TMemoryStream s(archive);
   TStringList list;
@@ -165,7 +172,8 @@ TEST(ReadFileList, FewerThan46BytesAddNothingEvenIfGarbage) {
 
 TEST(ReadFileList, WalkEndsAtShortNameNegativeNameLengthOrNegativeSizes) {
   TCompress comp;
-  Bytes archive = BuildArchive("NON", 0, {{"one", Rec(1, 1), BytesOf("1")}, {"two", Rec(1, 1), BytesOf("2")}});
+  Bytes archive =
+      BuildArchive("NON", 0, {{"one", Rec(1, 1), BytesOf("1")}, {"two", Rec(1, 1), BytesOf("2")}});
   archive.resize(archive.size() - 3);  // the second name is cut short
   {
     TMemoryStream s(archive);
@@ -178,7 +186,8 @@ TEST(ReadFileList, WalkEndsAtShortNameNegativeNameLengthOrNegativeSizes) {
     if (damage == 0) bad.NameLength = -1;
     if (damage == 1) bad.CompressedSize = -30;  // would move the walk backwards
     if (damage == 2) bad.ExpandedSize = -1;
-    Bytes a = BuildArchive("NON", 0, {{"one", Rec(1, 1), BytesOf("1")}, {"two", bad, BytesOf("2")}});
+    Bytes a =
+        BuildArchive("NON", 0, {{"one", Rec(1, 1), BytesOf("1")}, {"two", bad, BytesOf("2")}});
     if (damage == 0) a[21 + 25 + 3 + 1] = 0xFF, a[21 + 25 + 3 + 1 + 1] = 0xFF;  // NameLength -1
     TMemoryStream s(a);
     TStringList list;

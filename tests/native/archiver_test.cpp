@@ -1,5 +1,7 @@
 // The archiver's verbs: a directory tree through create, list, test and
 // extract, byte for byte, and stored names.
+#include "tools/archiver.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,7 +9,6 @@
 
 #include "compress/exceptions.h"
 #include "tests/support/test_support.h"
-#include "tools/archiver.h"
 #include "tools/member_names.h"
 
 namespace fs = std::filesystem;
@@ -30,7 +31,8 @@ void MakeTree(const fs::path& root) {
   fs::create_directories(root / "docs" / "deep");
   WriteFileBytes(root / "readme.txt", TextLike(20000, 1));
   WriteFileBytes(root / "docs" / "runs.bin", Bytes(100000, 0x41));
-  WriteFileBytes(root / "docs" / "deep" / "noise.bin", RandomBytes(9000, 2));  // does not shrink: stored
+  WriteFileBytes(root / "docs" / "deep" / "noise.bin",
+                 RandomBytes(9000, 2));  // does not shrink: stored
   WriteFileBytes(root / "docs" / "deep" / "empty", {});
 }
 
@@ -43,21 +45,28 @@ TEST_P(ArchiverRoundTrip, TreeSurvivesCreateListTestExtract) {
   opt.method = GetParam();
   opt.directory = (tmp.path() / "src").string();
   const std::string archive = (tmp.path() / "tree.arc").string();
-  const std::string created = Captured([&](FILE* out) { CreateArchive(archive, {"readme.txt", "docs"}, opt, out, stderr); });
-  EXPECT_NE(created.find("adding: " + DisplayName("docs\\deep\\noise.bin") + " (NON"), std::string::npos) << created;
+  const std::string created = Captured([&](FILE* out) {
+    CreateArchive(archive, {"readme.txt", "docs"}, opt, out, stderr);
+  });
+  EXPECT_NE(created.find("adding: " + DisplayName("docs\\deep\\noise.bin") + " (NON"),
+            std::string::npos)
+      << created;
 
   opt.verbose = true;
-  const std::string listing = Captured([&](FILE* out) { ListArchive(archive, {}, opt, out, stderr); });
+  const std::string listing =
+      Captured([&](FILE* out) { ListArchive(archive, {}, opt, out, stderr); });
   EXPECT_NE(listing.find(DisplayName("docs\\runs.bin")), std::string::npos) << listing;
   EXPECT_NE(listing.find("4 files, archive total 129000 bytes"), std::string::npos) << listing;
 
-  const std::string tested = Captured([&](FILE* out) { EXPECT_EQ(TestArchive(archive, {}, opt, out, stderr), 0); });
+  const std::string tested =
+      Captured([&](FILE* out) { EXPECT_EQ(TestArchive(archive, {}, opt, out, stderr), 0); });
   EXPECT_NE(tested.find("4 files OK"), std::string::npos) << tested;
 
   opt.directory = (tmp.path() / "out").string();
   EXPECT_EQ(ExtractArchive(archive, {}, opt, stdout, stderr), 0);
   for (const char* rel : {"readme.txt", "docs/runs.bin", "docs/deep/noise.bin", "docs/deep/empty"})
-    EXPECT_EQ(ReadFileBytes(tmp.path() / "out" / rel), ReadFileBytes(tmp.path() / "src" / rel)) << rel;
+    EXPECT_EQ(ReadFileBytes(tmp.path() / "out" / rel), ReadFileBytes(tmp.path() / "src" / rel))
+        << rel;
   // Dates travel with the two-second grain of the format.
   const auto drift = fs::last_write_time(tmp.path() / "out" / "readme.txt") -
                      fs::last_write_time(tmp.path() / "src" / "readme.txt");
@@ -104,7 +113,8 @@ TEST(Archiver, NamesOutsideAsciiAreStoredAsUtf8AndComeBack) {
   opt.directory = name(tmp.path() / "out");
   EXPECT_EQ(ExtractArchive(archive, {}, opt, stdout, stderr), 0);
   EXPECT_EQ(ReadFileBytes(tmp.path() / "out" / u8(cafe)), ReadFileBytes(src / u8(cafe)));
-  EXPECT_EQ(ReadFileBytes(tmp.path() / "out" / u8(dir) / u8(data)), ReadFileBytes(src / u8(dir) / u8(data)));
+  EXPECT_EQ(ReadFileBytes(tmp.path() / "out" / u8(dir) / u8(data)),
+            ReadFileBytes(src / u8(dir) / u8(data)));
 }
 
 TEST(Archiver, DamagedArchiveFailsTheTest) {
@@ -135,7 +145,8 @@ TEST(Archiver, JobsAndMemoryBudgetDoNotChangeTheBytes) {
   const fs::path src = tmp.path() / "src";
   fs::create_directories(src);
   for (uint32_t i = 0; i < 24; ++i)
-    WriteFileBytes(src / Numbered("f%lld", 100 + i), i % 3 == 0 ? RandomBytes(3000 * i, i) : TextLike(7000 * i, i));
+    WriteFileBytes(src / Numbered("f%lld", 100 + i),
+                   i % 3 == 0 ? RandomBytes(3000 * i, i) : TextLike(7000 * i, i));
   ArchiverOptions opt;
   opt.quiet = true;
   opt.directory = src.string();
@@ -176,7 +187,8 @@ TEST(Archiver, AddingReplacesByNameAndKeepsTheRest) {
   WriteFileBytes(src / "d", BytesOf("d"));
   ASSERT_EQ(CreateArchive(archive, {"d", "B"}, opt, stdout, stderr), 0);
   opt.verbose = false;
-  const std::string listing = Captured([&](FILE* out) { ListArchive(archive, {}, opt, out, stderr); });
+  const std::string listing =
+      Captured([&](FILE* out) { ListArchive(archive, {}, opt, out, stderr); });
   std::vector<std::string> names;
   for (size_t at = listing.find('\n'); at != std::string::npos; at = listing.find('\n', at + 1)) {
     const size_t end = listing.find('\n', at + 1);
@@ -185,7 +197,8 @@ TEST(Archiver, AddingReplacesByNameAndKeepsTheRest) {
     names.push_back(line.substr(line.rfind(' ') + 1));
   }
   EXPECT_EQ(names, (std::vector<std::string>{"a", "c", "d", "B"}));
-  const std::string b = Captured([&](FILE* out) { PrintMembers(archive, {"b"}, opt, out, stderr); });
+  const std::string b =
+      Captured([&](FILE* out) { PrintMembers(archive, {"b"}, opt, out, stderr); });
   EXPECT_EQ(b, "B second");
 }
 

@@ -1,8 +1,9 @@
 // The codec frame: chunking and progress reports, the final flush, the output
 // budget, key mixing and the two sums, abort from the progress handler.
+#include "compress/codec_frame.h"
+
 #include <gtest/gtest.h>
 
-#include "compress/codec_frame.h"
 #include "compress/exceptions.h"
 #include "compress/stream.h"
 #include "tests/support/test_support.h"
@@ -42,14 +43,14 @@ struct FrameRun {
   int32_t written = 0;
 };
 
-void RunCopy(FrameRun& run, const Bytes& in, TCProcessMode mode, int32_t key = 0, bool key_mixed = false,
-             bool with_handler = true) {
+void RunCopy(FrameRun& run, const Bytes& in, TCProcessMode mode, int32_t key = 0,
+             bool key_mixed = false, bool with_handler = true) {
   run.src.Data() = in;
   CodecFrame::Settings settings;
   settings.key = key;
   if (with_handler) settings.on_progress = [&](int32_t& p) { run.reports.push_back(p); };
-  run.written = RunInFrame(settings, run.dst, run.src, static_cast<int32_t>(in.size()), mode, key_mixed,
-                           run.checksum, CopyBody);
+  run.written = RunInFrame(settings, run.dst, run.src, static_cast<int32_t>(in.size()), mode,
+                           key_mixed, run.checksum, CopyBody);
 }
 
 TEST(ProgressPercent, UsesTheTwoIntegerFormulas) {

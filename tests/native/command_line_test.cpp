@@ -1,16 +1,20 @@
 // The archiver's command line: options anywhere, "--", grouped and attached
 // values, and the usage errors (exit status 2) with what is wrong.
+#include "tools/command_line.h"
+
 #include <gtest/gtest.h>
 
-#include "tools/command_line.h"
 #include "tools/errors.h"
 
 namespace {
 
-CommandLine Parse(std::vector<std::string> args) { return ParseCommandLine(args); }
+CommandLine Parse(std::vector<std::string> args) {
+  return ParseCommandLine(args);
+}
 
 TEST(CommandLine, OptionsBeforeAfterAndAmongTheOperands) {
-  const CommandLine a = Parse({"-q", "a", "-m", "lzh", "out.arc", "dir", "-j3", "--directory=src", "f"});
+  const CommandLine a =
+      Parse({"-q", "a", "-m", "lzh", "out.arc", "dir", "-j3", "--directory=src", "f"});
   EXPECT_EQ(a.command, "a");
   EXPECT_EQ(a.archive, "out.arc");
   EXPECT_EQ(a.operands, (std::vector<std::string>{"dir", "f"}));
@@ -41,7 +45,8 @@ TEST(CommandLine, DefaultsAreLh5AndOneJobPerCore) {
   const CommandLine t = Parse({"t", "a.arc"});
   EXPECT_EQ(t.options.method, cmLH5);
   EXPECT_EQ(t.options.jobs, 0u);
-  EXPECT_FALSE(t.options.force || t.options.keep || t.options.quiet || t.options.verbose || t.options.fast);
+  EXPECT_FALSE(t.options.force || t.options.keep || t.options.quiet || t.options.verbose ||
+               t.options.fast);
 }
 
 TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {

@@ -56,14 +56,15 @@ void ExpectExact(const std::string& name, const Bytes& in) {
   for (uint8_t codec : {uint8_t{2}, uint8_t{4}}) {
     const Bytes out = CompressExact(codec, in);
     char entry[160];
-    std::snprintf(entry, sizeof entry, "{\"%s\", %d, 0x%016" PRIx64 "u, %zu, 0x%016" PRIx64 "u},", name.c_str(),
-                  codec, Digest(in), out.size(), Digest(out));
+    std::snprintf(entry, sizeof entry, "{\"%s\", %d, 0x%016" PRIx64 "u, %zu, 0x%016" PRIx64 "u},",
+                  name.c_str(), codec, Digest(in), out.size(), Digest(out));
     const Golden* g = Find(name, codec);
     if (g == nullptr) {
       ADD_FAILURE() << "no digest for this input; the entry would be\n" << entry;
       continue;
     }
-    ASSERT_EQ(g->input_digest, Digest(in)) << name << ": the input is not the one the digest was taken from";
+    ASSERT_EQ(g->input_digest, Digest(in))
+        << name << ": the input is not the one the digest was taken from";
     EXPECT_TRUE(g->output_size == out.size() && g->output_digest == Digest(out))
         << "the stream differs from the exact one; now\n"
         << entry;
@@ -92,7 +93,8 @@ TEST(ExactStreams, CorpusPrefixes) {
 TEST(ExactStreams, DISABLED_WholeCorpus) {
   const auto files = CorpusFiles();
   ASSERT_FALSE(files.empty()) << "the corpus is missing: build it first (see test.sh)";
-  for (const auto& file : files) ExpectExact("corpus/" + file.filename().string(), ReadFileBytes(file));
+  for (const auto& file : files)
+    ExpectExact("corpus/" + file.filename().string(), ReadFileBytes(file));
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ Bytes CompressFast(uint8_t codec, const Bytes& in) {
 void ExpectSame(const Bytes& got, const Bytes& want, const std::string& what) {
   ASSERT_EQ(got.size(), want.size()) << what;
   const auto diff = std::mismatch(got.begin(), got.end(), want.begin());
-  ASSERT_TRUE(diff.first == got.end()) << what << ": first difference at " << (diff.first - got.begin());
+  ASSERT_TRUE(diff.first == got.end())
+      << what << ": first difference at " << (diff.first - got.begin());
 }
 
 void ExpectFastRoundTrip(const std::string& name, const Bytes& in) {
@@ -48,8 +49,9 @@ void ExpectFastRoundTrip(const std::string& name, const Bytes& in) {
     const CodecResult back = Expand(codec, coded, static_cast<int32_t>(in.size()));
     ExpectSame(back.out, in, what);
     EXPECT_EQ(back.checksum, static_cast<int32_t>(ByteSum(in))) << what;
-    const Bytes plain = codec == kLZH ? lzh_reference::Expand(coded, static_cast<int64_t>(in.size()))
-                                      : lh5_reference::Expand(coded, in.size());
+    const Bytes plain = codec == kLZH
+                            ? lzh_reference::Expand(coded, static_cast<int64_t>(in.size()))
+                            : lh5_reference::Expand(coded, in.size());
     ExpectSame(plain, in, what + ", plain expander");
   }
 }
@@ -82,7 +84,8 @@ TEST(FastLevel, IncompressibleInputRaisesUnableToCompress) {
   for (uint8_t codec : {kLZH, kLH5}) {
     TMemoryStream src(noise), dst;
     int32_t checksum = 0;
-    EXPECT_THROW(RunCodec(comp, dst, src, static_cast<int32_t>(noise.size()), 0, codec, checksum, pmCompress, false),
+    EXPECT_THROW(RunCodec(comp, dst, src, static_cast<int32_t>(noise.size()), 0, codec, checksum,
+                          pmCompress, false),
                  EUnableToCompress);
   }
 }
@@ -100,8 +103,8 @@ TEST(FastLevel, ArchiveWrittenFastTestsAndExpands) {
   TArchiveWriter writer(comp, archive, cmLZH, 2 * static_cast<int32_t>(text.size()));
   for (TCompressMethod method : {cmLZH, cmLH5}) {
     TMemoryStream src(text);
-    const TArchiveFileRecord r =
-        writer.AddFile({method == cmLZH ? "a.txt" : "b.txt"}, src, static_cast<int32_t>(text.size()), method);
+    const TArchiveFileRecord r = writer.AddFile({method == cmLZH ? "a.txt" : "b.txt"}, src,
+                                                static_cast<int32_t>(text.size()), method);
     EXPECT_EQ(r.Method, method);
     EXPECT_LT(r.CompressedSize, static_cast<int32_t>(text.size()) / 2);
   }

@@ -19,13 +19,16 @@ struct NamedInput {
 
 inline std::vector<NamedInput> InputShapes() {
   std::vector<NamedInput> v;
-  const auto add = [&v](std::string name, Bytes b) { v.push_back({std::move(name), std::move(b)}); };
+  const auto add = [&v](std::string name, Bytes b) {
+    v.push_back({std::move(name), std::move(b)});
+  };
 
   add("empty", {});
   add("one-A", BytesOf("A"));
   add("one-zero", Bytes(1, 0));
-  for (size_t n : {2u, 3u, 59u, 60u, 61u, 255u, 256u, 257u, 4035u, 4036u, 4037u, 4095u, 4096u, 4097u, 7935u,
-                   7936u, 7937u, 8191u, 8192u, 8193u, 16383u, 16384u, 16385u, 24577u})
+  for (size_t n :
+       {2u,    3u,    59u,   60u,   61u,   255u,  256u,  257u,  4035u,  4036u,  4037u,  4095u,
+        4096u, 4097u, 7935u, 7936u, 7937u, 8191u, 8192u, 8193u, 16383u, 16384u, 16385u, 24577u})
     add("text-" + std::to_string(n), TextLike(n, static_cast<uint32_t>(n)));
 
   // Runs: one long run, runs of varying length over a few values, a run
@@ -34,7 +37,8 @@ inline std::vector<NamedInput> InputShapes() {
   {
     std::mt19937 rng(11);
     Bytes b;
-    while (b.size() < 120000) b.insert(b.end(), 1 + rng() % 700, static_cast<uint8_t>("ab\0\xff"[rng() % 4]));
+    while (b.size() < 120000)
+      b.insert(b.end(), 1 + rng() % 700, static_cast<uint8_t>("ab\0\xff"[rng() % 4]));
     add("varying-runs", b);
   }
   for (size_t n : {61u, 62u, 257u, 258u, 513u}) {
@@ -112,7 +116,8 @@ inline std::vector<NamedInput> InputShapes() {
   {
     Bytes b;
     for (int i = 0; b.size() < 80000; ++i) {
-      const std::string line = "<U" + std::to_string(10000 + i * 3) + "> /x" + std::to_string(i % 97) + "\n";
+      const std::string line =
+          "<U" + std::to_string(10000 + i * 3) + "> /x" + std::to_string(i % 97) + "\n";
       b.insert(b.end(), line.begin(), line.end());
     }
     add("table", b);

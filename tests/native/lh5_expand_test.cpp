@@ -6,8 +6,8 @@
 
 #include "compress/exceptions.h"
 #include "tests/native/input_shapes.h"
-#include "tests/support/lh5_reference.h"
 #include "tests/native/lh5_test_util.h"
+#include "tests/support/lh5_reference.h"
 
 namespace {
 
@@ -379,7 +379,8 @@ TEST(LH5Expand, BadTableInLockedFileIsInvalidKey) {
 TEST(LH5Expand, ExpandsLikeAPlainExpander) {
   for (const NamedInput& in : InputShapes()) {
     const Bytes coded = CompressUnbounded(in.data);
-    EXPECT_EQ(ExpandLH5Bytes(coded, in.data.size()), lh5_reference::Expand(coded, in.data.size())) << in.name;
+    EXPECT_EQ(ExpandLH5Bytes(coded, in.data.size()), lh5_reference::Expand(coded, in.data.size()))
+        << in.name;
   }
 }
 

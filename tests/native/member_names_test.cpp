@@ -1,10 +1,11 @@
 // Member names: stored names, what is shown, what may be written on this
 // system, and the patterns that select members.
+#include "tools/member_names.h"
+
 #include <gtest/gtest.h>
 
 #include "compress/exceptions.h"
 #include "tools/errors.h"
-#include "tools/member_names.h"
 
 namespace {
 

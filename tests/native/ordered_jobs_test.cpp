@@ -1,13 +1,13 @@
 // Jobs on several threads, taken in their order: commits in order whatever
 // finishes first, the memory budget held to, and the first failure raised.
+#include "tools/ordered_jobs.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
-
-#include "tools/ordered_jobs.h"
 
 namespace {
 

@@ -21,11 +21,11 @@ TEST_P(RleExamples, CompressesAndExpandsExactly) {
   EXPECT_EQ(ToHex(Expand(1, coded, static_cast<int32_t>(in.size())).out), ToHex(in));
 }
 
-INSTANTIATE_TEST_SUITE_P(Worked, RleExamples,
-                         ::testing::Values(RleCase{"41 41 41 41", "41 94 04"}, RleCase{"41 41 41", "41 94 03"},
-                                           RleCase{"41 41", "41 41"}, RleCase{"41 42 41 42", "41 42 41 42"},
-                                           RleCase{"00 00 00", "00 94 03"},
-                                           RleCase{"41 41 41 41 42", "41 94 04 42"}));
+INSTANTIATE_TEST_SUITE_P(
+    Worked, RleExamples,
+    ::testing::Values(RleCase{"41 41 41 41", "41 94 04"}, RleCase{"41 41 41", "41 94 03"},
+                      RleCase{"41 41", "41 41"}, RleCase{"41 42 41 42", "41 42 41 42"},
+                      RleCase{"00 00 00", "00 94 03"}, RleCase{"41 41 41 41 42", "41 94 04 42"}));
 
 TEST(Rle, ThreeHundredEqualBytesSplitAt255) {
   const Bytes in(300, 0x41);
@@ -49,14 +49,18 @@ TEST(Rle, RunTokenRepeatsFirstByteOfTokenBefore) {
   EXPECT_EQ(ToHex(Expand(1, Hex("41 94 03 94 03"), 0).out), "41 41 41 94 94");
 }
 
-TEST(Rle, LoneEscapeAtEndIsOne148) { EXPECT_EQ(ToHex(Expand(1, Hex("41 94"), 0).out), "41 94"); }
+TEST(Rle, LoneEscapeAtEndIsOne148) {
+  EXPECT_EQ(ToHex(Expand(1, Hex("41 94"), 0).out), "41 94");
+}
 
 TEST(Rle, RoundTripsVariedData) {
   for (uint32_t seed = 1; seed <= 20; ++seed) {
-    for (size_t n : {size_t{0}, size_t{1}, size_t{8191}, size_t{8192}, size_t{8193}, size_t{70000}}) {
+    for (size_t n :
+         {size_t{0}, size_t{1}, size_t{8191}, size_t{8192}, size_t{8193}, size_t{70000}}) {
       Bytes in = TextLike(n, seed);
       // Sprinkle runs of every length around the 255 boundary.
-      for (size_t i = 0; i + 300 < in.size(); i += 997) std::fill_n(in.begin() + i, (i / 997) % 290, in[i]);
+      for (size_t i = 0; i + 300 < in.size(); i += 997)
+        std::fill_n(in.begin() + i, (i / 997) % 290, in[i]);
       const CodecResult c = Compress(1, in);
       EXPECT_EQ(c.checksum, static_cast<int32_t>(ByteSum(in)));
       EXPECT_EQ(c.written, static_cast<int32_t>(c.out.size()));

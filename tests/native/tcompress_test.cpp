@@ -1,12 +1,13 @@
 // TCompress: expanding archives into a directory, its events, checksums and
 // keys, and the refusals that keep a hostile archive inside the target.
+#include "compress/tcompress.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "compress/exceptions.h"
 #include "compress/os_seam.h"
-#include "compress/tcompress.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -41,7 +42,9 @@ int32_t Total(const std::vector<RawFile>& files) {
   return t;
 }
 
-Bytes Archive(const std::vector<RawFile>& files) { return BuildArchive("RLE", Total(files), files); }
+Bytes Archive(const std::vector<RawFile>& files) {
+  return BuildArchive("RLE", Total(files), files);
+}
 
 struct Fixture : ::testing::Test {
   TempDir dir;
@@ -70,7 +73,8 @@ TEST(TCompressTargetPath, AddsOneTrailingBackslash) {
 using ExpandFileList = Fixture;
 
 TEST_F(ExpandFileList, WritesEveryFileWithDirectoriesDatesAndAttributes) {
-  std::vector<RawFile> files = {Stored("a.txt", "alpha"), Rle("sub\\deep\\b.bin", Bytes(5000, 'b'))};
+  std::vector<RawFile> files = {Stored("a.txt", "alpha"),
+                                Rle("sub\\deep\\b.bin", Bytes(5000, 'b'))};
   files[1].record.Attributes = 0x21;  // read-only
   std::vector<int32_t> reports;
   comp.OnShowProgress = [&](int32_t& p) { reports.push_back(p); };
@@ -100,7 +104,8 @@ TEST_F(ExpandFileList, ListChoosesFilesWithoutRegardToCaseAndGetsTheirPaths) {
 }
 
 TEST_F(ExpandFileList, CheckFileCanSkipRedirectOrStop) {
-  const Bytes archive = Archive({Stored("one", "1"), Stored("two", "2"), Stored("three", "3"), Stored("four", "4")});
+  const Bytes archive =
+      Archive({Stored("one", "1"), Stored("two", "2"), Stored("three", "3"), Stored("four", "4")});
   TempDir elsewhere;
   comp.OnCheckFile = [&](std::string& path, TCProcessMode mode) {
     EXPECT_EQ(mode, pmExpand);
@@ -127,8 +132,9 @@ TEST_F(ExpandFileList, RefusesNamesThatLeaveTheTarget) {
     const char* name;
     bool allowed_when_trusted;
   };
-  const Case cases[] = {{"..\\evil.txt", false}, {"sub\\..\\..\\evil.txt", false}, {"a/../../evil", false},
-                        {"\\abs.txt", true},    {"/abs.txt", false},             {"C:\\abs.txt", false}};
+  const Case cases[] = {{"..\\evil.txt", false}, {"sub\\..\\..\\evil.txt", false},
+                        {"a/../../evil", false}, {"\\abs.txt", true},
+                        {"/abs.txt", false},     {"C:\\abs.txt", false}};
   for (const Case& c : cases) {
     const Bytes archive = Archive({Stored(c.name, "x")});
     try {
@@ -311,7 +317,8 @@ TEST(TCompressHelpers, TestArchiveChecksEveryFile) {
   {
     TMemoryStream s(Archive(files));
     std::vector<std::string> seen;
-    comp.TestArchive(s, [&](const std::string& n, const TArchiveFileRecord&) { seen.push_back(n); });
+    comp.TestArchive(s,
+                     [&](const std::string& n, const TArchiveFileRecord&) { seen.push_back(n); });
     EXPECT_EQ(seen, (std::vector<std::string>{"a", "b"}));
   }
   files[1].data[1] ^= 0x40;  // one flipped byte

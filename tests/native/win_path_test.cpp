@@ -52,9 +52,15 @@ TEST(WinPath, NativeSeparatorsAreTheSystemsOwn) {
 
 TEST(WinPath, ExtractFileDirKeepsADrivesRoot) {
   const std::pair<const char*, const char*> rows[] = {
-      {"C:\\a\\b", "C:\\a"},  {"C:\\a\\b\\", "C:\\a\\b"},     {"C:\\a", "C:\\"},
-      {"C:\\", "C:\\"},       {"C:a", "C:"},                   {"C:", "C:"},
-      {"a", ""},              {"\\\\srv\\s\\a", "\\\\srv\\s"}, {"", ""},
+      {"C:\\a\\b", "C:\\a"},
+      {"C:\\a\\b\\", "C:\\a\\b"},
+      {"C:\\a", "C:\\"},
+      {"C:\\", "C:\\"},
+      {"C:a", "C:"},
+      {"C:", "C:"},
+      {"a", ""},
+      {"\\\\srv\\s\\a", "\\\\srv\\s"},
+      {"", ""},
   };
   for (const auto& [path, dir] : rows) EXPECT_EQ(ExtractFileDir(path), dir) << path;
 }
@@ -95,7 +101,7 @@ TEST(WinPath, LettersAToZOnly) {
     int sign;
   };
   const Order rows[] = {
-      {"abc", "ABC", 0}, {"abc", "abd", -1}, {"ab", "abc", -1}, {"abc", "ab", 1},
+      {"abc", "ABC", 0}, {"abc", "abd", -1}, {"ab", "abc", -1},   {"abc", "ab", 1},
       {"a_", "AB", 1},   {"", "", 0},        {"\xE9", "\xC9", 1}, {"\xE9", "a", 1},
   };
   for (const Order& r : rows) {

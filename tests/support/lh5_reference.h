@@ -106,10 +106,14 @@ inline Bytes Expand(const Bytes& in, size_t size) {
         int i = 0;
         while (i < count) {
           const int t = length_code.Decode(bits);
-          if (t == 0) i += 1;
-          else if (t == 1) i += static_cast<int>(bits.Read(4)) + 3;
-          else if (t == 2) i += static_cast<int>(bits.Read(9)) + 20;
-          else literal.lengths[static_cast<size_t>(i++)] = t - 2;
+          if (t == 0)
+            i += 1;
+          else if (t == 1)
+            i += static_cast<int>(bits.Read(4)) + 3;
+          else if (t == 2)
+            i += static_cast<int>(bits.Read(9)) + 20;
+          else
+            literal.lengths[static_cast<size_t>(i++)] = t - 2;
         }
         literal.Prepare();
       }

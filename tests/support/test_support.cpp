@@ -12,18 +12,25 @@
 
 namespace fs = std::filesystem;
 
-Bytes BytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes BytesOf(const std::string& s) {
+  return Bytes(s.begin(), s.end());
+}
 
 Bytes Hex(const std::string& hex) {
   Bytes out;
   int nib = -1;
   for (char c : hex) {
     int v;
-    if (c >= '0' && c <= '9') v = c - '0';
-    else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-    else continue;
-    if (nib < 0) nib = v;
+    if (c >= '0' && c <= '9')
+      v = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+      v = c - 'A' + 10;
+    else
+      continue;
+    if (nib < 0)
+      nib = v;
     else {
       out.push_back(static_cast<uint8_t>(nib * 16 + v));
       nib = -1;
@@ -51,8 +58,9 @@ Bytes RandomBytes(size_t n, uint32_t seed) {
 }
 
 Bytes TextLike(size_t n, uint32_t seed) {
-  static const char* words[] = {"the ", "archive ", "setup ", "program ", "file ", "of ", "and ", "data ",
-                                "window ", "expand ", "\r\n", "compress ", "a ", "to ", "Tarnlink ", "ftp "};
+  static const char* words[] = {"the ", "archive ", "setup ",    "program ", "file ", "of ",
+                                "and ", "data ",    "window ",   "expand ",  "\r\n",  "compress ",
+                                "a ",   "to ",      "Tarnlink ", "ftp "};
   std::mt19937 rng(seed);
   Bytes b;
   b.reserve(n);
@@ -85,7 +93,8 @@ TempDir::TempDir() {
   static int counter = 0;
   std::random_device rd;
   for (;;) {
-    path_ = fs::temp_directory_path() / ("tarn-test-" + std::to_string(rd()) + "-" + std::to_string(++counter));
+    path_ = fs::temp_directory_path() /
+            ("tarn-test-" + std::to_string(rd()) + "-" + std::to_string(++counter));
     if (fs::create_directory(path_)) break;
   }
 }
@@ -93,8 +102,8 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code ec;
   // Read-only files made by a test must not stop the clean-up.
-  for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec))
+  for (auto it = fs::recursive_directory_iterator(path_, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
     fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
   fs::remove_all(path_, ec);
 }
@@ -117,21 +126,21 @@ CodecResult Compress(uint8_t codec, const Bytes& in, int32_t key) {
   comp.Key = key;
   TMemoryStream src(in), dst;
   CodecResult r;
-  r.written = RunCodec(comp, dst, src, static_cast<int32_t>(in.size()), static_cast<int32_t>(in.size()), codec,
-                       r.checksum, pmCompress, false);
+  r.written = RunCodec(comp, dst, src, static_cast<int32_t>(in.size()),
+                       static_cast<int32_t>(in.size()), codec, r.checksum, pmCompress, false);
   r.out = dst.Data();
   return r;
 }
 
-CodecResult Expand(uint8_t codec, const Bytes& in, int32_t expanded_size, int32_t key, bool key_mixed,
-                   TShowProgressEvent progress) {
+CodecResult Expand(uint8_t codec, const Bytes& in, int32_t expanded_size, int32_t key,
+                   bool key_mixed, TShowProgressEvent progress) {
   TCompress comp;
   comp.Key = key;
   comp.OnShowProgress = std::move(progress);
   TMemoryStream src(in), dst;
   CodecResult r;
-  r.written = RunCodec(comp, dst, src, static_cast<int32_t>(in.size()), expanded_size, codec, r.checksum, pmExpand,
-                       key_mixed);
+  r.written = RunCodec(comp, dst, src, static_cast<int32_t>(in.size()), expanded_size, codec,
+                       r.checksum, pmExpand, key_mixed);
   r.out = dst.Data();
   return r;
 }
@@ -156,8 +165,8 @@ Bytes BitWriter::Finish() {
   return out;
 }
 
-Bytes BuildArchive(const std::string& method_id, int32_t total_size, const std::vector<RawFile>& files,
-                   uint8_t archive_type) {
+Bytes BuildArchive(const std::string& method_id, int32_t total_size,
+                   const std::vector<RawFile>& files, uint8_t archive_type) {
   TCompress comp;
   TArchiveHeader h;
   comp.InitArchiveHeader(h, method_id, archive_type, total_size);

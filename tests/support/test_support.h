@@ -49,8 +49,8 @@ struct CodecResult {
   int32_t written = 0;
 };
 CodecResult Compress(uint8_t codec, const Bytes& in, int32_t key = 0);
-CodecResult Expand(uint8_t codec, const Bytes& in, int32_t expanded_size, int32_t key = 0, bool key_mixed = false,
-                   TShowProgressEvent progress = {});
+CodecResult Expand(uint8_t codec, const Bytes& in, int32_t expanded_size, int32_t key = 0,
+                   bool key_mixed = false, TShowProgressEvent progress = {});
 
 // Writes bits most significant first, for hand-built streams.
 class BitWriter {
@@ -70,5 +70,5 @@ struct RawFile {
   TArchiveFileRecord record;  // NameLength is taken from name
   Bytes data;
 };
-Bytes BuildArchive(const std::string& method_id, int32_t total_size, const std::vector<RawFile>& files,
-                   uint8_t archive_type = caMulti);
+Bytes BuildArchive(const std::string& method_id, int32_t total_size,
+                   const std::vector<RawFile>& files, uint8_t archive_type = caMulti);

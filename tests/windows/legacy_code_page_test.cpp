@@ -3,9 +3,8 @@
 // every program does on Windows before 10 version 1903): a name outside ASCII
 // is refused with a clear error, on the way into an archive and out of it,
 // instead of becoming another name; ASCII names work as before.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 
@@ -17,7 +16,7 @@
 
 namespace {
 
-const std::string kCafe = "caf\xC3\xA9.txt";  // UTF-8, as an archive stores it
+const std::string kCafe = "caf\xC3\xA9.txt";   // UTF-8, as an archive stores it
 const std::string kPlaceholder = "cafe_.txt";  // as long as kCafe
 
 // A stored archive of one file named `name`.
@@ -31,7 +30,9 @@ Bytes ArchiveOf(const std::string& name) {
   return out.Data();
 }
 
-TEST(LegacyCodePage, TheProcessIsNotUtf8) { ASSERT_NE(GetACP(), static_cast<UINT>(CP_UTF8)); }
+TEST(LegacyCodePage, TheProcessIsNotUtf8) {
+  ASSERT_NE(GetACP(), static_cast<UINT>(CP_UTF8));
+}
 
 TEST(LegacyCodePage, ANameOutsideAsciiIsNotExpandedUnderAnotherName) {
   // The placeholder's bytes replaced by the UTF-8 name after writing.

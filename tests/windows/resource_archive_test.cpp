@@ -1,9 +1,8 @@
 // The engine on Windows: an archive read from this executable's own resources,
 // a module that cannot be loaded, a resource that is missing, and expansion
 // into real directories with Win32 dates and attributes.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include "compress/exceptions.h"
 #include "compress/tcompress.h"
@@ -42,7 +41,8 @@ TEST(ResourceArchive, ExpandsWithDatesAndAttributes) {
   WORD date, time;
   FileTimeToLocalFileTime(&data.ftLastWriteTime, &local);
   FileTimeToDosDateTime(&local, &date, &time);
-  EXPECT_EQ(static_cast<int32_t>((static_cast<uint32_t>(date) << 16) | time), list.Info(0)->FileDate);
+  EXPECT_EQ(static_cast<int32_t>((static_cast<uint32_t>(date) << 16) | time),
+            list.Info(0)->FileDate);
   const std::string stored = dir.str() + "\\sub\\deeper\\stored.bin";
   EXPECT_TRUE(GetFileAttributesA(stored.c_str()) & FILE_ATTRIBUTE_READONLY);
   SetFileAttributesA(stored.c_str(), FILE_ATTRIBUTE_NORMAL);

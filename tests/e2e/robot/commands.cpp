@@ -457,7 +457,8 @@ const std::map<std::string, Command>& Commands() {
        {1, 2, List, "list [CAPTION]   print the visible windows, or one window's controls"}},
       {"click", {2, 2, Click, "click CTRL   press a visible, enabled button"}},
       {"close", {1, 1, Close, "close   the current window's close box"}},
-      {"move", {2, 2, Move, "move X,Y   put the current window's top left corner at a screen point"}},
+      {"move",
+       {2, 2, Move, "move X,Y   put the current window's top left corner at a screen point"}},
       {"confirm",
        {2, 3, Confirm,
         "confirm yes|no|enter|escape [QUESTION]   answer the \"Confirm\" dialog by its button or a "

@@ -129,12 +129,11 @@ void SetReg(Session&, const Words& w) {
       ERROR_SUCCESS)
     throw StepFailed("could not open or make " + w[1]);
   const std::wstring data = Widen(w[4]);
-  const LONG status = RegSetValueExW(h, Widen(w[2]).c_str(), 0, REG_SZ,
-                                     reinterpret_cast<const BYTE*>(data.c_str()),
-                                     DWORD((data.size() + 1) * sizeof(wchar_t)));
+  const LONG status =
+      RegSetValueExW(h, Widen(w[2]).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                     DWORD((data.size() + 1) * sizeof(wchar_t)));
   RegCloseKey(h);
-  if (status != ERROR_SUCCESS)
-    throw StepFailed("could not write " + Quoted(w[2]) + " of " + w[1]);
+  if (status != ERROR_SUCCESS) throw StepFailed("could not write " + Quoted(w[2]) + " of " + w[1]);
 }
 
 // press KEYS...: real key presses, typed on the display by the program
@@ -146,8 +145,8 @@ void Press(Session& s, const Words& w) {
   if (n == 0 || n >= MAX_PATH)
     throw UsageError("press needs TARN_ROBOT_KEYS, the directory of the key typist");
   static int count = 0;
-  const std::wstring base = std::wstring(dir) + L"\\" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                            std::to_wstring(++count);
+  const std::wstring base = std::wstring(dir) + L"\\" + std::to_wstring(GetCurrentProcessId()) +
+                            L"-" + std::to_wstring(++count);
   std::string keys;
   for (size_t i = 1; i < w.size(); ++i) keys += (i > 1 ? " " : "") + w[i];
   HANDLE h = CreateFileW((base + L".tmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -384,8 +383,8 @@ void StartCommandLine(std::wstring command, const std::string& shown) {
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                       &startup, &process))
-    throw StepFailed("could not start " + Quoted(shown) + " (error " + std::to_string(GetLastError()) +
-                     ")");
+    throw StepFailed("could not start " + Quoted(shown) + " (error " +
+                     std::to_string(GetLastError()) + ")");
   CloseHandle(process.hThread);
   if (started_process) CloseHandle(started_process);
   started_process = process.hProcess;
@@ -541,7 +540,8 @@ const std::map<std::string, Command>& SystemCommands() {
       {"release", {2, 2, Release, "release PATH   let go of a file that hold-open holds"}},
       {"start",
        {2, 2, Start,
-        "start COMMANDLINE   start a program (%NAME% taken from the environment), for expect-exit"}},
+        "start COMMANDLINE   start a program (%NAME% taken from the environment), for "
+        "expect-exit"}},
       {"no-windows-until-exit",
        {2, 2, NoWindowsUntilExit,
         "no-windows-until-exit NAME   the program runs and ends without showing a window"}},

@@ -59,8 +59,8 @@ std::vector<std::string> ItemsOf(HWND hwnd) {
     DWORD_PTR length = 0, copied = 0;
     // LB_ERR (-1, perhaps as 32 bits) while the box is being refilled: take
     // the entries as far as they could be read; the caller polls again.
-    if (!Query(hwnd, list ? LB_GETTEXTLEN : CB_GETLBTEXTLEN, i, 0, length) ||
-        LONG(length) < 0 || length > 0x7FFF)
+    if (!Query(hwnd, list ? LB_GETTEXTLEN : CB_GETLBTEXTLEN, i, 0, length) || LONG(length) < 0 ||
+        length > 0x7FFF)
       break;
     std::wstring text(length + 1, L'\0');
     Query(hwnd, list ? LB_GETTEXT : CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()), copied);

@@ -30,8 +30,9 @@ TEST(WideText, ALabelKeepsAndMeasuresTextOutsideAscii) {
   TWindowDC screen(nullptr);
   TSavedDC saved(screen.dc());
   SelectObject(screen.dc(), FontHandle(label.Font()));
-  EXPECT_EQ(TextExtentOf(screen.dc(), kJapaneseDir).cx, TextExtentOf(screen.dc(), "C:\\").cx +
-                                                            TextExtentOf(screen.dc(), "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E").cx);
+  EXPECT_EQ(TextExtentOf(screen.dc(), kJapaneseDir).cx,
+            TextExtentOf(screen.dc(), "C:\\").cx +
+                TextExtentOf(screen.dc(), "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E").cx);
   EXPECT_EQ(label.Width(), TextExtentOf(screen.dc(), kJapaneseDir).cx);
 }
 

@@ -161,8 +161,8 @@ TEST_F(WizardTest, ExistingDestinationIsUsedWithoutQuestionThenTheBackupQuestion
                 !IsWindowVisible(Wizard().pnlPath.Handle());
   });
   Next();
-  EXPECT_EQ(dialogs.messages,
-            (std::vector<std::string>{"Do you want to backup replaced files ?", "Are you sure you want to cancel Setup?"}));
+  EXPECT_EQ(dialogs.messages, (std::vector<std::string>{"Do you want to backup replaced files ?",
+                                                        "Are you sure you want to cancel Setup?"}));
   EXPECT_FALSE(Wizard().BackupFiles);
   EXPECT_TRUE(run_began);
   EXPECT_EQ(Wizard().InstallDir, tree.Path() + "\\");
@@ -179,7 +179,8 @@ TEST_F(WizardTest, BackupYesMakesTheBackupDirectory) {
   ToDestinationPage();
   Wizard().lblDestPath.SetDirName(tree.Path());
   bool made = false;
-  AnswerBackupThenCancelTheRun(dialogs, "&Yes", [&] { made = DirectoryExists(tree.Path() + "\\Backup"); });
+  AnswerBackupThenCancelTheRun(dialogs, "&Yes",
+                               [&] { made = DirectoryExists(tree.Path() + "\\Backup"); });
   Next();
   EXPECT_TRUE(Wizard().BackupFiles);
   EXPECT_TRUE(made);
@@ -245,12 +246,14 @@ TEST_F(WizardTest, ADestinationThatCannotBeUsedIsReportedOnThePage) {
   Wizard().lblDestPath.SetDirName(file);
   dialogs.Answer("OK");
   Next();
-  EXPECT_EQ(dialogs.messages.back(), file + " is a file, not a directory. Choose another destination.");
+  EXPECT_EQ(dialogs.messages.back(),
+            file + " is a file, not a directory. Choose another destination.");
   const std::string too_long = tree.Path() + "\\" + std::string(250 - tree.Path().size(), 'x');
   Wizard().lblDestPath.SetDirName(too_long);
   dialogs.Answer("OK");
   Next();
-  EXPECT_NE(dialogs.messages.back().find("Windows allows at most 259"), std::string::npos) << dialogs.messages.back();
+  EXPECT_NE(dialogs.messages.back().find("Windows allows at most 259"), std::string::npos)
+      << dialogs.messages.back();
   EXPECT_FALSE(DirectoryExists(too_long));
   EXPECT_EQ(frmMain->Page, 2);
 }

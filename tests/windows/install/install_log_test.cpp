@@ -52,9 +52,11 @@ TEST(InstallLog, WhatTheSetupWritesTheUninstallerReads) {
   log.Close();
   const InstallRecord record = ReadInstallLog(install_dir + "install.log");
   EXPECT_EQ(record.app_name, "Tarnlink");
-  EXPECT_EQ(record.copied, (std::vector<std::string>{"C:\\P\\Tarnlink.exe", "C:\\P\\docs\\caf\xC3\xA9.txt"}));
+  EXPECT_EQ(record.copied,
+            (std::vector<std::string>{"C:\\P\\Tarnlink.exe", "C:\\P\\docs\\caf\xC3\xA9.txt"}));
   EXPECT_EQ(record.reg_key, "ftp\\shell\\open\\command");
-  EXPECT_EQ(record.created, (std::vector<std::string>{"C:\\Links\\Tarnlink.lnk", "C:\\P\\sites.ini"}));
+  EXPECT_EQ(record.created,
+            (std::vector<std::string>{"C:\\Links\\Tarnlink.lnk", "C:\\P\\sites.ini"}));
   EXPECT_TRUE(record.completed);
 }
 

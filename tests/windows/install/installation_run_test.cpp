@@ -15,17 +15,17 @@
 #include <vector>
 
 #include "compress/exceptions.h"
+#include "platform/files.h"
 #include "platform/registry.h"
 #include "setup/archive_check.h"
 #include "setup/file_placer.h"
-#include "platform/files.h"
 #include "setup/registration.h"
 #include "tests/support/test_support.h"
 #include "tests/windows/install/link_reader.h"
 #include "tests/windows/install/recording_view.h"
-#include "tests/windows/support/registry_sandbox.h"
 #include "tests/windows/install/user_locale_formats.h"
 #include "tests/windows/support/links.h"
+#include "tests/windows/support/registry_sandbox.h"
 
 namespace {
 
@@ -71,8 +71,8 @@ class InstallationRunTest : public testing::Test {
     shortcut_.Options = kShortcutOptions;
   }
   void Install(bool backup_files, const std::string& module = "") {
-    const InstallationRun run{view_,     settings_, comp_,    shortcut_, file_list_, log_,
-                              win_dir_str_, user_text_, password_, journal_, pending_, module};
+    const InstallationRun run{view_,        settings_,  comp_,     shortcut_, file_list_, log_,
+                              win_dir_str_, user_text_, password_, journal_,  pending_,   module};
     InstallFiles(run, dest_.string(), backup_files, install_dir_);
   }
   std::string Dest(const std::string& name) const { return dest_.string() + "\\" + name; }
@@ -243,7 +243,8 @@ TEST_F(InstallationRunTest, AMissingArchiveStopsBeforeTheLog) {
 std::map<std::string, Bytes> TreeOf(const fs::path& root) {
   std::map<std::string, Bytes> tree;
   for (const auto& e : fs::recursive_directory_iterator(root))
-    tree[fs::relative(e.path(), root).string()] = e.is_directory() ? BytesOf("<dir>") : ReadFileBytes(e.path());
+    tree[fs::relative(e.path(), root).string()] =
+        e.is_directory() ? BytesOf("<dir>") : ReadFileBytes(e.path());
   return tree;
 }
 
@@ -255,7 +256,8 @@ class StoppedRun : public InstallationRunTest {
     InstallationRunTest::SetUp();
     WriteFileBytes(dest_ / "Tarnlink.exe", BytesOf("the earlier program"));
     WriteFileBytes(dest_ / "README.TXT", BytesOf("the earlier readme"));
-    WriteFileBytes(dest_ / "install.log", BytesOf("*** Install started: earlier\r\nAppName: Tarnlink\r\n"));
+    WriteFileBytes(dest_ / "install.log",
+                   BytesOf("*** Install started: earlier\r\nAppName: Tarnlink\r\n"));
     WriteFileBytes(win_dir_ / "untarn.exe", BytesOf("the earlier uninstaller"));
     dest_before_ = TreeOf(dest_);
     win_before_ = TreeOf(win_dir_);
@@ -269,9 +271,13 @@ class StoppedRun : public InstallationRunTest {
   void ExpectAsBefore() {
     EXPECT_EQ(TreeOf(dest_), dest_before_);
     EXPECT_EQ(TreeOf(win_dir_), win_before_);
-    EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnlink"));
-    EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Tarnlink.exe"));
-    EXPECT_EQ(ReadRegValue(HKEY_CLASSES_ROOT, "ftp\\shell\\open\\command", "").data, "winebrowser \"%1\"");
+    EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE,
+                              "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnlink"));
+    EXPECT_FALSE(
+        RegKeyExists(HKEY_LOCAL_MACHINE,
+                     "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Tarnlink.exe"));
+    EXPECT_EQ(ReadRegValue(HKEY_CLASSES_ROOT, "ftp\\shell\\open\\command", "").data,
+              "winebrowser \"%1\"");
     for (const char* folder : {"Start Menu\\Programs", "SendTo", "Desktop"})
       EXPECT_FALSE(fs::exists(Link(folder))) << folder;
   }
@@ -311,7 +317,8 @@ TEST_F(StoppedRun, AFailureAfterTheShortcutsBegan) {
 // A file held open without sharing: the user is asked; Retry after it is
 // free installs it; Cancel puts everything back.
 TEST_F(StoppedRun, AFileInUseIsAskedAboutAndRetried) {
-  HANDLE busy = CreateFileA(Dest("README.TXT").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE busy =
+      CreateFileA(Dest("README.TXT").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(busy, INVALID_HANDLE_VALUE);
   view_.retry_answers = {true, true};
   int retries = 0;
@@ -320,15 +327,17 @@ TEST_F(StoppedRun, AFileInUseIsAskedAboutAndRetried) {
   };
   Install(false);
   EXPECT_EQ(ReadFileBytes(dest_ / "README.TXT"), Payload("README.TXT"));
-  const auto asked = std::count_if(view_.events.begin(), view_.events.end(), [&](const std::string& e) {
-    return e == "ask " + RetryQuestion("replace " + Dest("README.TXT"), "Sharing violation");
-  });
+  const auto asked =
+      std::count_if(view_.events.begin(), view_.events.end(), [&](const std::string& e) {
+        return e == "ask " + RetryQuestion("replace " + Dest("README.TXT"), "Sharing violation");
+      });
   EXPECT_EQ(asked, 2);
   EXPECT_FALSE(fs::exists(dest_ / "~Setup.tmp"));
 }
 
 TEST_F(StoppedRun, AFileInUseAndCancelPutsEverythingBack) {
-  HANDLE busy = CreateFileA(Dest("README.TXT").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE busy =
+      CreateFileA(Dest("README.TXT").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(busy, INVALID_HANDLE_VALUE);
   InstallAndRollBack<ESetupCancelled>(false);
   CloseHandle(busy);
@@ -343,7 +352,9 @@ TEST_F(StoppedRun, ABackupThatCannotBeMadeIsAskedAbout) {
   InstallAndRollBack<ESetupCancelled>(true);
   ASSERT_FALSE(view_.events.empty());
   EXPECT_NE(std::find_if(view_.events.begin(), view_.events.end(),
-                         [](const std::string& e) { return e.find("ask Setup cannot create the directory") == 0; }),
+                         [](const std::string& e) {
+                           return e.find("ask Setup cannot create the directory") == 0;
+                         }),
             view_.events.end());
   ExpectAsBefore();
 }
@@ -363,13 +374,15 @@ TEST_F(InstallationRunTest, ALinkInTheDestinationIsReplacedNotFollowed) {
 // the earlier log names are carried into the new one (each once), so that one
 // removal takes away what every version installed.
 TEST_F(InstallationRunTest, AnUpgradeKeepsTheEarlierLogsEntries) {
-  WriteFileBytes(dest_ / "install.log",
-                 BytesOf("*** Install started: earlier\r\nAppName: Tarnlink\r\nCopy: " + Dest("OLDHELP.HLP") +
-                         "\r\nCopy: " + Dest("Tarnlink.exe") + "\r\nRegKey: ftp\\shell\\open\\command\r\n" +
-                         "CreateFile: " + Dest("old.lnk") + "\r\nCreateFile: " + Dest("TARNLINK.INI") +
-                         "\r\n*** Install Completed: earlier\r\n"));
+  WriteFileBytes(
+      dest_ / "install.log",
+      BytesOf("*** Install started: earlier\r\nAppName: Tarnlink\r\nCopy: " + Dest("OLDHELP.HLP") +
+              "\r\nCopy: " + Dest("Tarnlink.exe") + "\r\nRegKey: ftp\\shell\\open\\command\r\n" +
+              "CreateFile: " + Dest("old.lnk") + "\r\nCreateFile: " + Dest("TARNLINK.INI") +
+              "\r\n*** Install Completed: earlier\r\n"));
   Install(false);
-  std::vector<std::string> expected = ExpectedLog({"Tarnlink.exe", "Tarnlink.hlp", "README.TXT", "SITES.INI", "WHATSNEW.TXT"});
+  std::vector<std::string> expected =
+      ExpectedLog({"Tarnlink.exe", "Tarnlink.hlp", "README.TXT", "SITES.INI", "WHATSNEW.TXT"});
   expected.insert(expected.begin() + 7, "Copy: " + Dest("OLDHELP.HLP"));
   expected.insert(expected.end() - 1, "CreateFile: " + Dest("old.lnk"));
   EXPECT_EQ(LogWithTimestampsChecked(), expected);
@@ -377,8 +390,9 @@ TEST_F(InstallationRunTest, AnUpgradeKeepsTheEarlierLogsEntries) {
 
 // Another product's log, or a damaged one, is not carried over.
 TEST_F(InstallationRunTest, AnotherProductsEarlierLogIsNotCarriedOver) {
-  WriteFileBytes(dest_ / "install.log",
-                 BytesOf("*** Install started: x\r\nAppName: Other\r\nCopy: " + Dest("OTHER.EXE") + "\r\n"));
+  WriteFileBytes(
+      dest_ / "install.log",
+      BytesOf("*** Install started: x\r\nAppName: Other\r\nCopy: " + Dest("OTHER.EXE") + "\r\n"));
   Install(false);
   EXPECT_EQ(Lines(dest_ / "install.log").size(), 15u);
 }
@@ -417,7 +431,8 @@ TEST(SetupArchive, EveryChangedByteIsFound) {
     size_t offset;  // from the archive's header
   } rows[] = {{"name", 21 + 25 + 3}, {"date", 21 + 4}, {"data", 21 + 25 + 12 + 5000}};
   for (const auto& row : rows) {
-    const std::string damaged = DamagedSetupProgram(dir.path(), row.offset, std::string(row.what) + ".exe");
+    const std::string damaged =
+        DamagedSetupProgram(dir.path(), row.offset, std::string(row.what) + ".exe");
     try {
       CheckSetupArchive(comp, damaged);
       ADD_FAILURE() << "a changed " << row.what << " was not found";
@@ -431,7 +446,8 @@ TEST(SetupArchive, TheDigestIsOfTheArchiveAsBuilt) {
   const Bytes archive = ReadFileBytes(TARN_PRODUCT_ARCHIVE);
   const Bytes digest = ReadFileBytes(std::string(TARN_PRODUCT_ARCHIVE) + ".sha256");
   EXPECT_EQ(Sha256Hex(archive.data(), archive.size()), std::string(digest.begin(), digest.end()));
-  EXPECT_EQ(Sha256Hex("abc", 3), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(Sha256Hex("abc", 3),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
 // Why a destination cannot be used, before anything is written.
@@ -441,10 +457,13 @@ TEST(DestinationProblem, TooLongOrAFile) {
   files.Add("WHATSNEW.TXT");
   TempDir dir;
   EXPECT_EQ(DestinationProblem(files, dir.str()), "");
-  const std::string longest_allowed = "C:\\" + std::string(259 - 3 - 20, 'd');  // + "\\Backup\\WHATSNEW.TXT"
+  const std::string longest_allowed =
+      "C:\\" + std::string(259 - 3 - 20, 'd');  // + "\\Backup\\WHATSNEW.TXT"
   EXPECT_EQ(DestinationProblem(files, longest_allowed), "");
   const std::string problem = DestinationProblem(files, longest_allowed + "x");
-  EXPECT_NE(problem.find("a path of 260 characters, and Windows allows at most 259"), std::string::npos) << problem;
+  EXPECT_NE(problem.find("a path of 260 characters, and Windows allows at most 259"),
+            std::string::npos)
+      << problem;
   WriteFileBytes(dir.path() / "a file", BytesOf("x"));
   EXPECT_EQ(DestinationProblem(files, dir.str() + "\\a file"),
             dir.str() + "\\a file is a file, not a directory. Choose another destination.");

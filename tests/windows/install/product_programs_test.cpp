@@ -141,16 +141,19 @@ class RegisteredInstallation {
  public:
   explicit RegisteredInstallation(const fs::path& dir) {
     HKEY key = nullptr;
-    RegCreateKeyExA(HKEY_LOCAL_MACHINE, kEntry, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr);
+    RegCreateKeyExA(HKEY_LOCAL_MACHINE, kEntry, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                    nullptr);
     const std::string location = dir.string();
-    RegSetValueExA(key, "InstallLocation", 0, REG_SZ, reinterpret_cast<const BYTE*>(location.c_str()),
+    RegSetValueExA(key, "InstallLocation", 0, REG_SZ,
+                   reinterpret_cast<const BYTE*>(location.c_str()),
                    static_cast<DWORD>(location.size() + 1));
     RegCloseKey(key);
   }
   ~RegisteredInstallation() { RegDeleteTreeA(HKEY_LOCAL_MACHINE, kEntry); }
 
  private:
-  static constexpr char kEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnlink";
+  static constexpr char kEntry[] =
+      "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnlink";
 };
 
 // The uninstaller's own dialogs are forms of class TMessageForm.
@@ -160,9 +163,16 @@ TEST_F(ProductPrograms, TheUninstallerRefusesADamagedLogAndRemovesNothing) {
   const RegisteredInstallation entry(dir);
   const fs::path log = dir / "install.log";
   const fs::path keep = dir / "keep.txt";
-  { FILE* f = fopen(keep.string().c_str(), "wb"); fputs("keep", f); fclose(f); }
-  { FILE* f = fopen(log.string().c_str(), "wb");
-    fputs(("Copy: " + keep.string() + "\r\n").c_str(), f); fclose(f); }
+  {
+    FILE* f = fopen(keep.string().c_str(), "wb");
+    fputs("keep", f);
+    fclose(f);
+  }
+  {
+    FILE* f = fopen(log.string().c_str(), "wb");
+    fputs(("Copy: " + keep.string() + "\r\n").c_str(), f);
+    fclose(f);
+  }
   RunningProgram untarn(Program("untarn.exe"), log.string());
   HWND box = WaitForWindow(untarn.id(), "TMessageForm");
   ASSERT_NE(box, nullptr);
@@ -179,21 +189,31 @@ TEST_F(ProductPrograms, TheUninstallerRefusesADamagedLogAndRemovesNothing) {
 }
 
 TEST_F(ProductPrograms, TheUninstallerAsksOnceAndNoRemovesNothing) {
-  const fs::path dir = fs::temp_directory_path() / "tarn untarn no";  // blanks in the path, unquoted
+  const fs::path dir =
+      fs::temp_directory_path() / "tarn untarn no";  // blanks in the path, unquoted
   fs::create_directories(dir);
   const RegisteredInstallation entry(dir);
   const fs::path log = dir / "install.log";
   const fs::path file = dir / "Tarnlink.exe";
-  { FILE* f = fopen(file.string().c_str(), "wb"); fputs("x", f); fclose(f); }
-  { FILE* f = fopen(log.string().c_str(), "wb");
-    fputs(("*** Install started: now\r\nAppName: Tarnlink\r\nCopy: " + file.string() + "\r\n").c_str(), f);
-    fclose(f); }
+  {
+    FILE* f = fopen(file.string().c_str(), "wb");
+    fputs("x", f);
+    fclose(f);
+  }
+  {
+    FILE* f = fopen(log.string().c_str(), "wb");
+    fputs(("*** Install started: now\r\nAppName: Tarnlink\r\nCopy: " + file.string() + "\r\n")
+              .c_str(),
+          f);
+    fclose(f);
+  }
   RunningProgram untarn(Program("untarn.exe"), log.string());
   HWND box = WaitForWindow(untarn.id(), "TMessageForm");
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(TextOf(box), "Confirm");
-  EXPECT_NE(StaticTexts(box).find("Are you sure you want to remove Tarnlink and all of its components?"),
-            std::string::npos)
+  EXPECT_NE(
+      StaticTexts(box).find("Are you sure you want to remove Tarnlink and all of its components?"),
+      std::string::npos)
       << StaticTexts(box);
   PostMessageA(box, WM_CLOSE, 0, 0);  // the close box answers as No does
   EXPECT_EQ(untarn.WaitForExit(10000), 1602u);

@@ -3,9 +3,8 @@
 // strings, per-monitor DPI awareness), the icon with its images up to 256
 // pixels, and the version resource of the setup program, the product and its
 // uninstaller.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <string>
@@ -22,9 +21,11 @@ struct Program {
 };
 
 std::vector<Program> Programs() {
-  return {{TARN_SETUP_PROGRAM, "requireAdministrator", "Tarnlink Setup"},
-          {(fs::path(TARN_PAYLOAD_DIR) / "untarn.exe").string(), "requireAdministrator", "Tarnlink Uninstall"},
-          {(fs::path(TARN_PAYLOAD_DIR) / "Tarnlink.exe").string(), "asInvoker", "Tarnlink FTP client"}};
+  return {
+      {TARN_SETUP_PROGRAM, "requireAdministrator", "Tarnlink Setup"},
+      {(fs::path(TARN_PAYLOAD_DIR) / "untarn.exe").string(), "requireAdministrator",
+       "Tarnlink Uninstall"},
+      {(fs::path(TARN_PAYLOAD_DIR) / "Tarnlink.exe").string(), "asInvoker", "Tarnlink FTP client"}};
 }
 
 std::string Resource(HMODULE m, LPCSTR type, LPCSTR name) {
@@ -43,7 +44,8 @@ std::string VersionString(const std::string& file, const char* name) {
   char* value = nullptr;
   UINT length = 0;
   const std::string query = std::string("\\StringFileInfo\\040904E4\\") + name;
-  if (!VerQueryValueA(data.data(), query.c_str(), reinterpret_cast<void**>(&value), &length)) return "<missing>";
+  if (!VerQueryValueA(data.data(), query.c_str(), reinterpret_cast<void**>(&value), &length))
+    return "<missing>";
   return std::string(value);
 }
 
@@ -53,9 +55,12 @@ TEST(ProgramMarks, ManifestIconAndVersionOfEachProgram) {
     HMODULE m = LoadLibraryExA(p.path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(m, nullptr);
     const std::string manifest = Resource(m, MAKEINTRESOURCEA(24), MAKEINTRESOURCEA(1));
-    EXPECT_NE(manifest.find(std::string("level=\"") + p.level + "\""), std::string::npos) << manifest;
-    EXPECT_NE(manifest.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"), std::string::npos);  // Windows 10 and 11
-    EXPECT_NE(manifest.find("{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"), std::string::npos);  // Windows 7
+    EXPECT_NE(manifest.find(std::string("level=\"") + p.level + "\""), std::string::npos)
+        << manifest;
+    EXPECT_NE(manifest.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"),
+              std::string::npos);  // Windows 10 and 11
+    EXPECT_NE(manifest.find("{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"),
+              std::string::npos);  // Windows 7
     EXPECT_NE(manifest.find(">UTF-8</activeCodePage>"), std::string::npos) << manifest;
     EXPECT_NE(manifest.find(">PerMonitorV2,PerMonitor</dpiAwareness>"), std::string::npos);
     EXPECT_NE(manifest.find(">true/pm</dpiAware>"), std::string::npos);
@@ -65,7 +70,10 @@ TEST(ProgramMarks, ManifestIconAndVersionOfEachProgram) {
     ASSERT_GE(group.size(), 6u) << "no icon";
     std::string widths;
     for (size_t at = 6; at + 14 <= group.size(); at += 14)
-      widths += std::to_string(static_cast<unsigned char>(group[at]) ? static_cast<unsigned char>(group[at]) : 256) + " ";
+      widths += std::to_string(static_cast<unsigned char>(group[at])
+                                   ? static_cast<unsigned char>(group[at])
+                                   : 256) +
+                " ";
     EXPECT_EQ(widths, "16 20 24 32 40 48 64 256 ");
     FreeLibrary(m);
     EXPECT_EQ(VersionString(p.path, "ProductVersion"), "2.51");

@@ -77,7 +77,8 @@ TEST_F(Registration, UninstallEntryCarriesIconLocationSizeAndNoModifyOrRepair) {
   EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, kUninstall, "InstallLocation"), dir_.str());
   const auto dword = [](const char* name) {
     DWORD value = 0, size = sizeof value;
-    EXPECT_EQ(RegGetValueA(HKEY_LOCAL_MACHINE, kUninstall, name, RRF_RT_REG_DWORD, nullptr, &value, &size),
+    EXPECT_EQ(RegGetValueA(HKEY_LOCAL_MACHINE, kUninstall, name, RRF_RT_REG_DWORD, nullptr, &value,
+                           &size),
               ERROR_SUCCESS)
         << name;
     return value;
@@ -138,7 +139,8 @@ TEST_F(Registration, TheFtpValuesTakenOverAreKeptInTheUninstallEntry) {
     HKEY key = nullptr;
     ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
     const char command[] = "%ProgramFiles%\\browser.exe \"%1\"";
-    RegSetKeyValueA(key, "ftp\\shell\\open\\command", nullptr, REG_EXPAND_SZ, command, sizeof command);
+    RegSetKeyValueA(key, "ftp\\shell\\open\\command", nullptr, REG_EXPAND_SZ, command,
+                    sizeof command);
     RegCloseKey(key);
   }
   Run(ThisBuild());
@@ -150,7 +152,8 @@ TEST_F(Registration, TheFtpValuesTakenOverAreKeptInTheUninstallEntry) {
 
   Run(ThisBuild());
   TempDir other;
-  CreateRegistryEntries(ThisBuild(), other.str() + "\\", "C:\\WINDOWS\\", "", "", 0, log_, journal_);
+  CreateRegistryEntries(ThisBuild(), other.str() + "\\", "C:\\WINDOWS\\", "", "", 0, log_,
+                        journal_);
   EXPECT_EQ(ReadRegValue(HKEY_LOCAL_MACHINE, kUninstall, "PreviousFtpCommand").data,
             "%ProgramFiles%\\browser.exe \"%1\"");
   EXPECT_FALSE(ReadRegValue(HKEY_LOCAL_MACHINE, kUninstall, "PreviousFtpIcon").found);
@@ -197,7 +200,8 @@ TEST_F(Registration, WithoutRegisterExtTheFtpKeysStayAsTheyWere) {
 TEST_F(Registration, ASecondInstallationNamesTheNewLog) {
   Run(ThisBuild());
   TempDir other;
-  CreateRegistryEntries(ThisBuild(), other.str() + "\\", "C:\\WINDOWS\\", "", "", 0, log_, journal_);
+  CreateRegistryEntries(ThisBuild(), other.str() + "\\", "C:\\WINDOWS\\", "", "", 0, log_,
+                        journal_);
   EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, kUninstall, "UninstallString"),
             "\"C:\\WINDOWS\\untarn.exe\" " + other.str() + "\\install.log");
   EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, kAppPaths, "Path"), other.str());

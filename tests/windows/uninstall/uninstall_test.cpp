@@ -317,7 +317,8 @@ TEST_F(Installed, EmptyBackupGoesAndADestinationWithTheUsersFilesStays) {
 TEST_F(Installed, TheWorkDirectoryOfAStoppedSetupGoes) {
   const std::string work = dest_ + "\\" + kSetupWorkDirName;
   fs::create_directories(work);
-  for (const char* f : {"\\1.new", "\\2.old", "\\install.log"}) WriteFileBytes(work + f, BytesOf("left"));
+  for (const char* f : {"\\1.new", "\\2.old", "\\install.log"})
+    WriteFileBytes(work + f, BytesOf("left"));
   const UninstallReport report = Run();
   EXPECT_TRUE(report.Complete()) << FormatReport("TarnTest", report);
   EXPECT_FALSE(fs::exists(dest_));
