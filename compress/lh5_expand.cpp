@@ -318,6 +318,10 @@ template <bool kChecked>
       in += lz::RefillWindow(window, count, in);
     }
   };
+  // Each code's entry is looked up before the refill that follows the code
+  // before it: a refill only adds bits below those there are, and at least
+  // 12 are left (a code takes at most 44 of the 56 or more), so the lookup
+  // need not wait for the refill's load.
   refill();
   uint32_t e = st.wide_table[window >> (64 - kLiteralTableBits)];
   do {
@@ -329,8 +333,8 @@ template <bool kChecked>
       out += n;
       run -= n;
       drop(last ? (e >> kFirstBitsShift) & 31 : (e >> kBitsShift) & 31);
-      refill();
       e = st.wide_table[window >> (64 - kLiteralTableBits)];
+      refill();
       continue;
     }
     if (e & kTree) [[unlikely]] {
@@ -342,8 +346,8 @@ template <bool kChecked>
         *out++ = static_cast<uint8_t>(e);
         --run;
         drop((e >> kBitsShift) & 31);
-        refill();
         e = st.wide_table[window >> (64 - kLiteralTableBits)];
+        refill();
         continue;
       }
     }
@@ -366,8 +370,8 @@ template <bool kChecked>
     }
     // The next code's entry is loaded before the copy's stores, which it
     // would otherwise have to wait for.
-    refill();
     e = st.wide_table[window >> (64 - kLiteralTableBits)];
+    refill();
     lz::CopyMatch(out, distance, len);
     out += len;
     --run;
