@@ -83,21 +83,33 @@ void ExpandLZH(CodecFrame& frame, int32_t expanded_size) {
   uint16_t path[kPathCapacity];
 
   // DecodeSymbol: walk from the root, bit 0 to the first child, 1 to the
-  // second, noting the nodes passed; then the update, along that path.
-  const auto decode_symbol = [&]() __attribute__((always_inline)) {
+  // second, noting the nodes passed; then the update, along that path. The
+  // walk reads `from`, the bits as they were before this symbol's refill, of
+  // which `valid` are the stream's: a refill only adds bits below those, so
+  // the walk need not wait for the refill's load. A walk deeper than that
+  // (the first symbol, say) is taken again on the refilled bits.
+  const auto walk_tree = [&](uint64_t from, int& depth) __attribute__((always_inline)) {
     unsigned node = child[kRootNode];
-    int depth = 0;
-    uint64_t walk = bits;
+    depth = 0;
     for (;;) {
-      const unsigned next = node + static_cast<unsigned>(walk >> 63);
-      walk <<= 1;
+      const unsigned next = node + static_cast<unsigned>(from >> 63);
+      from <<= 1;
       if (depth < kPathCapacity) [[likely]]
         path[depth] = static_cast<uint16_t>(next);
       ++depth;
       node = child[next];
-      if (node >= kNodeCount) break;
+      if (node >= kNodeCount) return node;
     }
-    bits = walk;
+  };
+  const auto decode_symbol = [&](uint64_t from, int valid) __attribute__((always_inline)) {
+    int depth;
+    unsigned node = walk_tree(from, depth);
+    if (depth <= valid) [[likely]] {
+      bits <<= depth;
+    } else {
+      node = walk_tree(bits, depth);
+      bits = depth < 64 ? bits << depth : 0;  // as a bit at a time would leave it
+    }
     bit_count -= depth;
     const int symbol = static_cast<int>(node) - kNodeCount;
     if (depth <= kPathCapacity) [[likely]]
@@ -129,8 +141,10 @@ void ExpandLZH(CodecFrame& frame, int32_t expanded_size) {
     const int64_t left = expanded_size - before;
     uint8_t* const stop = left < limit - kMaxMatch - start ? start + left : limit - kMaxMatch;
     while (out < stop) {
+      const uint64_t unrefilled = bits;
+      const int valid = bit_count;
       refill();
-      const int symbol = decode_symbol();
+      const int symbol = decode_symbol(unrefilled, valid);
       if (symbol < 256) {
         *out++ = static_cast<uint8_t>(symbol);
         continue;
