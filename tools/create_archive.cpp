@@ -150,22 +150,22 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
         if (jobs.Stopping())
           percent = -1;  // another file failed the run: no need to finish this one
       };
-      const TArchiveWriter::FileSpec spec{f.stored_name, stamp.dos_date_time,
-                                          static_cast<int16_t>(stamp.attributes)};
+      const TArchiveWriter::FileSpec member{f.stored_name, stamp.dos_date_time,
+                                            static_cast<int16_t>(stamp.attributes)};
       const int64_t reserve = size + kFileRecordSize + static_cast<int64_t>(f.stored_name.size());
       if (jobs.Reserve(i, reserve)) {
         a.reserved = reserve;
         a.held = std::make_unique<TMemoryStream>();
         a.held->Data().reserve(static_cast<size_t>(reserve));
         TArchiveWriter writer(engine, *a.held);
-        a.record = writer.AddFile(spec, source, static_cast<int32_t>(size), opt.method);
+        a.record = writer.AddFile(member, source, static_cast<int32_t>(size), opt.method);
       } else {
         // Every file before this one is written, none after it will be
         // until it is: the archive is this thread's alone.
         straight = true;
         start = file.Position();
         TArchiveWriter writer(engine, file);
-        a.record = writer.AddFile(spec, source, static_cast<int32_t>(size), opt.method);
+        a.record = writer.AddFile(member, source, static_cast<int32_t>(size), opt.method);
       }
       // The engine takes a short read for the end of the input: a file that
       // shrank while it was read would be stored cut short.

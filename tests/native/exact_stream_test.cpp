@@ -82,9 +82,7 @@ TEST(ExactStreams, CorpusPrefixes) {
   const auto files = CorpusFiles();
   ASSERT_FALSE(files.empty()) << "the corpus is missing: build it first (see test.sh)";
   for (const auto& file : files) {
-    Bytes b = ReadFileBytes(file);
-    if (b.size() > (256u << 10)) b.resize(256u << 10);
-    ExpectExact("corpus-256k/" + file.filename().string(), b);
+    ExpectExact("corpus-256k/" + file.filename().string(), ReadFilePrefix(file, 256u << 10));
   }
 }
 

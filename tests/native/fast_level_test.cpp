@@ -65,9 +65,7 @@ TEST(FastLevel, CorpusPrefixesRoundTrip) {
   const auto files = CorpusFiles();
   ASSERT_FALSE(files.empty()) << "the corpus is missing: build it first (see test.sh)";
   for (const auto& file : files) {
-    Bytes b = ReadFileBytes(file);
-    if (b.size() > (256u << 10)) b.resize(256u << 10);
-    ExpectFastRoundTrip(file.filename().string(), b);
+    ExpectFastRoundTrip(file.filename().string(), ReadFilePrefix(file, 256u << 10));
   }
 }
 

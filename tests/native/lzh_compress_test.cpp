@@ -129,9 +129,7 @@ TEST(LzhCompress, StreamMatchesPlainCodecBitForBit) {
   }
   inputs.push_back({"table", table});
   for (const auto& file : CorpusFiles()) {
-    Bytes b = ReadFileBytes(file);
-    if (b.size() > 40000) b.resize(40000);
-    inputs.push_back({file.filename().string(), b});
+    inputs.push_back({file.filename().string(), ReadFilePrefix(file, 40000)});
   }
   for (const auto& [name, in] : inputs) {
     Bytes expect;
@@ -181,8 +179,7 @@ TEST(LzhCompress, RoundTripsCorpus) {
   const auto files = CorpusFiles();
   ASSERT_FALSE(files.empty()) << "the corpus is missing: build it first (see test.sh)";
   for (const auto& file : files) {
-    Bytes b = ReadFileBytes(file);
-    if (b.size() > (256u << 10)) b.resize(256u << 10);
+    const Bytes b = ReadFilePrefix(file, 256u << 10);
     try {
       ExpectRoundTrip(b, file.filename().string());
     } catch (const EUnableToCompress&) {

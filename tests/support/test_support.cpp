@@ -83,6 +83,12 @@ Bytes ReadFileBytes(const fs::path& p) {
   return Bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
 
+Bytes ReadFilePrefix(const fs::path& p, size_t max_bytes) {
+  Bytes b = ReadFileBytes(p);
+  if (b.size() > max_bytes) b.resize(max_bytes);
+  return b;
+}
+
 void WriteFileBytes(const fs::path& p, const Bytes& b) {
   std::ofstream f(p, std::ios::binary);
   f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));

@@ -21,6 +21,8 @@ Bytes TextLike(size_t n, uint32_t seed);
 uint32_t ByteSum(const Bytes& b);
 
 Bytes ReadFileBytes(const std::filesystem::path& p);
+// The file's first max_bytes bytes, or all of it when it is shorter.
+Bytes ReadFilePrefix(const std::filesystem::path& p, size_t max_bytes);
 void WriteFileBytes(const std::filesystem::path& p, const Bytes& b);
 
 // A fresh directory under the system's temporary directory, removed at the end.
