@@ -40,14 +40,21 @@ TARN_SOURCE_DIR=$root build/native/tests/engine_tests --gtest_brief=1 --gtest_al
   --gtest_filter='ExactStreams.DISABLED_WholeCorpus' || status=1
 echo "== Windows tests under Wine"
 ctest --preset windows -j 4 || status=1
+echo "== end to end"
 if [ -x tests/e2e/run.sh ]; then
-  echo "== end to end"
   tests/e2e/run.sh || status=1
+else
+  echo "end to end: FAILED (tests/e2e/run.sh is missing or not executable)"; status=1
 fi
 echo "== fuzz targets, briefly"
-for f in build/fuzz/fuzz/*_fuzz; do
-  [ -x "$f" ] || continue
-  name=$(basename "$f")
+# Every target in fuzz/ must have been built: a missing one fails, it is not
+# passed over.
+for src in fuzz/*_fuzz.cpp; do
+  name=$(basename "$src" .cpp)
+  f=build/fuzz/fuzz/$name
+  if [ ! -x "$f" ]; then
+    echo "$name: FAILED (not built: $f is missing)"; status=1; continue
+  fi
   mkdir -p "build/fuzz/corpus/$name"
   seeds=fuzz/corpus/$name
   [ -d "$seeds" ] || seeds=
