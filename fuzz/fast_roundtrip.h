@@ -15,6 +15,7 @@
 #include "compress/exceptions.h"
 #include "compress/stream.h"
 #include "compress/tcompress.h"
+#include "fuzz/fuzz_assert.h"
 #include "fuzz/fuzz_inputs.h"
 
 // plain(stream, size) expands a stream with the tests' plain expander.
@@ -32,15 +33,21 @@ void FastRoundTrip(const uint8_t* data, size_t size, uint8_t codec, Plain plain)
   int32_t check = 0;
   RunCodec(comp, back, packed, static_cast<int32_t>(coded.Data().size()), n, codec, check, pmExpand,
            false);
-  if (back.Data() != in || check != checksum) std::abort();
-  if (!in.empty() && plain(coded.Data(), in.size()) != in) std::abort();
+  FUZZ_ASSERT_SAME_BYTES(back.Data(), in, "fast round trip: expanded differs from the input");
+  FUZZ_ASSERT_MSG(check == checksum,
+                  "fast round trip: checksums of compression and expansion differ");
+  if (!in.empty())
+    FUZZ_ASSERT_SAME_BYTES(plain(coded.Data(), in.size()), in,
+                           "fast round trip: the plain expander reads another input");
 
   TMemoryStream bounded_src(in), bounded;
   try {
     RunCodec(comp, bounded, bounded_src, n, n, codec, checksum, pmCompress, false);
   } catch (const EUnableToCompress&) {
-    if (coded.Data().size() <= in.size()) std::abort();
+    FUZZ_ASSERT_MSG(coded.Data().size() > in.size(),
+                    "fast round trip: a stream that fits the bound raised EUnableToCompress");
     return;
   }
-  if (bounded.Data() != coded.Data()) std::abort();
+  FUZZ_ASSERT_SAME_BYTES(bounded.Data(), coded.Data(),
+                         "fast round trip: the bounded stream differs from the unbounded one");
 }

@@ -10,6 +10,7 @@
 #include "compress/exceptions.h"
 #include "compress/lh5_decode_table.h"
 #include "compress/lh5_huffman.h"
+#include "fuzz/fuzz_assert.h"
 
 using namespace lh5;
 
@@ -22,7 +23,8 @@ uint16_t Decode(uint32_t v, int n, int tablebits, const uint16_t* table, const D
   if (!(e & kTreeRootFlag)) return e;
   int node = e & kEntryValueMask;
   for (int bit = 15 - tablebits; node >= n; --bit) {
-    if (bit < 0 || node >= kTreeSize) __builtin_trap();  // a walk past 16 bits or out of the tree
+    FUZZ_ASSERT_MSG(bit >= 0 && node < kTreeSize,
+                    "LH5 decode table: a walk past 16 bits or out of the tree");
     node = (v >> bit) & 1 ? tree.right[node] : tree.left[node];
   }
   return LeafEntry(node, lengths[node]);
@@ -58,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       // A built code of two or more symbols is complete and must be accepted.
       int used = 0;
       for (uint8_t l : lengths) used += l != 0;
-      if (used >= 2) __builtin_trap();
+      FUZZ_ASSERT_MSG(used < 2,
+                      "LH5 decode table: a complete built code of two or more symbols refused");
     }
     return 0;
   }
@@ -78,8 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (uint32_t v = 0; v < 65536; v += tablebits == kSmallTableBits ? 1 : 3) {
     const uint16_t e = Decode(v, n, tablebits, table.data(), tree, lengths.data());
     const int s = e & kEntryValueMask, len = e >> kEntryLengthShift;
-    if (s >= n || len != lengths[s] || len == 0) __builtin_trap();
-    if ((v >> (16 - len)) != (code_of[s] >> (16 - len))) __builtin_trap();
+    FUZZ_ASSERT_MSG(s < n && len == lengths[s] && len != 0,
+                    "LH5 decode table: a pattern decodes to a symbol of another length");
+    FUZZ_ASSERT_MSG(
+        (v >> (16 - len)) == (code_of[s] >> (16 - len)),
+        "LH5 decode table: a pattern decodes to another symbol than its canonical code");
   }
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "compress/exceptions.h"
 #include "compress/stream.h"
 #include "compress/tcompress.h"
+#include "fuzz/fuzz_assert.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
@@ -26,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const EBadChecksum&) {
     return 0;
   }
-  if (dst.Data().size() < static_cast<size_t>(expanded)) __builtin_trap();  // a short result
+  FUZZ_ASSERT_MSG(dst.Data().size() >= static_cast<size_t>(expanded),
+                  "LH5 expansion: a short result without an error");
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "compress/codec_frame.h"
 #include "compress/stream.h"
 #include "compress/tcompress.h"
+#include "fuzz/fuzz_assert.h"
 #include "fuzz/fuzz_inputs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -21,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TMemoryStream packed(coded.Data()), back;
   RunCodec(comp, back, packed, static_cast<int32_t>(coded.Data().size()),
            static_cast<int32_t>(in.size()), 4, checksum, pmExpand, false);
-  if (back.Data() != in) std::abort();
+  FUZZ_ASSERT_SAME_BYTES(back.Data(), in, "LH5 round trip: expanded differs from the input");
   return 0;
 }

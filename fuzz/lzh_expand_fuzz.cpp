@@ -12,6 +12,7 @@
 #include "compress/exceptions.h"
 #include "compress/stream.h"
 #include "compress/tcompress.h"
+#include "fuzz/fuzz_assert.h"
 #include "tests/support/lzh_reference.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -28,10 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   const size_t got = out.Data().size();
-  if (expanded_size == 0 ? got != 0
-                         : got < static_cast<size_t>(expanded_size) || got >= expanded_size + 60u)
-    std::abort();
+  FUZZ_ASSERT_MSG(expanded_size == 0
+                      ? got == 0
+                      : got >= static_cast<size_t>(expanded_size) && got < expanded_size + 60u,
+                  "LZH expansion: output size outside [expanded size, one match beyond]");
   const lzh_reference::Bytes stream(data + 2, data + size);
-  if (out.Data() != lzh_reference::Expand(stream, expanded_size)) std::abort();
+  FUZZ_ASSERT_SAME_BYTES(out.Data(), lzh_reference::Expand(stream, expanded_size),
+                         "LZH expansion: output differs from the plain expander's");
   return 0;
 }

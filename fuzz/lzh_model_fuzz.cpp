@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "compress/lzh_model.h"
+#include "fuzz/fuzz_assert.h"
 #include "tests/support/lzh_reference.h"
 
 namespace {
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto ref = std::make_unique<lzh_reference::Model>();
   model->InitModel();
   ref->Init();
-  if (!Same(*model, *ref)) std::abort();
+  FUZZ_ASSERT_MSG(Same(*model, *ref), "LZH model: the initial tree differs from the plain model's");
   std::vector<uint16_t> path;
   for (size_t i = 0; i + 1 < size; i += 2) {
     const int symbol = (data[i] | ((data[i + 1] & 1) << 8)) % lzh::kSymbolCount;
@@ -52,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       ref->Update(symbol);
     }
-    if (!Same(*model, *ref)) std::abort();
+    FUZZ_ASSERT_MSG(Same(*model, *ref),
+                    "LZH model: the tree differs from the plain model's after an update");
   }
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "compress/exceptions.h"
 #include "compress/stream.h"
 #include "compress/tcompress.h"
+#include "fuzz/fuzz_assert.h"
 #include "tests/support/lzh_reference.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -22,14 +23,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     RunCodec(comp, packed, src, n, n, 2, sum, pmCompress, false);
   } catch (const EUnableToCompress&) {
-    if (expect.size() <= size) std::abort();
+    FUZZ_ASSERT_MSG(expect.size() > size,
+                    "LZH round trip: EUnableToCompress for a stream that shrinks");
     return 0;
   }
-  if (packed.Data() != expect) std::abort();
+  FUZZ_ASSERT_SAME_BYTES(packed.Data(), expect,
+                         "LZH round trip: stream differs from the plain codec's");
   TReadOnlyMemoryStream in(packed.Data().data(), static_cast<int64_t>(packed.Data().size()));
   TMemoryStream out;
   int32_t check = 0;
   RunCodec(comp, out, in, static_cast<int32_t>(packed.Data().size()), n, 2, check, pmExpand, false);
-  if (out.Data() != input || check != sum) std::abort();
+  FUZZ_ASSERT_SAME_BYTES(out.Data(), input, "LZH round trip: expanded differs from the input");
+  FUZZ_ASSERT_MSG(check == sum, "LZH round trip: checksums of compression and expansion differ");
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "compress/exceptions.h"
 #include "compress/stream.h"
 #include "compress/tcompress.h"
+#include "fuzz/fuzz_assert.h"
 
 namespace {
 
@@ -59,9 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Bytes stream(data, data + size);
   bool shrank = false;
   const Bytes expanded = Run(stream, pmExpand, shrank);
-  if (expanded != PlainExpand(data, size)) std::abort();
+  FUZZ_ASSERT_SAME_BYTES(expanded, PlainExpand(data, size),
+                         "RLE expansion: output differs from the plain expander's");
   const Bytes packed = Run(expanded, pmCompress, shrank);
   if (!shrank) return 0;  // does not shrink: stored as it is
-  if (Run(packed, pmExpand, shrank) != expanded) std::abort();
+  FUZZ_ASSERT_SAME_BYTES(Run(packed, pmExpand, shrank), expanded,
+                         "RLE round trip: expanded differs from the input");
   return 0;
 }
