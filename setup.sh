@@ -13,6 +13,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   gzip pigz bc valgrind
+  # the end-to-end tests are a pytest suite
+  python3-pytest
   # references of the benchmarks: libdeflate in-process and its gzip
   libdeflate-dev libdeflate-tools
   # the benchmark corpus is built from these packages' files

@@ -1,7 +1,8 @@
 # Shell helpers for running the Windows programs under Wine from outside: a
 # display, fresh Wine prefixes, a program started in the background, the robot,
-# screenshots, and cleanup on every way out. Sourced by tests/e2e/run.sh and by
-# the root run.sh; the caller sets `set -euo pipefail`.
+# screenshots, and cleanup on every way out. Sourced by the root run.sh and by
+# test.sh (the end-to-end suite has the same in Python, tests/e2e/harness/);
+# the caller sets `set -euo pipefail`.
 
 e2e_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
