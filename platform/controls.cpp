@@ -129,6 +129,10 @@ void TWinControl::RegisterOwnClass(const char* class_name) {
 }
 
 void TWinControl::CreateHandle(const char* class_name, DWORD style, DWORD ex_style, HWND owner) {
+  // One window per object: a second one would leave the first pointing at
+  // this object after it has let go of it.
+  if (handle_) throw EWindowError(msg::kWindowCreatedTwice);
+  if (Parent() && !Parent()->Handle()) throw EWindowError(msg::kParentWithoutWindow);
   own_class_ = IsOwnClass(class_name);
   HWND parent_window = owner;
   HMENU id = nullptr;

@@ -11,4 +11,8 @@ class EWindowError : public Exception {
 namespace msg {
 inline constexpr const char* kCreateWindowFailed = "Error creating window";
 inline constexpr const char* kRegisterClassFailed = "Error registering window class";
+// Misuses that would leave a window whose messages reach the wrong object.
+inline constexpr const char* kWindowCreatedTwice = "A control's window was created twice";
+inline constexpr const char* kParentWithoutWindow =
+    "A control's window was created before its parent's";
 }  // namespace msg

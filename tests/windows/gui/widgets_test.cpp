@@ -11,6 +11,8 @@
 #include "platform/file_ctrls.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
+#include "platform/gui_errors.h"
+#include "platform/std_ctrls.h"
 #include "tests/windows/gui/gui_test_support.h"
 
 namespace {
@@ -37,6 +39,28 @@ INSTANTIATE_TEST_SUITE_P(
                       MinimizeCase{"C:\\a\\bb\\ccc\\name", 15, "C:\\...\\ccc\\name"},
                       MinimizeCase{"C:\\a\\bb\\ccc\\name", 11, "C:\\...\\name"},
                       MinimizeCase{"C:\\a\\bb\\ccc\\name", 3, "...\\name"}));
+
+// A control whose window is made again, as a faulty subclass would.
+class TRecreatedLabel : public TLabel {
+ public:
+  using TLabel::TLabel;
+  void CreateAgain() { CreateHandle("STATIC", SS_LEFT, 0); }
+};
+
+TEST(WinControl, RefusesASecondWindowForOneObject) {
+  TApplication app;
+  gui_test::TestForm form(100, 40);
+  TRecreatedLabel label(&form);
+  const HWND first = label.Handle();
+  try {
+    label.CreateAgain();
+    FAIL() << "a second window was made";
+  } catch (const EWindowError& e) {
+    EXPECT_STREQ(e.what(), "A control's window was created twice");
+  }
+  EXPECT_EQ(label.Handle(), first);
+  EXPECT_EQ(TWinControl::FromHandle(first), &label);
+}
 
 TEST(DirLabel, HoldsTheFullPathAndShowsItShortened) {
   TApplication app;
