@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cctype>
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "platform/dialogs.h"
 #include "setup/command_line.h"
 #include "setup/copy_form.h"
+#include "setup/exit_status.h"
 #include "setup/main_form.h"
 #include "setup/silent_setup.h"
 #include "shell/uptshell95.h"
@@ -47,18 +49,18 @@ bool AsksForSilence(const std::string& tail) {
   return padded.find(" /S ") != std::string::npos;
 }
 
-}  // namespace
-
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
+// The setup itself; an exception that leaves it is the caller's.
+int RunSetup(const std::string& tail) {
   UPTShell95 com;
   TApplication app;
   app.Initialize();
   const TSetupControl settings = BuildSetupControl();
-  const std::string tail = command_line ? command_line : "";
   try {
     SetupOptions = ParseSetupCommandLine(tail);
   } catch (const EInvalidCommandLine& e) {
-    if (!AsksForSilence(tail))
+    if (AsksForSilence(tail))
+      SayOnStandardError(e.what());
+    else
       ShowMessageDlg(std::string(e.what()) + "\r\n\r\n" + SetupUsage(settings.ProgramName),
                      TMsgDlgType::mtError);
     return kExitInvalidCommandLine;
@@ -70,19 +72,44 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
   }
   const TSingleSetup single(settings.ProgramName);
   if (!single.First()) {
-    if (!SetupOptions.silent)
-      app.ShowException(std::runtime_error(
-          settings.ProgramName + " Setup is already running. Finish or cancel it first."));
+    const std::string text =
+        settings.ProgramName + " Setup is already running. Finish or cancel it first.";
+    if (SetupOptions.silent)
+      SayOnStandardError(text);
+    else
+      app.ShowException(std::runtime_error(text));
     return kExitAlreadyRunning;
   }
   if (SetupOptions.silent) return RunSilentSetup(SetupOptions, settings);
   try {
     app.CreateForm<TfrmMain>();
     app.CreateForm<TfrmCopy>();
+    app.Run();
   } catch (const std::exception& e) {
     app.ShowException(e);
-    return 1;
+    return kExitFailed;
   }
-  app.Run();
   return ExitStatus;
+}
+
+// The last line: whatever ends the program without its own handling ends it
+// with the failure status, never with the runtime's abort.
+[[noreturn]] void EndOnUnhandledException() {
+  SayOnStandardError("Setup stopped on an unexpected error.");
+  ExitProcess(kExitFailed);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
+  std::set_terminate(EndOnUnhandledException);
+  const std::string tail = command_line ? command_line : "";
+  try {
+    return RunSetup(tail);
+  } catch (const std::exception& e) {
+    SayOnStandardError(std::string("Setup stopped: ") + e.what());
+  } catch (...) {
+    SayOnStandardError("Setup stopped on an unexpected error.");
+  }
+  return kExitFailed;
 }
