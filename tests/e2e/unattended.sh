@@ -11,6 +11,8 @@ unattended_runs=(
   "silent-install-dir|0"
   "silent-locked|1603"
   "silent-unknown-option|1639"
+  "silent-refused-paths|1639"
+  "silent-slashes|0"
   "help-option|0"
   "unknown-option|1639"
   "silent-uninstall|0"
@@ -48,6 +50,69 @@ check_silent_locked() {
   grep -qF 'Error: Setup cannot create the directory C:\Program Files\Tarnlink\~Setup.tmp: Access denied.' \
     "$1/drive_c/setup.log" || { check_fail "setup.log: $(cat "$1/drive_c/setup.log")"; return 1; }
   check_prefix_unchanged "$1" '^\+ f \./setup\.log$'
+}
+
+# Command lines of a silent setup that name a log or a destination it must
+# not use: OPTIONS|EXIT|MESSAGE, each refused with its message on standard
+# error, before anything is written. run.sh runs the first, the robot the
+# others; the prefix is compared once after all of them, and the files the
+# log rows aim at keep their bytes.
+refused_command_lines=(
+  '/LOG=C:\windows|1639|Setup cannot write its log to C:\windows: it is a directory.'
+  '/LOG=C:\nodir\x.log|1639|Setup cannot write its log to C:\nodir\x.log: its directory does not exist.'
+  '/LOG=C:\link.log|1639|Setup cannot write its log to C:\link.log: it is reached through a link (it is C:\victim.txt).'
+  '/LOG=C:\windows\win.ini|1639|Setup cannot write its log to C:\windows\win.ini: it is a file that is not an earlier log of this program.'
+  '/D=rel\dir|1639|The destination rel\dir cannot be used: it is not a full path on a drive (C:\...) or a share (\\server\share\...).'
+  '/D=C:\ads:stream|1639|The destination C:\ads:stream cannot be used: it names a stream (":" after the drive'"'"'s).'
+  '/D=C:\|1639|The destination C:\ cannot be used: it is the root of a drive or share.'
+  '/D=C:\a\..\..\b|1639|The destination C:\a\..\..\b cannot be used: it has a ".." part.'
+  '/D=C:\Program Files\Tarnlink\..\..\windows|1639|The destination C:\Program Files\Tarnlink\..\..\windows cannot be used: it has a ".." part.'
+  '/D=C:\a*|1639|The destination C:\a* cannot be used: it holds a wildcard or a character that no name holds.'
+  '/D=\\srv\share\x|1603|Error: Setup cannot create the directory \\srv\share\x: '
+  '/USER=anna /PASSFILE=C:\empty.txt|1603|Error: The first line of C:\empty.txt is empty: it must hold the FTP password.'
+)
+# The rows that need the build asking for credentials start that one.
+TARN_CUSTOM_SETUP_PROGRAM=$(e2e_winpath "$build/setup/SetupProgCustom.exe")
+export TARN_CUSTOM_SETUP_PROGRAM
+refused_options() { printf "%s" "${1%%|*}"; }
+args_silent_refused_paths() { printf '%s\n' /S "$(refused_options "${refused_command_lines[0]}")"; }
+prepare_silent_refused_paths() {
+  printf 'keep me\r\n' >"$1/drive_c/victim.txt"
+  ln -s victim.txt "$1/drive_c/link.log"
+  : >"$1/drive_c/empty.txt"
+  snapshot_before "$1"
+  sha256sum "$1/drive_c/victim.txt" "$1/drive_c/windows/win.ini" >"$(snapshot_of "$1" before).sums"
+}
+script_silent_refused_paths() {
+  local row options exit program
+  {
+    echo "no-windows-until-exit SetupProg.exe"
+    for row in "${refused_command_lines[@]:1}"; do
+      options=$(refused_options "$row") exit=${row#*|}
+      program=%TARN_SETUP_PROGRAM%
+      [[ $options == /USER=* ]] && program=%TARN_CUSTOM_SETUP_PROGRAM%
+      options=${options//\\/\\\\} options=${options//\"/\\\"}
+      printf 'start "%s /S %s"\nexpect-exit %s\n' "$program" "$options" "${exit%%|*}"
+    done
+  } >"$1/silent-refused-paths.robot"
+}
+check_silent_refused_paths() {
+  local row said
+  said=$(cat "$work/silent-refused-paths.program.log" "$work/silent-refused-paths.robot.log")
+  for row in "${refused_command_lines[@]}"; do
+    grep -qF -- "${row#*|*|}" <<<"$said" || { check_fail "not said: ${row#*|*|}"; return 1; }
+  done
+  sha256sum -c --quiet "$(snapshot_of "$1" before).sums" || { check_fail "a file the log rows named changed"; return 1; }
+  check_prefix_unchanged "$1"
+}
+
+# Forward slashes and a separator at the end: installed as with backslashes
+# (the robot checks the uninstall entry), the log in the canonical form.
+args_silent_slashes() { printf '%s\n' /S '/D=C:/Other Dir/Tarnlink/'; }
+script_silent_slashes() { cp "$scenario_dir/silent-install-dir.robot" "$1/silent-slashes.robot"; }
+check_silent_slashes() {
+  local log="$1/drive_c/Other Dir/Tarnlink/install.log"
+  grep -qF 'Copy: C:\Other Dir\Tarnlink\Tarnlink.exe' "$log" || { check_fail "install.log: $(cat "$log")"; return 1; }
 }
 
 args_silent_unknown_option() { printf '%s\n' /S /X; }
