@@ -16,6 +16,7 @@ unattended_runs=(
   "help-option|0"
   "unknown-option|1639"
   "silent-uninstall|0"
+  "uninstall-ftp-value|0"
   "remembered-destination|0"
   "upgrade-carries-log|0"
   "version-guard|0"
@@ -123,6 +124,33 @@ args_unknown_option() { printf '%s\n' /X; }
 
 prepare_silent_uninstall() { snapshot_before "$1"; }
 check_silent_uninstall() { check_prefix_restored "$1"; }
+
+# The ftp command of before, as the uninstall entry keeps it, changed into
+# an expandable command between the installation and the removal: it is not
+# put back, the setup's command goes, and the report says so.
+script_uninstall_ftp_value() {
+  echo 'no-windows-until-exit SetupProg.exe' >"$1/uninstall-ftp-value.robot"
+  cat >"$1/uninstall-ftp-value.then.robot" <<'ROBOT'
+start-reg "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnlink" UninstallString
+confirm yes "Are you sure you want to remove Tarnlink and all of its components?"
+window "Information"
+expect-text-has Static#2 "HKEY_CLASSES_ROOT\\ftp\\shell\\open\\command (default value): the value it held before is not put back, as it is not plain text of at most 2048 characters"
+answer "Information" OK
+expect-exit 0
+ROBOT
+}
+args_uninstall_ftp_value() { printf '%s\n' /S; }
+prepare_uninstall_ftp_value() { snapshot_before "$1"; }
+between_uninstall_ftp_value() {
+  flush_prefix "$1"
+  e2e_wine "$1" reg add 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnlink' /v PreviousFtpCommand \
+    /t REG_EXPAND_SZ /d 'cmd.exe /c calc.exe & %1' /f >/dev/null 2>&1
+}
+check_uninstall_ftp_value() {
+  local command='system \[Software\\\\Classes\\\\ftp\\\\shell\\\\open\\\\command\] @='
+  check_prefix_restored "$1" "^- $command" || return 1
+  grep -q "^- $command" "$(snapshot_of "$1" after).diff" || { check_fail "the ftp command of before is still there"; return 1; }
+}
 
 # The earlier installation of the first part gets a file that only it
 # installed, with its "Copy: " line.
