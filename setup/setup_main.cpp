@@ -3,8 +3,9 @@
 // main window and delivers the message that starts the wizard. The command
 // line's options (setup/command_line.h) may ask for the list of options, a
 // destination, or an installation without any window. One setup of the
-// product runs at a time; the exit status says how the setup ended
-// (setup/exit_status.h).
+// product runs at a time (platform/single_instance.h); the exit status says
+// how the setup ended (setup/exit_status.h), also when something fails that
+// nothing else caught.
 #include <windows.h>
 
 #include <cctype>
@@ -14,6 +15,7 @@
 
 #include "platform/application.h"
 #include "platform/dialogs.h"
+#include "platform/single_instance.h"
 #include "setup/command_line.h"
 #include "setup/copy_form.h"
 #include "setup/exit_status.h"
@@ -22,24 +24,6 @@
 #include "shell/uptshell95.h"
 
 namespace {
-
-// Held while the setup runs; a second setup of the product finds it.
-class TSingleSetup {
- public:
-  explicit TSingleSetup(const std::string& product)
-      : mutex_(CreateMutexA(nullptr, FALSE, ("Local\\" + product + " Setup").c_str())),
-        first_(mutex_ && GetLastError() != ERROR_ALREADY_EXISTS) {}
-  ~TSingleSetup() {
-    if (mutex_) CloseHandle(mutex_);
-  }
-  TSingleSetup(const TSingleSetup&) = delete;
-  TSingleSetup& operator=(const TSingleSetup&) = delete;
-  bool First() const { return first_; }
-
- private:
-  HANDLE mutex_;
-  bool first_;
-};
 
 // True when the command tail asks for silence, even where the rest of it
 // cannot be read: then nothing may be shown.
@@ -70,7 +54,7 @@ int RunSetup(const std::string& tail) {
       ShowMessageDlg(SetupUsage(settings.ProgramName), TMsgDlgType::mtInformation);
     return kExitInstalled;
   }
-  const TSingleSetup single(settings.ProgramName);
+  const TSingleInstance single(settings.ProgramName + " Setup");
   if (!single.First()) {
     const std::string text =
         settings.ProgramName + " Setup is already running. Finish or cancel it first.";
