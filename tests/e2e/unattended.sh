@@ -17,6 +17,8 @@ unattended_runs=(
   "unknown-option|1639"
   "silent-uninstall|0"
   "uninstall-ftp-value|0"
+  "second-uninstall|0"
+  "foreign-mutex|0"
   "remembered-destination|0"
   "upgrade-carries-log|0"
   "version-guard|0"
@@ -151,6 +153,42 @@ check_uninstall_ftp_value() {
   check_prefix_restored "$1" "^- $command" || return 1
   grep -q "^- $command" "$(snapshot_of "$1" after).diff" || { check_fail "the ftp command of before is still there"; return 1; }
 }
+
+# Two removals at once: the first waits at its question, the quiet one
+# started meanwhile ends at once with 1618 and removes nothing; the first
+# then removes everything.
+script_second_uninstall() {
+  echo 'no-windows-until-exit SetupProg.exe' >"$1/second-uninstall.robot"
+  cat >"$1/second-uninstall.then.robot" <<'ROBOT'
+start-reg "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnlink" UninstallString
+window "Confirm"
+start-reg "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnlink" QuietUninstallString
+expect-exit 1618
+expect-file "C:\\Program Files\\Tarnlink\\install.log" file
+confirm yes "Are you sure you want to remove Tarnlink and all of its components?"
+window "Information"
+answer "Information" OK
+wait-exit untarn.exe
+ROBOT
+}
+args_second_uninstall() { printf '%s\n' /S; }
+prepare_second_uninstall() { snapshot_before "$1"; }
+check_second_uninstall() { check_prefix_restored "$1"; }
+
+# Another program holds the setup's name, in its earlier form and in the
+# global one, as any program may make them: the setup installs all the same.
+args_foreign_mutex() { printf '%s\n' /S '/?'; }
+script_foreign_mutex() {
+  cat >"$1/foreign-mutex.robot" <<'ROBOT'
+wait-exit SetupProg.exe
+hold-mutex "Local\\Tarnlink Setup"
+hold-mutex "Global\\Tarnlink Setup"
+start "%TARN_SETUP_PROGRAM% /S"
+timeout 120
+expect-exit 0
+ROBOT
+}
+check_foreign_mutex() { check_installed "$1"; }
 
 # The earlier installation of the first part gets a file that only it
 # installed, with its "Copy: " line.
