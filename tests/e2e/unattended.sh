@@ -1,8 +1,10 @@
 # shellcheck shell=bash disable=SC2154  # $build and $work come from run.sh
 # Unattended installations and upgrades: the setup program's options (a
-# silent installation and its log, a destination, the list of options), the
-# uninstaller's quiet command, the earlier installation's place proposed, an
-# upgrade's log keeping the earlier version's files, and the version guard.
+# silent installation and its log, a destination, the list of options, the
+# logs and destinations refused), the uninstaller's quiet command, the
+# earlier installation's place proposed, an upgrade's log keeping the earlier
+# version's files, the version guard, the ftp values put back, and one setup
+# and one removal at a time.
 # Sourced by run.sh after install_checks.sh.
 
 # NAME|EXIT: the setup program's exit status; args_NAME gives its arguments.
