@@ -121,6 +121,16 @@ std::vector<std::string> PartsFrom(const std::string& path, size_t at) {
   return parts;
 }
 
+// CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9, with or without an
+// extension: Win32 takes such a part for the device, wherever it stands.
+bool IsDeviceName(const std::string& part) {
+  std::string base = UpperAZ(part.substr(0, part.find('.')));
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
+  return base.size() == 4 && (base.rfind("COM", 0) == 0 || base.rfind("LPT", 0) == 0) &&
+         base[3] >= '1' && base[3] <= '9';
+}
+
 TCheckedDirectory Refused(std::string problem) {
   return {std::string(), std::move(problem)};
 }
@@ -161,6 +171,7 @@ TCheckedDirectory CheckDirectoryPath(const std::string& given) {
     if (dots_and_blanks && part.find("..") != std::string::npos)
       return Refused("it has a \"..\" part");
     while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.pop_back();
+    if (IsDeviceName(part)) return Refused("it has a part that names a device (" + part + ")");
     if (!part.empty()) path += "\\" + part;
   }
   if (path == root) return Refused("it is the root of a drive or share");

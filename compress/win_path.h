@@ -142,8 +142,9 @@ std::vector<std::string> MissingDirectories(const std::string& dir, TDirectoryWa
 // ("C:\...") or a share ("\\server\share\..."), with either slash, below the
 // root. Its canonical form has backslashes only, no empty or "." parts and no
 // separator at its end, and each part without the dots and blanks at its end
-// (the system drops them); parts of dots (".."), streams and device names are
-// refused, not resolved, so that the path names the place it seems to name.
+// (the system drops them); parts of dots (".."), streams and the names of
+// devices (CON, NUL, COM1 ...) are refused, not resolved, so that the path
+// names the place it seems to name.
 //   "C:\Program Files\Tarnlink"      -> "C:\Program Files\Tarnlink"
 //   "C:/fwd/slash/"                  -> "C:\fwd\slash"
 //   "c:\a\\.\b. "                    -> "c:\a\b"
@@ -156,9 +157,10 @@ std::vector<std::string> MissingDirectories(const std::string& dir, TDirectoryWa
 //   "C:\a*", "C:\a?", "C:\a<b", "C:\a|b", "C:\a\"b", "C:\a\tb"
 //                                    -> refused: a wildcard or a character
 //                                       no name holds
+//   "C:\a\CON", "C:\nul.txt\b", "C:\COM1 "  -> refused: a device's name
 // The canonical form of an accepted path is accepted as itself.
 struct TCheckedDirectory {
   std::string path;     // canonical; empty when refused
-  std::string problem;  // why it is refused, in words ("it is a drive's root"); empty when not
+  std::string problem;  // why it is refused, in words ("it is the root of a drive or share")
 };
 TCheckedDirectory CheckDirectoryPath(const std::string& given);

@@ -203,6 +203,11 @@ TEST(WinPath, DirectoryPathsFromOutside) {
       {"C:\\a\\\"b", "", character},
       {"C:\\a\\\tb", "", character},
       {"C:\\a\\\x7F", "", character},
+      {"C:\\a\\CON", "", "it has a part that names a device (CON)"},
+      {"C:\\nul.txt\\b", "", "it has a part that names a device (nul.txt)"},
+      {"C:\\COM1 ", "", "it has a part that names a device (COM1)"},
+      {"\\\\srv\\share\\LPT9", "", "it has a part that names a device (LPT9)"},
+      {"C:\\CONSOLE\\COM10\\LPT0\\NULL", "C:\\CONSOLE\\COM10\\LPT0\\NULL", ""},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.given);
