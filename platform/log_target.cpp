@@ -66,14 +66,14 @@ TLogTarget OpenLogTarget(const std::string& path, const std::string& signature) 
     return Refused("it is a directory");
   if (by_name != INVALID_FILE_ATTRIBUTES && (by_name & FILE_ATTRIBUTE_REPARSE_POINT))
     return Refused("it is a link");
-  const DWORD access = GENERIC_READ | GENERIC_WRITE | DELETE;
+  const DWORD access = GENERIC_READ | GENERIC_WRITE;
   THandle h = OpenFileHandle(path, access, FILE_SHARE_READ, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
   bool made = false;
   if (!h.valid() && GetLastError() == ERROR_FILE_NOT_FOUND) {
     // CREATE_NEW makes no file through a link that leads nowhere: the name
     // then exists, and the open fails.
-    h = OpenFileHandle(path, access, FILE_SHARE_READ, CREATE_NEW,
+    h = OpenFileHandle(path, access | DELETE, FILE_SHARE_READ, CREATE_NEW,
                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
     made = h.valid();
   }
