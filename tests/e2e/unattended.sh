@@ -73,6 +73,7 @@ refused_command_lines=(
   '/D=C:\a\..\..\b|1639|The destination C:\a\..\..\b cannot be used: it has a ".." part.'
   '/D=C:\Program Files\Tarnlink\..\..\windows|1639|The destination C:\Program Files\Tarnlink\..\..\windows cannot be used: it has a ".." part.'
   '/D=C:\a*|1639|The destination C:\a* cannot be used: it holds a wildcard or a character that no name holds.'
+  '/D=C:\Tarn\CON|1639|The destination C:\Tarn\CON cannot be used: it has a part that names a device (CON).'
   '/D=\\srv\share\x|1603|Error: Setup cannot create the directory \\srv\share\x: '
   '/USER=anna /PASSFILE=C:\empty.txt|1603|Error: The first line of C:\empty.txt is empty: it must hold the FTP password.'
 )
