@@ -50,6 +50,14 @@ int CompareFileNames(const std::string& a, const std::string& b) {
 
 namespace {
 
+// "\\srv\share": two backslashes, a server, one backslash, a share.
+bool IsShareRoot(const std::string& path) {
+  if (path.size() < 5 || path[0] != '\\' || path[1] != '\\') return false;
+  const size_t share = path.find('\\', 2);
+  return share != std::string::npos && share > 2 && share + 1 < path.size() &&
+         path.find('\\', share + 1) == std::string::npos;
+}
+
 // kStoredName: a loop, so that a path thousands of directories deep cannot
 // exhaust the stack; every directory on the way is a prefix of dir.
 void StoredNameWalk(const std::string& dir, const std::function<bool(const std::string&)>& exists,
@@ -70,7 +78,7 @@ void Win32PathWalk(const std::string& dir, const std::function<bool(const std::s
   for (std::string d = WithoutTrailingSeparators(dir, kBackslash); !d.empty() && !exists(d);) {
     missing.push_back(d);
     std::string parent = ParentDirectory(d);
-    if (parent.size() < 3 || parent == d) break;
+    if (parent.size() < 3 || parent == d || IsShareRoot(parent)) break;
     d = std::move(parent);
   }
 }
@@ -86,4 +94,86 @@ std::vector<std::string> MissingDirectories(const std::string& dir, TDirectoryWa
     Win32PathWalk(dir, exists, missing);
   std::reverse(missing.begin(), missing.end());
   return missing;
+}
+
+namespace {
+
+bool IsSlash(char c) {
+  return c == '\\' || c == '/';
+}
+
+// A character that no name on a Windows drive or share holds: control
+// characters, the wildcards and the characters the system reserves.
+bool IsForbiddenInName(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u < 0x20 || u == 0x7F || std::string_view("<>\"|?*").find(c) != std::string_view::npos;
+}
+
+// The parts of path from at on, split at either slash.
+std::vector<std::string> PartsFrom(const std::string& path, size_t at) {
+  std::vector<std::string> parts;
+  while (at <= path.size()) {
+    size_t end = at;
+    while (end < path.size() && !IsSlash(path[end])) ++end;
+    parts.push_back(path.substr(at, end - at));
+    at = end + 1;
+  }
+  return parts;
+}
+
+// CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9, with or without an
+// extension: Win32 takes such a part for the device, wherever it stands.
+bool IsDeviceName(const std::string& part) {
+  std::string base = UpperAZ(part.substr(0, part.find('.')));
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
+  return base.size() == 4 && (base.rfind("COM", 0) == 0 || base.rfind("LPT", 0) == 0) &&
+         base[3] >= '1' && base[3] <= '9';
+}
+
+TCheckedDirectory Refused(std::string problem) {
+  return {std::string(), std::move(problem)};
+}
+
+}  // namespace
+
+TCheckedDirectory CheckDirectoryPath(const std::string& given) {
+  const auto not_full = [] {
+    return Refused(
+        "it is not a full path on a drive (C:\\...) or a share (\\\\server\\share\\...)");
+  };
+  std::string root;
+  size_t at = 0;
+  const auto letter = static_cast<unsigned char>(given.empty() ? 0 : given[0]) | 0x20;
+  if (given.size() >= 3 && letter >= 'a' && letter <= 'z' && given[1] == ':' && IsSlash(given[2])) {
+    root = given.substr(0, 2);
+    at = 3;
+  } else if (given.size() >= 2 && IsSlash(given[0]) && IsSlash(given[1])) {
+    // "\\server\share": the device forms "\\?\" and "\\.\" are not shares.
+    const std::vector<std::string> head = PartsFrom(given, 2);
+    const auto no_name = [](const std::string& s) {
+      return s == "?" || s.find_first_not_of(". ") == std::string::npos;
+    };
+    if (head.size() < 2 || no_name(head[0]) || no_name(head[1])) return not_full();
+    root = "\\\\" + head[0] + "\\" + head[1];
+    at = 2 + head[0].size() + 1 + head[1].size() + 1;
+  } else {
+    return not_full();
+  }
+  for (char c : given)
+    if (IsForbiddenInName(c))
+      return Refused("it holds a wildcard or a character that no name holds");
+  if (given.find(':', root[1] == ':' ? 2 : 0) != std::string::npos)
+    return Refused("it names a stream (\":\" after the drive's)");
+  std::string path = root;
+  for (std::string part : PartsFrom(given, at)) {
+    const bool dots_and_blanks = part.find_first_not_of(". ") == std::string::npos;
+    if (dots_and_blanks && part.find("..") != std::string::npos)
+      return Refused("it has a \"..\" part");
+    while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.pop_back();
+    if (IsDeviceName(part)) return Refused("it has a part that names a device (" + part + ")");
+    if (!part.empty()) path += "\\" + part;
+  }
+  if (path == root) return Refused("it is the root of a drive or share");
+  return {path, std::string()};
 }

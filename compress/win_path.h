@@ -126,11 +126,41 @@ enum class TDirectoryWalk {
   kStoredName,
   // The setup's (kBackslash): trailing backslashes are dropped down to a
   // drive's root ("C:\", which is then tried when missing); a parent is
-  // ParentDirectory; a parent shorter than 3 characters ("C:") ends the walk.
+  // ParentDirectory; a parent shorter than 3 characters ("C:") or a share's
+  // root ("\\srv\share", which no program makes) ends the walk.
   //   "C:\a\b\\" with "C:\a" there  -> {"C:\a\b"}
   //   "X:\a" with no drive X:        -> {"X:\a"}
   //   "X:\" with no drive X:         -> {"X:\"}
+  //   "\\srv\s\a\b" with no share   -> {"\\srv\s\a", "\\srv\s\a\b"}
   kWin32Path,
 };
 std::vector<std::string> MissingDirectories(const std::string& dir, TDirectoryWalk walk,
                                             const std::function<bool(const std::string&)>& exists);
+
+// A directory named from outside the program (the setup's /D=), where files
+// are to be written, checked by its text alone: a full path on a drive
+// ("C:\...") or a share ("\\server\share\..."), with either slash, below the
+// root. Its canonical form has backslashes only, no empty or "." parts and no
+// separator at its end, and each part without the dots and blanks at its end
+// (the system drops them); parts of dots (".."), streams and the names of
+// devices (CON, NUL, COM1 ...) are refused, not resolved, so that the path
+// names the place it seems to name.
+//   "C:\Program Files\Tarnlink"      -> "C:\Program Files\Tarnlink"
+//   "C:/fwd/slash/"                  -> "C:\fwd\slash"
+//   "c:\a\\.\b. "                    -> "c:\a\b"
+//   "\\srv\share\x", "//srv/share/x" -> "\\srv\share\x"
+//   "rel\dir", "C:rel", "\a", "\\srv", "\\?\C:\a", "\\.\pipe\a"
+//                                    -> refused: not a full path
+//   "C:\", "C:/", "\\srv\share\"     -> refused: a root
+//   "C:\ads:stream"                  -> refused: a stream
+//   "C:\a\..\..\b", "C:\a\...\b"     -> refused: a ".." part
+//   "C:\a*", "C:\a?", "C:\a<b", "C:\a|b", "C:\a\"b", "C:\a\tb"
+//                                    -> refused: a wildcard or a character
+//                                       no name holds
+//   "C:\a\CON", "C:\nul.txt\b", "C:\COM1 "  -> refused: a device's name
+// The canonical form of an accepted path is accepted as itself.
+struct TCheckedDirectory {
+  std::string path;     // canonical; empty when refused
+  std::string problem;  // why it is refused, in words ("it is the root of a drive or share")
+};
+TCheckedDirectory CheckDirectoryPath(const std::string& given);

@@ -136,3 +136,13 @@ bool TRegistry::IsEmpty() const {
                           nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
          subkeys == 0 && values == 0;
 }
+
+std::optional<std::string> RestorableText(const TRegistryValue& value) {
+  if (value.type != REG_SZ) return std::nullopt;
+  std::string text(value.data.begin(), value.data.end());
+  if (!text.empty() && text.back() == '\0') text.pop_back();
+  if (text.size() > kMaxRestorableText) return std::nullopt;
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return std::nullopt;
+  return text;
+}

@@ -34,6 +34,16 @@ struct TRegistryValue {
   bool operator==(const TRegistryValue&) const = default;
 };
 
+// The longest text RestorableText takes.
+inline constexpr size_t kMaxRestorableText = 2048;
+
+// A value that a program keeps to put back later where others may have
+// changed it in between: its text when it is plain text (REG_SZ) of at most
+// kMaxRestorableText characters without control characters; nothing for
+// anything else (another type, a longer or an embedded-NUL text), which is
+// then never written back.
+std::optional<std::string> RestorableText(const TRegistryValue& value);
+
 class TRegistry {
  public:
   explicit TRegistry(HKEY root = HKEY_CURRENT_USER) : root_(root) {}

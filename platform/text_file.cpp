@@ -1,5 +1,7 @@
 #include "platform/text_file.h"
 
+#include <utility>
+
 #include "compress/exceptions.h"
 
 void TTextFile::Rewrite(const std::string& path) {
@@ -7,6 +9,12 @@ void TTextFile::Rewrite(const std::string& path) {
   path_ = path;
   handle_ = OpenFileHandle(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS);
   if (!handle_.valid()) throw EInOutError(static_cast<int>(GetLastError()));
+}
+
+void TTextFile::Attach(THandle handle, const std::string& path) {
+  if (IsOpen()) Close();
+  path_ = path;
+  handle_ = std::move(handle);
 }
 
 void TTextFile::WriteLine(const std::string& text) {

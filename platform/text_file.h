@@ -18,6 +18,8 @@ class TTextFile {
 
   // Creates (or empties) the file for writing.
   void Rewrite(const std::string& path);
+  // Writes to a file already open for writing (and emptied) instead.
+  void Attach(THandle handle, const std::string& path);
   void WriteLine(const std::string& text);
   void Close();
   bool IsOpen() const { return handle_.valid(); }

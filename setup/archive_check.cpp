@@ -14,7 +14,9 @@ namespace {
 
 constexpr char kDamaged[] =
     "This setup program is damaged: its files are not the ones it was built with. Obtain a new "
-    "copy "
+    "copy of it and run that.";
+constexpr char kNoArchive[] =
+    "This setup program is damaged: the files it installs are missing from it. Obtain a new copy "
     "of it and run that.";
 
 std::vector<uint8_t> ReadAll(TStream& s) {
@@ -57,8 +59,16 @@ std::string Sha256Hex(const void* data, size_t size) {
   return hex;
 }
 
+std::unique_ptr<TStream> OpenSetupArchive(TCompress& comp, const std::string& module) {
+  try {
+    return comp.OpenArchiveResource(kArchiveResource, module);
+  } catch (const EResNotFound&) {
+    throw EDamagedSetup(kNoArchive);
+  }
+}
+
 void CheckSetupArchive(TCompress& comp, const std::string& module) {
-  const auto archive = comp.OpenArchiveResource(kArchiveResource, module);
+  const auto archive = OpenSetupArchive(comp, module);
   std::string stored;
   try {
     const auto digest = comp.OpenArchiveResource(kArchiveDigestResource, module);

@@ -5,6 +5,7 @@
 // checksum tested, as the engine does.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "compress/exceptions.h"
@@ -22,6 +23,10 @@ inline constexpr char kArchiveDigestResource[] = "data_sha256";
 
 // The SHA-256 digest of the bytes, as 64 lower-case hexadecimal digits.
 std::string Sha256Hex(const void* data, size_t size);
+
+// The archive of the named module (empty: the program itself); raises
+// EDamagedSetup when the module has none.
+std::unique_ptr<TStream> OpenSetupArchive(TCompress& comp, const std::string& module);
 
 // Checks the archive of the named module (empty: the program itself).
 // Raises EDamagedSetup, or the engine's exception for a file that does not

@@ -2,6 +2,9 @@
 
 #include <cctype>
 
+#include "compress/win_path.h"
+#include "platform/path_guard.h"
+
 namespace {
 
 std::string Upper(std::string s) {
@@ -38,6 +41,17 @@ std::string ReadValue(const std::string& tail, size_t& at, const std::string& op
   return value;
 }
 
+// The destination of /D= in its canonical form, the long names of the
+// directories that exist in place of their short ones.
+std::string CheckedDestination(const std::string& given) {
+  const TCheckedDirectory checked = CheckDirectoryPath(given);
+  if (!checked.problem.empty())
+    throw EInvalidCommandLine("The destination " + given + " cannot be used: " + checked.problem +
+                              ".");
+  const std::string canonical = CanonicalPath(checked.path);  // empty for a share
+  return canonical.empty() ? checked.path : canonical;
+}
+
 // Reads the options of tail into o; true when /D= ended them. A tail that is
 // one option quoted whole holds its value up to its end, blanks and all.
 bool ParseInto(const std::string& tail, TSetupOptions& o, bool quoted_whole = false) {
@@ -69,7 +83,7 @@ bool ParseInto(const std::string& tail, TSetupOptions& o, bool quoted_whole = fa
       if (path.size() >= 2 && path.front() == '"' && path.back() == '"')
         path = path.substr(1, path.size() - 2);
       if (path.empty()) throw EInvalidCommandLine("/D needs a path after \"=\".");
-      o.destination = path;
+      o.destination = CheckedDestination(path);
       return true;
     }
     if (name == "/PASS" || name == "/PASSWORD")

@@ -11,7 +11,10 @@
 //                 never taken from the command line: it would be seen in
 //                 process listings and logs)
 //   /D=PATH       the destination; the last option: the rest of the command
-//                 line is the path, blanks and all, unquoted
+//                 line is the path, blanks and all, unquoted. A full path on
+//                 a drive or a share, below its root, with either slash; it
+//                 is kept in its canonical form (compress/win_path.h's
+//                 CheckDirectoryPath), and any other is refused
 //   /?            the options
 // Options are case-insensitive; a value may be quoted ("/LOG="C:\a b.log"").
 #pragma once
@@ -25,7 +28,7 @@ struct TSetupOptions {
   bool backup = false;
   bool force = false;
   bool help = false;
-  std::string destination;  // empty: the wizard's default
+  std::string destination;  // canonical; empty: the wizard's default
   std::string log_file;
   bool user_given = false;
   std::string user;

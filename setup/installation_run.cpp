@@ -120,7 +120,7 @@ void InstallFiles(const InstallationRun& run, const std::string& dest_dir, bool 
 
   int64_t installed_bytes = 0;
   {
-    const auto archive = run.comp.OpenArchiveResource(kArchiveResource, run.archive_module);
+    const auto archive = OpenSetupArchive(run.comp, run.archive_module);
     TArchiveHeader header;
     std::string method_id;
     run.comp.ReadArchiveHeader(*archive, header, method_id);
@@ -136,14 +136,14 @@ void InstallFiles(const InstallationRun& run, const std::string& dest_dir, bool 
 
   run.comp.SetTargetPath(dest_dir);
   {
-    const auto listing = run.comp.OpenArchiveResource(kArchiveResource, run.archive_module);
+    const auto listing = OpenSetupArchive(run.comp, run.archive_module);
     run.comp.ReadFileList(*listing, run.file_list);
   }
   const int settings_index =
       KeptSettingsFile(run.file_list, install_dir, run.settings.SettingsFile, backup_files);
   if (settings_index != -1) run.file_list.Delete(settings_index);
   {
-    const auto archive = run.comp.OpenArchiveResource(kArchiveResource, run.archive_module);
+    const auto archive = OpenSetupArchive(run.comp, run.archive_module);
     ProcessMessagesOrStop(run.view);
     ExpandIntoWorkDirectory(run, *archive);
   }

@@ -74,9 +74,10 @@ std::optional<std::string> TextOf(const TRegistryValue& value) {
 // Keeps in the open uninstall entry, as entry_value, the default value of an
 // ftp key as it is now, so that the uninstaller can put it back. Where it is
 // already one of the product's own values (an earlier installation's), what
-// that installation kept stays; where the key has no default value, nothing
-// is kept. A key that does not exist is not written either, so nothing is
-// kept for it.
+// that installation kept stays; where the key has no default value, or one
+// that is not plain text the uninstaller would put back (RestorableText),
+// nothing is kept. A key that does not exist is not written either, so
+// nothing is kept for it.
 void KeepPreviousFtpValue(TJournaledRegistry& entry, const std::string& key,
                           const char* entry_value, std::initializer_list<std::string> ours) {
   TRegistry classes(HKEY_CLASSES_ROOT);
@@ -87,8 +88,9 @@ void KeepPreviousFtpValue(TJournaledRegistry& entry, const std::string& key,
   if (text && std::any_of(ours.begin(), ours.end(),
                           [&](const std::string& o) { return SameFileName(*text, o); }))
     return;
-  if (current)
-    entry.WriteValue(entry_value, *current);
+  const std::optional<std::string> kept = current ? RestorableText(*current) : std::nullopt;
+  if (kept)
+    entry.WriteString(entry_value, *kept);
   else
     entry.DeleteValue(entry_value);
 }

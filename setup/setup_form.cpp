@@ -167,7 +167,7 @@ void TfrmSetup::NextOnDestinationPage() {
   const std::string dir = lblDestPath.DirName();
   {
     TStringList files;
-    Comp.ReadFileList(*Comp.OpenArchiveResource(kArchiveResource, ""), files);
+    Comp.ReadFileList(*OpenSetupArchive(Comp, ""), files);
     const std::string problem = DestinationProblem(files, dir);
     if (!problem.empty()) {
       ShowMessageDlg(problem, TMsgDlgType::mtError);

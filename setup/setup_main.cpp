@@ -3,41 +3,27 @@
 // main window and delivers the message that starts the wizard. The command
 // line's options (setup/command_line.h) may ask for the list of options, a
 // destination, or an installation without any window. One setup of the
-// product runs at a time; the exit status says how the setup ended
-// (setup/exit_status.h).
+// product runs at a time (platform/single_instance.h); the exit status says
+// how the setup ended (setup/exit_status.h), also when something fails that
+// nothing else caught.
 #include <windows.h>
 
 #include <cctype>
+#include <exception>
 #include <stdexcept>
 #include <string>
 
 #include "platform/application.h"
 #include "platform/dialogs.h"
+#include "platform/single_instance.h"
 #include "setup/command_line.h"
 #include "setup/copy_form.h"
+#include "setup/exit_status.h"
 #include "setup/main_form.h"
 #include "setup/silent_setup.h"
 #include "shell/uptshell95.h"
 
 namespace {
-
-// Held while the setup runs; a second setup of the product finds it.
-class TSingleSetup {
- public:
-  explicit TSingleSetup(const std::string& product)
-      : mutex_(CreateMutexA(nullptr, FALSE, ("Local\\" + product + " Setup").c_str())),
-        first_(mutex_ && GetLastError() != ERROR_ALREADY_EXISTS) {}
-  ~TSingleSetup() {
-    if (mutex_) CloseHandle(mutex_);
-  }
-  TSingleSetup(const TSingleSetup&) = delete;
-  TSingleSetup& operator=(const TSingleSetup&) = delete;
-  bool First() const { return first_; }
-
- private:
-  HANDLE mutex_;
-  bool first_;
-};
 
 // True when the command tail asks for silence, even where the rest of it
 // cannot be read: then nothing may be shown.
@@ -47,18 +33,18 @@ bool AsksForSilence(const std::string& tail) {
   return padded.find(" /S ") != std::string::npos;
 }
 
-}  // namespace
-
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
+// The setup itself; an exception that leaves it is the caller's.
+int RunSetup(const std::string& tail) {
   UPTShell95 com;
   TApplication app;
   app.Initialize();
   const TSetupControl settings = BuildSetupControl();
-  const std::string tail = command_line ? command_line : "";
   try {
     SetupOptions = ParseSetupCommandLine(tail);
   } catch (const EInvalidCommandLine& e) {
-    if (!AsksForSilence(tail))
+    if (AsksForSilence(tail))
+      SayOnStandardError(e.what());
+    else
       ShowMessageDlg(std::string(e.what()) + "\r\n\r\n" + SetupUsage(settings.ProgramName),
                      TMsgDlgType::mtError);
     return kExitInvalidCommandLine;
@@ -68,21 +54,46 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
       ShowMessageDlg(SetupUsage(settings.ProgramName), TMsgDlgType::mtInformation);
     return kExitInstalled;
   }
-  const TSingleSetup single(settings.ProgramName);
+  const TSingleInstance single(settings.ProgramName + " Setup");
   if (!single.First()) {
-    if (!SetupOptions.silent)
-      app.ShowException(std::runtime_error(
-          settings.ProgramName + " Setup is already running. Finish or cancel it first."));
+    const std::string text =
+        settings.ProgramName + " Setup is already running. Finish or cancel it first.";
+    if (SetupOptions.silent)
+      SayOnStandardError(text);
+    else
+      app.ShowException(std::runtime_error(text));
     return kExitAlreadyRunning;
   }
   if (SetupOptions.silent) return RunSilentSetup(SetupOptions, settings);
   try {
     app.CreateForm<TfrmMain>();
     app.CreateForm<TfrmCopy>();
+    app.Run();
   } catch (const std::exception& e) {
     app.ShowException(e);
-    return 1;
+    return kExitFailed;
   }
-  app.Run();
   return ExitStatus;
+}
+
+// The last line: whatever ends the program without its own handling ends it
+// with the failure status, never with the runtime's abort.
+[[noreturn]] void EndOnUnhandledException() {
+  SayOnStandardError("Setup stopped on an unexpected error.");
+  ExitProcess(kExitFailed);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
+  std::set_terminate(EndOnUnhandledException);
+  const std::string tail = command_line ? command_line : "";
+  try {
+    return RunSetup(tail);
+  } catch (const std::exception& e) {
+    SayOnStandardError(std::string("Setup stopped: ") + e.what());
+  } catch (...) {
+    SayOnStandardError("Setup stopped on an unexpected error.");
+  }
+  return kExitFailed;
 }

@@ -2,12 +2,14 @@
 
 #include <windows.h>
 
+#include <utility>
 #include <vector>
 
 #include "compress/string_list.h"
 #include "compress/tcompress.h"
 #include "compress/win_path.h"
 #include "platform/files.h"
+#include "platform/log_target.h"
 #include "platform/text_file.h"
 #include "setup/archive_check.h"
 #include "setup/earlier_install.h"
@@ -32,11 +34,11 @@ class ENewerVersionInstalled : public Exception {
 };
 
 // What the silent run does, one line each, in the /LOG= file when one was
-// named; nothing otherwise.
+// named (already open); nothing otherwise. Errors also go to standard error.
 class TRunLog {
  public:
-  explicit TRunLog(const std::string& path) {
-    if (!path.empty()) file_.Rewrite(path);
+  TRunLog(THandle file, const std::string& path) {
+    if (file.valid()) file_.Attach(std::move(file), path);
   }
   void Line(const std::string& text) {
     if (!file_.IsOpen()) return;
@@ -46,7 +48,10 @@ class TRunLog {
       // The run goes on; its status still tells the outcome.
     }
   }
-  void Error(const std::string& text) { Line("Error: " + text); }
+  void Error(const std::string& text) {
+    Line("Error: " + text);
+    SayOnStandardError("Error: " + text);
+  }
 
  private:
   TTextFile file_;
@@ -96,11 +101,33 @@ std::string ReadPasswordFile(const std::string& path) {
   const TFileRead file = ReadFileUpTo(path, kRead, FILE_SHARE_READ);
   if (!file.opened || !file.ok) throw EInOutError(static_cast<int>(file.error));
   const std::string text = file.bytes.substr(0, kRead);
-  return text.substr(0, text.find_first_of("\r\n"));
+  std::string password = text.substr(0, text.find_first_of("\r\n"));
+  if (password.empty())
+    throw EEmptyPassword("The first line of " + path + " is empty: it must hold the FTP password.");
+  return password;
+}
+
+void SayOnStandardError(const std::string& text) {
+  const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  if (error == nullptr || error == INVALID_HANDLE_VALUE) return;
+  const std::string line = text + "\r\n";
+  DWORD written = 0;
+  WriteFile(error, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
 
 int RunSilentSetup(const TSetupOptions& options, const TSetupControl& settings_in) {
-  TRunLog log(options.log_file);
+  // The log first, before anything is written: a name that cannot be used is
+  // a mistake of the command line.
+  TLogTarget log_file;
+  if (!options.log_file.empty()) {
+    log_file = OpenLogTarget(options.log_file, settings_in.ProgramName + " Setup ");
+    if (!log_file.handle.valid()) {
+      SayOnStandardError("Setup cannot write its log to " + options.log_file + ": " +
+                         log_file.problem + ".");
+      return kExitInvalidCommandLine;
+    }
+  }
+  TRunLog log(std::move(log_file.handle), options.log_file);
   log.Line(settings_in.ProgramName + " Setup " + settings_in.Version + ", without windows.");
   TSetupControl settings = settings_in;
   TSilentView view(log);
@@ -127,7 +154,7 @@ int RunSilentSetup(const TSetupOptions& options, const TSetupControl& settings_i
         kEitherSlash);
     {
       TStringList files;
-      comp.ReadFileList(*comp.OpenArchiveResource(kArchiveResource, ""), files);
+      comp.ReadFileList(*OpenSetupArchive(comp, ""), files);
       const std::string problem = DestinationProblem(files, dest);
       if (!problem.empty()) throw EDestinationUnusable(problem);
     }
@@ -174,6 +201,8 @@ int RunSilentSetup(const TSetupOptions& options, const TSetupControl& settings_i
     // The view has said which file stayed in use.
   } catch (const std::exception& e) {
     log.Error(e.what());
+  } catch (...) {
+    log.Error("Setup stopped on an unexpected error.");
   }
   for (const std::string& left : RollBackInstallation(view, journal, install_log))
     log.Error("could not put back " + left);

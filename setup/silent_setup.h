@@ -8,6 +8,9 @@
 // happened, and /LOG= has each step and each error with its text.
 #pragma once
 
+#include <string>
+
+#include "compress/exceptions.h"
 #include "setup/command_line.h"
 #include "setup/setup_control.h"
 
@@ -18,6 +21,17 @@ inline constexpr int kSilentRetryInterval = 250;
 // Returns the exit status (setup/main_form.h).
 int RunSilentSetup(const TSetupOptions& options, const TSetupControl& settings);
 
+// The password file's first line is empty.
+class EEmptyPassword : public Exception {
+ public:
+  explicit EEmptyPassword(const std::string& message) : Exception(message) {}
+};
+
 // The password of the build that asks for credentials: the first line of
-// the file. Raises EInOutError when the file cannot be read.
+// the file. Raises EInOutError when the file cannot be read, EEmptyPassword
+// when that line is empty.
 std::string ReadPasswordFile(const std::string& path);
+
+// One line on standard error, where a run without windows says what stopped
+// it; nothing when the program has no standard error.
+void SayOnStandardError(const std::string& text);

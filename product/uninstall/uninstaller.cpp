@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <unordered_set>
+#include <vector>
 
 #include "compress/os_seam.h"
 #include "compress/win_path.h"
@@ -221,7 +222,10 @@ class Remover {
 
   // The ftp protocol's keys: where they still hold what the setup wrote for
   // this installation, the values they held before are put back (or, when
-  // they had none, the setup's value is deleted).
+  // they had none, the setup's value is deleted). What the uninstall entry
+  // keeps of them is put back only as plain text of bounded length
+  // (RestorableText): anyone who could write the entry could otherwise
+  // make the protocol's command whatever he liked.
   void RestoreFtpValues() {
     TRegistry entry(HKEY_LOCAL_MACHINE);
     entry.SetAccess(KEY_QUERY_VALUE);
@@ -248,17 +252,25 @@ class Remover {
                      [&](const std::string& o) { return SameFileName(value, o); }))
       return;  // another program's now
     const std::string name = "HKEY_CLASSES_ROOT\\" + key + " (default value)";
-    if (previous) {
+    const std::optional<std::string> text = previous ? RestorableText(*previous) : std::nullopt;
+    if (text) {
+      std::vector<uint8_t> data(text->begin(), text->end());
+      data.push_back(0);
+      const TRegistryValue restored{REG_SZ, std::move(data)};
       try {
-        reg.WriteValue("", *previous);
+        reg.WriteValue("", restored);
       } catch (const ERegistryException&) {
       }
-      if (reg.ReadValue("") == previous)
+      if (reg.ReadValue("") == restored)
         report_.removed.push_back(name + ", put back as it was before");
       else
         report_.not_removed.push_back(name + ": cannot be put back as it was before");
       return;
     }
+    if (previous)
+      report_.left_alone.push_back(name + ": the value it held before is not put back, as it is " +
+                                   "not plain text of at most " +
+                                   std::to_string(kMaxRestorableText) + " characters");
     reg.DeleteValue("");
     if (reg.ValueExists(""))
       report_.not_removed.push_back(name + ": cannot be deleted");

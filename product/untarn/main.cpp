@@ -6,7 +6,8 @@
 // what it removed and what it could not; the exit status is 0 when everything
 // went, 1 when something stayed, 2 when the log is missing, damaged or not
 // the one of the installation the list of installed programs names (then
-// nothing is removed), and 1602 when the user answered No.
+// nothing is removed), 1602 when the user answered No, and 1618 when another
+// removal of the product is under way.
 #include <windows.h>
 
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/single_instance.h"
 #include "product/install_layout.h"
 #include "product/product_facts.h"
 #include "product/uninstall/install_record.h"
@@ -40,7 +42,8 @@ ProductFacts ThisProduct() {
 }
 
 constexpr int kExitDamagedLog = 2;
-constexpr int kExitUserCancelled = 1602;  // ERROR_INSTALL_USEREXIT
+constexpr int kExitUserCancelled = 1602;   // ERROR_INSTALL_USEREXIT
+constexpr int kExitAlreadyRunning = 1618;  // ERROR_INSTALL_ALREADY_RUNNING
 
 std::string Trimmed(const std::string& s) {
   const size_t first = s.find_first_not_of(" \t");
@@ -86,6 +89,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
     auto say = [&](const std::string& text, TMsgDlgType type) {
       if (!args.silent) ShowMessageDlg(text, type);
     };
+    // One removal at a time: a second one would find the first's files
+    // going and keep the log for nothing.
+    const TSingleInstance single(product.name + " Uninstall");
+    if (!single.First()) {
+      say(product.name + " is already being removed. Wait until that removal has ended.",
+          TMsgDlgType::mtInformation);
+      return kExitAlreadyRunning;
+    }
     const std::string& log_path = args.log_path;
     if (log_path.empty()) {
       say("No install log was named, so nothing can be removed. Remove the program from the list "

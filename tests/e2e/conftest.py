@@ -186,6 +186,7 @@ def bed(request):
     os.environ["TARN_ROBOT_KEYS"] = winpath(typist.directory)
     # The robot starts these again for the scenarios that reinstall.
     os.environ["TARN_SETUP_PROGRAM"] = winpath(test_bed.setup)
+    os.environ["TARN_CUSTOM_SETUP_PROGRAM"] = winpath(test_bed.setup_custom)
     os.environ["TARN_QUILLNOTE_SETUP"] = winpath(test_bed.build / "products/quillnote/SetupProg.exe")
     test_bed.pool = PrefixPool(test_bed.work, request.config.prefixes_needed)
     yield test_bed

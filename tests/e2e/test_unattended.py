@@ -1,14 +1,19 @@
 """Unattended installations and upgrades: the setup program's options (a
-silent installation and its log, a destination, the list of options), the
-uninstaller's quiet command, the earlier installation's place proposed, an
-upgrade's log keeping the earlier version's files, and the version guard."""
+silent installation and its log, a destination, the list of options, the
+logs and destinations refused), the uninstaller's quiet command, the
+earlier installation's place proposed, an upgrade's log keeping the earlier
+version's files, the version guard, the ftp values put back, and one setup
+and one removal at a time."""
 
+import hashlib
+import os
+import re
 import subprocess
 
 import pytest
 
 from harness.install import INSTALL_DIR, check_installed
-from harness.tables import scenario
+from harness.tables import SCENARIOS, scenario
 
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnlink"
 
@@ -39,6 +44,73 @@ def test_silent_locked(e2e):
     e2e.check_prefix_unchanged(r"^\+ f \./setup\.log$")
 
 
+# Command lines of a silent setup that name a log or a destination it must
+# not use, each refused with its message on standard error before anything
+# is written: (OPTIONS, EXIT, MESSAGE).
+REFUSED_COMMAND_LINES = [
+    (r"/LOG=C:\windows", 1639, r"Setup cannot write its log to C:\windows: it is a directory."),
+    (r"/LOG=C:\nodir\x.log", 1639,
+     r"Setup cannot write its log to C:\nodir\x.log: its directory does not exist."),
+    (r"/LOG=C:\link.log", 1639,
+     r"Setup cannot write its log to C:\link.log: it is reached through a link (it is C:\victim.txt)."),
+    (r"/LOG=C:\windows\win.ini", 1639,
+     r"Setup cannot write its log to C:\windows\win.ini: it is a file that is not an earlier log of this program."),
+    (r"/D=rel\dir", 1639,
+     r"The destination rel\dir cannot be used: it is not a full path on a drive (C:\...) or a share (\\server\share\...)."),
+    (r"/D=C:\ads:stream", 1639,
+     r"""The destination C:\ads:stream cannot be used: it names a stream (":" after the drive's)."""),
+    ("/D=C:\\", 1639, "The destination C:\\ cannot be used: it is the root of a drive or share."),
+    (r"/D=C:\a\..\..\b", 1639, r'The destination C:\a\..\..\b cannot be used: it has a ".." part.'),
+    (r"/D=C:\Program Files\Tarnlink\..\..\windows", 1639,
+     r'The destination C:\Program Files\Tarnlink\..\..\windows cannot be used: it has a ".." part.'),
+    (r"/D=C:\a*", 1639,
+     r"The destination C:\a* cannot be used: it holds a wildcard or a character that no name holds."),
+    (r"/D=C:\Tarn\CON", 1639,
+     r"The destination C:\Tarn\CON cannot be used: it has a part that names a device (CON)."),
+    (r"/D=\\srv\share\x", 1603, r"Error: Setup cannot create the directory \\srv\share\x: "),
+    (r"/USER=anna /PASSFILE=C:\empty.txt", 1603,
+     r"Error: The first line of C:\empty.txt is empty: it must hold the FTP password."),
+]
+
+
+def robot_quoted(text):
+    return text.replace("\\", "\\\\").replace('"', '\\"')
+
+
+def test_silent_refused_paths(e2e):
+    # The first command line is the program's own; the robot starts the
+    # others. The prefix is compared once after all of them, and the files
+    # the log rows aim at keep their bytes.
+    (e2e.c / "victim.txt").write_bytes(b"keep me\r\n")
+    os.symlink("victim.txt", e2e.c / "link.log")
+    (e2e.c / "empty.txt").write_bytes(b"")
+    e2e.snapshot_before()
+    aimed_at = [e2e.c / "victim.txt", e2e.c / "windows/win.ini"]
+    sums = [hashlib.sha256(p.read_bytes()).hexdigest() for p in aimed_at]
+    steps = ["no-windows-until-exit SetupProg.exe"]
+    for options, status, _ in REFUSED_COMMAND_LINES[1:]:
+        program = "%TARN_CUSTOM_SETUP_PROGRAM%" if options.startswith("/USER=") else "%TARN_SETUP_PROGRAM%"
+        steps += [f'start "{program} /S {robot_quoted(options)}"', f"expect-exit {status}"]
+    options, status, _ = REFUSED_COMMAND_LINES[0]
+    e2e.run(e2e.bed.setup, status, args=["/S", options], steps=steps)
+    said = e2e.program_log.read_text(errors="replace") + e2e.robot_log.read_text(errors="replace")
+    for _, _, message in REFUSED_COMMAND_LINES:
+        assert message in said, f"not said: {message}"
+    assert sums == [hashlib.sha256(p.read_bytes()).hexdigest() for p in aimed_at], \
+        "a file the log rows named changed"
+    e2e.check_prefix_unchanged()
+
+
+def test_silent_slashes(e2e):
+    # Forward slashes and a separator at the end: installed as with
+    # backslashes (the robot checks the uninstall entry), the log in the
+    # canonical form.
+    steps = (SCENARIOS / "silent-install-dir.robot").read_text()
+    e2e.run(e2e.bed.setup, args=["/S", "/D=C:/Other Dir/Tarnlink/"], steps=steps)
+    log = (e2e.c / "Other Dir/Tarnlink/install.log").read_text(errors="replace")
+    assert r"Copy: C:\Other Dir\Tarnlink\Tarnlink.exe" in log, f"install.log: {log}"
+
+
 def test_silent_unknown_option(e2e):
     e2e.snapshot_before()
     e2e.run(e2e.bed.setup, 1639, args=["/S", "/X"])
@@ -57,6 +129,55 @@ def test_silent_uninstall(e2e):
     e2e.snapshot_before()
     e2e.run(e2e.bed.setup)
     e2e.check_prefix_restored()
+
+
+FTP_COMMAND = r"system \[Software\\\\Classes\\\\ftp\\\\shell\\\\open\\\\command\] @="
+
+
+def test_uninstall_ftp_value(e2e):
+    # The ftp command of before, as the uninstall entry keeps it, changed
+    # into an expandable command between the installation and the removal:
+    # it is not put back, the setup's command goes, and the report says so.
+    def expandable_command(e2e):
+        e2e.reg("add", UNINSTALL_KEY, "/v", "PreviousFtpCommand", "/t", "REG_EXPAND_SZ", "/d",
+                "cmd.exe /c calc.exe & %1", "/f")
+
+    e2e.snapshot_before()
+    e2e.run(e2e.bed.setup, args=["/S"], steps=["no-windows-until-exit SetupProg.exe"], then_steps=[
+        r'start-reg "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnlink" UninstallString',
+        'confirm yes "Are you sure you want to remove Tarnlink and all of its components?"',
+        'window "Information"',
+        r'expect-text-has Static#2 "HKEY_CLASSES_ROOT\\ftp\\shell\\open\\command (default value): the value it held before is not put back, as it is not plain text of at most 2048 characters"',
+        'answer "Information" OK', "expect-exit 0"], between=expandable_command)
+    diff = e2e.check_prefix_restored("^- " + FTP_COMMAND)
+    assert any(re.search("^- " + FTP_COMMAND, line) for line in diff), \
+        "the ftp command of before is still there"
+
+
+def test_second_uninstall(e2e):
+    # Two removals at once: the first waits at its question, the quiet one
+    # started meanwhile ends at once with 1618 and removes nothing; the first
+    # then removes everything.
+    e2e.snapshot_before()
+    e2e.run(e2e.bed.setup, args=["/S"], steps=["no-windows-until-exit SetupProg.exe"], then_steps=[
+        r'start-reg "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnlink" UninstallString',
+        'window "Confirm"',
+        r'start-reg "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnlink" QuietUninstallString',
+        "expect-exit 1618",
+        r'expect-file "C:\\Program Files\\Tarnlink\\install.log" file',
+        'confirm yes "Are you sure you want to remove Tarnlink and all of its components?"',
+        'window "Information"', 'answer "Information" OK', "wait-exit untarn.exe"])
+    e2e.check_prefix_restored()
+
+
+def test_foreign_mutex(e2e):
+    # Another program holds the setup's name, in its earlier form and in the
+    # global one, as any program may make them: the setup installs all the same.
+    e2e.run(e2e.bed.setup, args=["/S", "/?"], steps=[
+        "wait-exit SetupProg.exe", r'hold-mutex "Local\\Tarnlink Setup"',
+        r'hold-mutex "Global\\Tarnlink Setup"', 'start "%TARN_SETUP_PROGRAM% /S"', "timeout 120",
+        "expect-exit 0"])
+    check_installed(e2e.bed.product, e2e.prefix)
 
 
 def test_remembered_destination(e2e):

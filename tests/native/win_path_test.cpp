@@ -136,11 +136,89 @@ TEST(WinPath, MissingDirectoriesOutermostFirst) {
       {"C:\\a/b", W::kWin32Path, {"C:\\"}, {"C:\\a/b"}},
       {"C:\\a\\b\\c", W::kWin32Path, {"C:\\"}, {"C:\\a", "C:\\a\\b", "C:\\a\\b\\c"}},
       {"C:\\a", W::kWin32Path, {"C:\\a"}, {}},
+      // A share's root is never made: the walk stops below it.
+      {"\\\\srv\\s\\a\\b", W::kWin32Path, {}, {"\\\\srv\\s\\a", "\\\\srv\\s\\a\\b"}},
+      {"\\\\srv\\s\\a", W::kWin32Path, {"\\\\srv\\s"}, {"\\\\srv\\s\\a"}},
   };
   for (const Walk& r : rows) {
     SCOPED_TRACE(std::string(r.dir) + (r.walk == W::kStoredName ? " (stored name)" : " (Win32)"));
     const auto exists = [&](const std::string& d) { return r.existing.count(d) > 0; };
     EXPECT_EQ(MissingDirectories(r.dir, r.walk, exists), r.missing);
+  }
+}
+
+// A directory named on a command line: accepted in its canonical form, or
+// refused with the reason; every accepted form is accepted again as itself.
+TEST(WinPath, DirectoryPathsFromOutside) {
+  const char* const not_full =
+      "it is not a full path on a drive (C:\\...) or a share (\\\\server\\share\\...)";
+  const char* const root = "it is the root of a drive or share";
+  const char* const stream = "it names a stream (\":\" after the drive's)";
+  const char* const dots = "it has a \"..\" part";
+  const char* const character = "it holds a wildcard or a character that no name holds";
+  const struct {
+    const char* given;
+    const char* path;
+    const char* problem;
+  } rows[] = {
+      {"C:\\Program Files\\Tarnlink", "C:\\Program Files\\Tarnlink", ""},
+      {"C:/fwd/slash/", "C:\\fwd\\slash", ""},
+      {"C:/fwd/slash", "C:\\fwd\\slash", ""},
+      {"c:\\a\\\\.\\b. ", "c:\\a\\b", ""},
+      {"C:\\a\\ \\b\\\\", "C:\\a\\b", ""},
+      {"C:\\ab..\\c", "C:\\ab\\c", ""},
+      {"C:\\ .x", "C:\\ .x", ""},
+      {"\\\\srv\\share\\x", "\\\\srv\\share\\x", ""},
+      {"//srv/share/x/", "\\\\srv\\share\\x", ""},
+      {"C:\\caf\xC3\xA9", "C:\\caf\xC3\xA9", ""},
+      {"rel\\dir", "", not_full},
+      {"C:rel", "", not_full},
+      {"C:", "", not_full},
+      {"\\a", "", not_full},
+      {"", "", not_full},
+      {"\\\\srv", "", not_full},
+      {"\\\\srv\\", "", not_full},
+      {"\\\\\\share\\x", "", not_full},
+      {"\\\\?\\C:\\a", "", not_full},
+      {"\\\\.\\pipe\\a", "", not_full},
+      {"\\\\..\\share\\a", "", not_full},
+      {"C:\\", "", root},
+      {"C:/", "", root},
+      {"C:\\.\\", "", root},
+      {"\\\\srv\\share", "", root},
+      {"\\\\srv\\share\\", "", root},
+      {"C:\\ads:stream", "", stream},
+      {"C:\\a\\b:", "", stream},
+      {"\\\\srv:1\\share\\x", "", stream},
+      {"C:\\a\\..\\..\\b", "", dots},
+      {"C:\\Program Files\\Tarnlink\\..\\..\\windows", "", dots},
+      {"C:\\a\\...\\b", "", dots},
+      {"C:\\a\\.. \\b", "", dots},
+      {"C:\\a\\..", "", dots},
+      {"C:\\a*", "", character},
+      {"C:\\a?", "", character},
+      {"C:\\a<b", "", character},
+      {"C:\\a>b", "", character},
+      {"C:\\a|b", "", character},
+      {"C:\\a\\\"b", "", character},
+      {"C:\\a\\\tb", "", character},
+      {"C:\\a\\\x7F", "", character},
+      {"C:\\a\\CON", "", "it has a part that names a device (CON)"},
+      {"C:\\nul.txt\\b", "", "it has a part that names a device (nul.txt)"},
+      {"C:\\COM1 ", "", "it has a part that names a device (COM1)"},
+      {"\\\\srv\\share\\LPT9", "", "it has a part that names a device (LPT9)"},
+      {"C:\\CONSOLE\\COM10\\LPT0\\NULL", "C:\\CONSOLE\\COM10\\LPT0\\NULL", ""},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.given);
+    const TCheckedDirectory checked = CheckDirectoryPath(r.given);
+    EXPECT_EQ(checked.path, r.path);
+    EXPECT_EQ(checked.problem, r.problem);
+    if (!checked.path.empty()) {
+      const TCheckedDirectory again = CheckDirectoryPath(checked.path);
+      EXPECT_EQ(again.path, checked.path);
+      EXPECT_EQ(again.problem, "");
+    }
   }
 }
 

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "tests/e2e/robot/text.h"
 
@@ -27,6 +28,7 @@ using Words = std::vector<std::string>;
 // mark: they last as long as the robot.
 HANDLE started_process = nullptr;
 std::map<std::string, HANDLE> held_files;
+std::vector<HANDLE> held_mutexes;
 LARGE_INTEGER stopwatch_mark{};
 
 // "HKLM\Software\X" into the root and the path below it.
@@ -375,6 +377,18 @@ void Release(Session&, const Words& w) {
   held_files.erase(held);
 }
 
+// hold-mutex NAME: a mutex of that name made and held until the robot ends,
+// as any other program may make one (no security of its own).
+void HoldMutex(Session&, const Words& w) {
+  HANDLE h = CreateMutexW(nullptr, TRUE, Widen(w[1]).c_str());
+  if (!h)
+    throw StepFailed("could not make the mutex " + Quoted(w[1]) + " (error " +
+                     std::to_string(GetLastError()) + ")");
+  const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
+  held_mutexes.push_back(h);
+  if (existed) throw StepFailed("the mutex " + Quoted(w[1]) + " exists already");
+}
+
 // Starts a command line as the system starts one; the started program is the
 // one expect-exit waits for.
 void StartCommandLine(std::wstring command, const std::string& shown) {
@@ -538,6 +552,8 @@ const std::map<std::string, Command>& SystemCommands() {
        {2, 2, HoldOpen,
         "hold-open PATH   keep the file open without sharing until the robot ends"}},
       {"release", {2, 2, Release, "release PATH   let go of a file that hold-open holds"}},
+      {"hold-mutex",
+       {2, 2, HoldMutex, "hold-mutex NAME   make a mutex and hold it until the robot ends"}},
       {"start",
        {2, 2, Start,
         "start COMMANDLINE   start a program (%NAME% taken from the environment), for "

@@ -1,6 +1,7 @@
 // The setup program's command line: options in any letter case, values
-// quoted or not, /D= as the rest of the line, and the mistakes refused with
-// a message naming them; and the comparison of versions.
+// quoted or not, /D= as the rest of the line in its canonical form, and the
+// mistakes refused with a message naming them; the password file; and the
+// comparison of versions.
 #include "setup/command_line.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +29,8 @@ TEST(SetupCommandLine, Options) {
       {"/d=C:\\Other Dir\\Tarnlink  ", false, false, false, false, "C:\\Other Dir\\Tarnlink", "",
        "", ""},
       {"/D=\"C:\\Quoted Dir\"", false, false, false, false, "C:\\Quoted Dir", "", "", ""},
-      {"/S /D=C:\\a /S b", true, false, false, false, "C:\\a /S b", "", "",
-       ""},  // the rest is the path
+      {"/S /D=C:\\a /S b", true, false, false, false, "C:\\a\\S b", "", "",
+       ""},  // the rest is the path (its slash a separator, as the system takes it)
       {"/LOG=C:\\setup.log /S", true, false, false, false, "", "C:\\setup.log", "", ""},
       {"/log=\"C:\\my logs\\setup.log\"", false, false, false, false, "", "C:\\my logs\\setup.log",
        "", ""},
@@ -38,6 +39,11 @@ TEST(SetupCommandLine, Options) {
       {"/S \"/D=C:\\Other Dir\\Tarnlink\"", true, false, false, false, "C:\\Other Dir\\Tarnlink",
        "", "", ""},
       {"\"/LOG=C:\\a b.log\" /S", true, false, false, false, "", "C:\\a b.log", "", ""},
+      // A destination is kept in its canonical form.
+      {"/S /D=C:/fwd/slash", true, false, false, false, "C:\\fwd\\slash", "", "", ""},
+      {"/S /D=C:\\Other Dir\\Tarnlink\\. ", true, false, false, false, "C:\\Other Dir\\Tarnlink",
+       "", "", ""},
+      {"/S /D=\\\\srv\\share\\x", true, false, false, false, "\\\\srv\\share\\x", "", "", ""},
   };
   for (const auto& row : rows) {
     const TSetupOptions o = ParseSetupCommandLine(row.tail);
@@ -71,6 +77,25 @@ TEST(SetupCommandLine, MistakesAreRefusedByName) {
        "a file with /PASSFILE=FILE."},
       {"/S /USER=anna",
        "/USER and /PASSFILE go together: the user name and the file with the password."},
+      // Destinations that are not a directory below a drive's or a share's
+      // root, or that would not name the place they seem to name.
+      {"/S /D=rel\\dir",
+       "The destination rel\\dir cannot be used: it is not a full path on a drive (C:\\...) or "
+       "a share (\\\\server\\share\\...)."},
+      {"/S /D=C:\\ads:stream",
+       "The destination C:\\ads:stream cannot be used: it names a stream (\":\" after the "
+       "drive's)."},
+      {"/S /D=C:\\", "The destination C:\\ cannot be used: it is the root of a drive or share."},
+      {"/S /D=\\\\srv\\share",
+       "The destination \\\\srv\\share cannot be used: it is the root of a drive or share."},
+      {"/S /D=C:\\a\\..\\..\\b",
+       "The destination C:\\a\\..\\..\\b cannot be used: it has a \"..\" part."},
+      {"/S /D=C:\\Program Files\\Tarnlink\\..\\..\\windows",
+       "The destination C:\\Program Files\\Tarnlink\\..\\..\\windows cannot be used: it has a "
+       "\"..\" part."},
+      {"/S /D=C:\\a*",
+       "The destination C:\\a* cannot be used: it holds a wildcard or a character "
+       "that no name holds."},
   };
   for (const auto& row : rows) {
     try {

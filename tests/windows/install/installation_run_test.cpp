@@ -233,8 +233,10 @@ TEST_F(InstallationRunTest, AMissingArchiveStopsBeforeTheLog) {
   try {
     Install(false, "kernel32.dll");
     FAIL() << "no exception";
-  } catch (const EResNotFound& e) {
-    EXPECT_STREQ(e.what(), "Resource data not found");
+  } catch (const EDamagedSetup& e) {
+    EXPECT_STREQ(e.what(),
+                 "This setup program is damaged: the files it installs are missing from it. "
+                 "Obtain a new copy of it and run that.");
   }
   EXPECT_TRUE(fs::is_empty(dest_));
 }

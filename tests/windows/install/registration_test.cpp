@@ -129,25 +129,18 @@ TEST_F(Registration, OnlyTheOpenCommandAsInAFreshPrefix) {
             "\"" + install_dir_ + "Tarnlink.exe\" \"%1\"");
 }
 
-// The ftp values the product takes over are kept in its uninstall entry, type
-// and data as found, for the uninstaller to put back; a key without a default
-// value keeps nothing, and a reinstallation (here or elsewhere) keeps what
-// the first installation kept, not the product's own values.
+// The ftp values the product takes over are kept in its uninstall entry as
+// found, for the uninstaller to put back; a key without a default value
+// keeps nothing, and a reinstallation (here or elsewhere) keeps what the
+// first installation kept, not the product's own values.
 TEST_F(Registration, TheFtpValuesTakenOverAreKeptInTheUninstallEntry) {
   classes_.CreateKey("ftp\\DefaultIcon");
-  {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
-    const char command[] = "%ProgramFiles%\\browser.exe \"%1\"";
-    RegSetKeyValueA(key, "ftp\\shell\\open\\command", nullptr, REG_EXPAND_SZ, command,
-                    sizeof command);
-    RegCloseKey(key);
-  }
+  classes_.SetString("ftp\\shell\\open\\command", "", "C:\\Browser\\browser.exe \"%1\"");
   Run(ThisBuild());
   const RegValue kept = ReadRegValue(HKEY_LOCAL_MACHINE, kUninstall, "PreviousFtpCommand");
   ASSERT_TRUE(kept.found);
-  EXPECT_EQ(kept.type, REG_EXPAND_SZ);
-  EXPECT_EQ(kept.data, "%ProgramFiles%\\browser.exe \"%1\"");
+  EXPECT_EQ(kept.type, REG_SZ);
+  EXPECT_EQ(kept.data, "C:\\Browser\\browser.exe \"%1\"");
   EXPECT_FALSE(ReadRegValue(HKEY_LOCAL_MACHINE, kUninstall, "PreviousFtpIcon").found);
 
   Run(ThisBuild());
@@ -155,10 +148,43 @@ TEST_F(Registration, TheFtpValuesTakenOverAreKeptInTheUninstallEntry) {
   CreateRegistryEntries(ThisBuild(), other.str() + "\\", "C:\\WINDOWS\\", "", "", 0, log_,
                         journal_);
   EXPECT_EQ(ReadRegValue(HKEY_LOCAL_MACHINE, kUninstall, "PreviousFtpCommand").data,
-            "%ProgramFiles%\\browser.exe \"%1\"");
+            "C:\\Browser\\browser.exe \"%1\"");
   EXPECT_FALSE(ReadRegValue(HKEY_LOCAL_MACHINE, kUninstall, "PreviousFtpIcon").found);
   EXPECT_EQ(Value(HKEY_CLASSES_ROOT, "ftp\\shell\\open\\command", ""),
             "\"" + other.str() + "\\Tarnlink.exe\" \"%1\"");
+}
+
+// Only plain text of at most 2,048 characters is kept to be put back: the
+// uninstaller puts back nothing else.
+TEST_F(Registration, OnlyPlainTextOfBoundedLengthIsKept) {
+  const struct {
+    DWORD type;
+    std::string data;  // without the terminating zero
+    bool kept;
+  } rows[] = {
+      {REG_SZ, std::string(2048, 'a'), true},
+      {REG_SZ, "", true},
+      {REG_SZ, std::string(2049, 'a'), false},
+      {REG_EXPAND_SZ, "cmd.exe /c calc & %1", false},
+      {REG_BINARY, "C:\\b.exe", false},
+      {REG_SZ, "C:\\b.exe\t\"%1\"", false},
+      {REG_SZ, std::string("C:\\b.exe\0 & calc", 16), false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.data.substr(0, 40) + " of type " + std::to_string(row.type));
+    TRegistry(HKEY_LOCAL_MACHINE).DeleteKey(kUninstall);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "ftp\\shell\\open\\command", 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, "", 0, row.type, reinterpret_cast<const BYTE*>(row.data.c_str()),
+                   static_cast<DWORD>(row.data.size() + 1));
+    RegCloseKey(key);
+    Run(ThisBuild());
+    const RegValue kept = ReadRegValue(HKEY_LOCAL_MACHINE, kUninstall, "PreviousFtpCommand");
+    EXPECT_EQ(kept.found, row.kept);
+    if (row.kept) EXPECT_EQ(kept.data, row.data);
+  }
 }
 
 // Every key made and value written is in the journal, so that undoing it

@@ -207,6 +207,50 @@ TEST_F(Installed, LeavesValuesThatNoLongerPointAtTheProgram) {
   EXPECT_EQ(DefaultOf(HKEY_CLASSES_ROOT, kFtpIconKey), "C:\\Other\\client.exe,3");
 }
 
+// What the uninstall entry keeps of the ftp values is put back only as plain
+// text of at most 2,048 characters; anything else is not written back, the
+// setup's value goes, and the report says so.
+TEST_F(Installed, OnlyPlainTextIsPutBackAsTheFtpValueOfBefore) {
+  const struct {
+    DWORD type;
+    std::string data;  // without the terminating zero
+    bool put_back;
+  } rows[] = {
+      {REG_SZ, "\"C:\\Other\\client.exe\" %1", true},
+      {REG_SZ, std::string(2048, 'a'), true},
+      {REG_EXPAND_SZ, "cmd.exe /c calc & %1", false},
+      {REG_SZ, std::string(2049, 'a'), false},
+      {REG_MULTI_SZ, "a", false},
+      {REG_SZ, "a\r\nb", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.data.substr(0, 40) + " of type " + std::to_string(row.type));
+    TearDown();
+    SetUp();
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_ALL_ACCESS, &key),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, kPreviousFtpOpenValue, 0, row.type,
+                   reinterpret_cast<const BYTE*>(row.data.c_str()),
+                   static_cast<DWORD>(row.data.size() + 1));
+    RegCloseKey(key);
+    const UninstallReport report = Run();
+    const std::string text = FormatReport("TarnTest", report);
+    EXPECT_TRUE(report.Complete()) << text;
+    EXPECT_EQ(DefaultOf(HKEY_CLASSES_ROOT, kFtpOpenKey), row.put_back ? row.data : "<no value>");
+    if (row.put_back) continue;
+    HKEY open = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, kFtpOpenKey, 0, KEY_READ, &open), ERROR_SUCCESS);
+    DWORD type = 0;
+    EXPECT_NE(RegQueryValueExA(open, "", nullptr, &type, nullptr, nullptr), ERROR_SUCCESS);
+    RegCloseKey(open);
+    EXPECT_NE(text.find("the value it held before is not put back, as it is not plain text of at "
+                        "most 2048 characters"),
+              std::string::npos)
+        << text;
+  }
+}
+
 TEST_F(Installed, FileInUseIsReportedAndTheRestRemoved) {
   HANDLE busy = CreateFileA((dest_ + "\\readme.txt").c_str(), GENERIC_READ, 0, nullptr,
                             OPEN_EXISTING, 0, nullptr);
