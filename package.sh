@@ -21,4 +21,10 @@ mkdir -p build/package
 cmake --preset windows -B "$build" -DTARN_PRODUCT_DESCRIPTION="$description" -DTARN_TESTS=OFF >"$build.configure.log" 2>&1 ||
   { cat "$build.configure.log" >&2; exit 1; }
 cmake --build "$build" --target SetupProg -j "$(nproc)"
-echo "package: $(realpath "$build/setup/SetupProg.exe")"
+setup=$build/setup/SetupProg.exe
+echo "package: $(realpath "$setup")"
+# What the setup program weighs: the whole file, the product's archive that
+# it carries, and the program itself (the rest).
+archive=$(ls "$build"/products/*/product.arc)
+total=$(stat -c %s "$setup") packed=$(stat -c %s "$archive")
+printf 'package: %d bytes: the archive %d, the program %d\n' "$total" "$packed" $((total - packed))

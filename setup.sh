@@ -13,6 +13,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   gzip pigz bc valgrind
+  # the installer benchmark builds NSIS installers of the same files
+  nsis
   # the end-to-end tests are a pytest suite
   python3-pytest
   # references of the benchmarks: libdeflate in-process and its gzip

@@ -1,6 +1,6 @@
 # tarn_program_resources(TARGET DESCRIPTION text [ICON file] LEVEL asInvoker|requireAdministrator
 #                        [PRODUCT name] [VERSION v] [COMPANY name] [FILE_NAME name])
-# Gives a Windows program its icon (when one is named), an application
+# Gives a Windows program its handler of uncaught exceptions, its icon (when one is named), an application
 # manifest (execution level, supported Windows versions, UTF-8 as the code
 # page of narrow strings, per-monitor DPI awareness) and a version resource.
 # A product's programs name their product, version and publisher; the
@@ -10,6 +10,8 @@ set(TARN_PROJECT_VERSION 2.51)
 set(TARN_PROJECT_COMPANY Halyard)
 
 function(tarn_program_resources target)
+  # Every program's own handler of uncaught exceptions (see the file).
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/base/terminate_handler.cpp)
   cmake_parse_arguments(ARG "" "DESCRIPTION;ICON;LEVEL;PRODUCT;VERSION;COMPANY;FILE_NAME" "" ${ARGN})
   foreach(k PRODUCT VERSION COMPANY)
     if(NOT ARG_${k})

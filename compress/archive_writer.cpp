@@ -57,8 +57,8 @@ TArchiveFileRecord TArchiveWriter::AddFile(const FileSpec& file, TStream& source
   if (!stored) {
     try {
       int32_t checksum = 0;
-      record.CompressedSize = RunCodec(comp_, out_, source, size, size,
-                                       static_cast<uint8_t>(method), checksum, pmCompress, false);
+      record.CompressedSize =
+          RunCompressor(comp_, out_, source, size, static_cast<uint8_t>(method), checksum, false);
       record.Checksum = checksum;
     } catch (const EUnableToCompress&) {
       stored = true;

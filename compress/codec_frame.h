@@ -234,3 +234,12 @@ int32_t RunInFrame(const CodecFrame::Settings& settings, TStream& dest, TStream&
 int32_t RunCodec(const TCompress& comp, TStream& dest, TStream& source, int32_t input_size,
                  int32_t output_size, uint8_t codec, int32_t& checksum, TCProcessMode mode,
                  bool key_mixed);
+// The two directions on their own: a program that only expands calls the
+// first alone (compress/run_expander.cpp), so that no compressor is linked
+// into it.
+int32_t RunExpander(const TCompress& comp, TStream& dest, TStream& source, int32_t input_size,
+                    int32_t output_size, uint8_t codec, int32_t& checksum, bool key_mixed);
+int32_t RunCompressor(const TCompress& comp, TStream& dest, TStream& source, int32_t input_size,
+                      uint8_t codec, int32_t& checksum, bool key_mixed);
+// The frame's settings for a codec run of comp's.
+CodecFrame::Settings CodecFrameSettings(const TCompress& comp, uint8_t codec);

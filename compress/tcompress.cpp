@@ -251,8 +251,8 @@ void TCompress::ExpandEntry(TStream& out, TStream& archive, int32_t compressed_s
     case cmLZH:
     case cmLH5:
       try {
-        RunCodec(*this, out, archive, compressed_size, expanded_size, method, checksum, pmExpand,
-                 lock == 2);
+        RunExpander(*this, out, archive, compressed_size, expanded_size, method, checksum,
+                    lock == 2);
       } catch (const ELZHBadDecodeTable&) {
         if (lock > 0) throw EInvalidKey(msg::kInvalidKey);
         throw;

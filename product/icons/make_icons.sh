@@ -1,10 +1,29 @@
 #!/usr/bin/env bash
 # Draws the three programs' icons (16 to 256 pixels, so that they stay sharp
-# at every DPI) with ImageMagick and writes them beside this script. Run by hand when a design changes; the .ico
-# files are committed.
+# at every DPI) with ImageMagick and writes them beside this script, every
+# size as a PNG entry (a quarter of the bytes of the uncompressed bitmaps,
+# which every program carries in its resources). Run by hand when a design
+# changes; the .ico files are committed.
 set -euo pipefail
 cd "$(dirname "$0")"
 convert=/usr/bin/convert  # the real ImageMagick, not a stand-in earlier on PATH
+
+# An icon file of PNG entries: the directory (6 bytes), one 16-byte entry a
+# size (0 in the width and height bytes meaning 256), then the PNG files.
+write_ico() {  # write_ico OUT PNG...
+  python3 - "$@" <<'PY'
+import struct, subprocess, sys
+out, pngs = sys.argv[1], sys.argv[2:]
+data = [open(p, "rb").read() for p in pngs]
+offset = 6 + 16 * len(data)
+body = struct.pack("<HHH", 0, 1, len(data))
+for png in data:
+    width, height = struct.unpack(">II", png[16:24])  # the PNG header's IHDR
+    body += struct.pack("<BBBBHHII", width % 256, height % 256, 0, 0, 1, 32, len(png), offset)
+    offset += len(png)
+open(out, "wb").write(body + b"".join(data))
+PY
+}
 
 draw() {  # draw NAME BACKGROUND-DRAW FOREGROUND-DRAW
   local name=$1 bg=$2 fg=$3 sizes=()
@@ -12,10 +31,10 @@ draw() {  # draw NAME BACKGROUND-DRAW FOREGROUND-DRAW
   "$convert" -size 256x256 xc:none -draw "scale 5.3333,5.3333 $bg" -draw "scale 5.3333,5.3333 $fg" \
     -depth 8 "PNG32:/tmp/icon-$name-256.png"
   for s in 16 20 24 32 40 48 64 256; do
-    [ "$s" = 256 ] || "$convert" "/tmp/icon-$name-256.png" -resize ${s}x${s} "/tmp/icon-$name-$s.png"
+    [ "$s" = 256 ] || "$convert" "/tmp/icon-$name-256.png" -resize ${s}x${s} -depth 8 "PNG32:/tmp/icon-$name-$s.png"
     sizes+=("/tmp/icon-$name-$s.png")
   done
-  "$convert" "${sizes[@]}" "$name.ico"
+  write_ico "$name.ico" "${sizes[@]}"
   rm -f "${sizes[@]}"
 }
 
