@@ -7,7 +7,6 @@
 // clang-format on
 
 #include <memory>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -80,13 +79,4 @@ void CheckSetupArchive(TCompress& comp, const std::string& module) {
   const std::vector<uint8_t> bytes = ReadAll(*archive);
   if (stored.size() < 64 || Sha256Hex(bytes.data(), bytes.size()) != stored.substr(0, 64))
     throw EDamagedSetup(kDamaged);
-  archive->SetPosition(0);
-  const TShowProgressEvent progress = std::exchange(comp.OnShowProgress, nullptr);
-  try {
-    comp.TestArchive(*archive);
-  } catch (...) {
-    comp.OnShowProgress = progress;
-    throw;
-  }
-  comp.OnShowProgress = progress;
 }

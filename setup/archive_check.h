@@ -1,8 +1,9 @@
 // The setup program's own archive checked as a whole before anything is
 // written: its bytes against the SHA-256 digest that the build stored beside
-// it (so names, dates, attributes and every file's data, stored or
-// compressed, are covered), then every file expanded into nowhere and its
-// checksum tested, as the engine does.
+// it, so names, dates, attributes and every file's data, stored or
+// compressed, are covered. (No file is expanded for this: the run checks
+// each file's checksum as it expands it, and puts everything back when one
+// fails.)
 #pragma once
 
 #include <memory>
@@ -28,8 +29,6 @@ std::string Sha256Hex(const void* data, size_t size);
 // EDamagedSetup when the module has none.
 std::unique_ptr<TStream> OpenSetupArchive(TCompress& comp, const std::string& module);
 
-// Checks the archive of the named module (empty: the program itself).
-// Raises EDamagedSetup, or the engine's exception for a file that does not
-// expand to its checksum; the archive component's progress handler is not
-// called.
+// Checks the archive of the named module (empty: the program itself)
+// against its digest; raises EDamagedSetup.
 void CheckSetupArchive(TCompress& comp, const std::string& module);
