@@ -31,6 +31,27 @@ unsigned Threads(const ArchiverOptions& opt) {
   return opt.jobs > 0 ? opt.jobs : sys::CoreCount();
 }
 
+// Passes what is written on to out and adds up the bytes: the engine takes a
+// stored member's bytes as they stand, the archiver checks them against the
+// record's sum like any other member's.
+class SummingStream : public TStream {
+ public:
+  explicit SummingStream(TStream& out) : out_(out) {}
+  int64_t Read(void*, int64_t) override { return 0; }
+  int64_t Write(const void* buffer, int64_t count) override {
+    const int64_t n = out_.Write(buffer, count);
+    const auto* p = static_cast<const uint8_t*>(buffer);
+    for (int64_t i = 0; i < n; ++i) sum_ += p[i];
+    return n;
+  }
+  int64_t Seek(int64_t offset, SeekOrigin origin) override { return out_.Seek(offset, origin); }
+  int32_t Sum() const { return static_cast<int32_t>(sum_); }
+
+ private:
+  TStream& out_;
+  uint32_t sum_ = 0;
+};
+
 // Expands one member into out through an engine of its own, reading the
 // archive through a file of its own: raises the engine's errors.
 void ExpandMember(const std::string& archive, const SelectedMembers& sel, const ArchiveMember& m,
@@ -42,8 +63,18 @@ void ExpandMember(const std::string& archive, const SelectedMembers& sel, const 
   FileProgress progress(bar, m.record.ExpandedSize);
   comp.OnShowProgress = [&](int32_t& percent) { progress.Percent(percent); };
   const TArchiveFileRecord& r = m.record;
-  comp.ExpandEntry(out, in, r.CompressedSize, r.ExpandedSize, r.Checksum, r.Method,
+  if (r.Method != cmStored) {
+    comp.ExpandEntry(out, in, r.CompressedSize, r.ExpandedSize, r.Checksum, r.Method,
+                     sel.index.method_id, r.Lock);
+    return;
+  }
+  SummingStream summed(out);
+  comp.ExpandEntry(summed, in, r.CompressedSize, r.ExpandedSize, r.Checksum, r.Method,
                    sel.index.method_id, r.Lock);
+  // The engine's rule for the other methods, with the archiver's key of 0.
+  if (summed.Sum() == r.Checksum) return;
+  if (r.Lock > 0) throw EInvalidKey(msg::kInvalidKey);
+  throw EBadChecksum(msg::kBadChecksum);
 }
 
 // The member's directories below dir, one part at a time, in a loop: each
