@@ -17,6 +17,7 @@
 #include "compress/win_path.h"
 #include "tools/archiver.h"
 #include "tools/errors.h"
+#include "tools/held_directories.h"
 #include "tools/member_names.h"
 #include "tools/ordered_jobs.h"
 #include "tools/platform.h"
@@ -56,7 +57,7 @@ class SummingStream : public TStream {
 // archive through a file of its own: raises the engine's errors.
 void ExpandMember(const std::string& archive, const SelectedMembers& sel, const ArchiveMember& m,
                   const ArchiverOptions& opt, TStream& out, ProgressBar& bar) {
-  SysFile in(archive, SysFile::Mode::kRead, DisplayPath(archive));
+  SysFile in(archive, DisplayPath(archive));
   in.SetPosition(m.data_pos);
   TCompress comp;
   ConfigureEngine(opt, comp);
@@ -75,34 +76,6 @@ void ExpandMember(const std::string& archive, const SelectedMembers& sel, const 
   if (summed.Sum() == r.Checksum) return;
   if (r.Lock > 0) throw EInvalidKey(msg::kInvalidKey);
   throw EBadChecksum(msg::kBadChecksum);
-}
-
-// The member's directories below dir, one part at a time, in a loop: each
-// missing one is made, a link (or anything but a directory) is refused.
-void MakeMemberDirectories(const std::string& dir, const ArchiveMember& m) {
-  std::string path = dir;
-  size_t start = 0;
-  for (size_t i = 0; i < m.name.size(); ++i) {
-    if (m.name[i] != '\\' && m.name[i] != '/') continue;
-    const std::string part = m.name.substr(start, i - start);
-    start = i + 1;
-    if (part.empty() || part == ".") continue;
-    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += sys::PathSeparator();
-    path += part;
-    sys::PathKind kind;
-    std::string why;
-    if (!sys::KindOf(path, kind, why)) throw ESystemError(DisplayPath(path) + ": " + why);
-    if (kind == sys::PathKind::kMissing && !sys::MakeDirectory(path, why)) {
-      // Another member's thread may have made it meanwhile.
-      if (!sys::KindOf(path, kind, why) || kind != sys::PathKind::kDirectory)
-        throw ESystemError(DisplayPath(path) + ": cannot create the directory: " + why);
-    } else if (kind == sys::PathKind::kLink) {
-      throw ERefusedName(DisplayName(m.name) + ": Cannot extract through symlink " +
-                         DisplayPath(path));
-    } else if (kind != sys::PathKind::kMissing && kind != sys::PathKind::kDirectory) {
-      throw ERefusedName(DisplayName(m.name) + ": " + DisplayPath(path) + " is not a directory");
-    }
-  }
 }
 
 // A stream onto standard output, for p: written only, never positioned.
@@ -138,10 +111,12 @@ int ExtractArchive(const std::string& archive, const std::vector<std::string>& p
       throw ESystemError(DisplayPath(opt.directory) +
                          ": cannot create the directory: " + ec.message());
   }
+  HeldDirectories dirs(opt.directory);
   ProgressBar& bar = report.StartProgress(sel.ExpandedBytes());
 
   struct Outcome {
-    std::string target;
+    std::string target;              // for messages
+    std::string name;                // in the member's held directory
     std::unique_ptr<TempFile> temp;  // expanded and checked, waiting for its turn
     std::string error;
   };
@@ -152,10 +127,14 @@ int ExtractArchive(const std::string& archive, const std::vector<std::string>& p
     try {
       CheckExtractableName(m.name);
       o.target = TargetPathFor(opt.directory, m.name);
-      MakeMemberDirectories(opt.directory, m);
-      sys::PathKind kind;
       std::string why;
-      if (!sys::KindOf(o.target, kind, why)) throw ESystemError(DisplayPath(o.target) + ": " + why);
+      if (!sys::PathFits(o.target, why)) throw ESystemError(DisplayPath(o.target) + ": " + why);
+      o.name = NameParts(m.name).back();
+      if (o.name.empty() || o.name == ".")
+        throw EFileExists(DisplayPath(o.target) + ": is a directory");
+      const std::shared_ptr<const sys::Directory> dir = dirs.For(m.name);
+      sys::PathKind kind;
+      if (!dir->KindOf(o.name, kind, why)) throw ESystemError(DisplayPath(o.target) + ": " + why);
       if (kind == sys::PathKind::kDirectory)
         throw EFileExists(DisplayPath(o.target) + ": is a directory");
       if (kind == sys::PathKind::kOther)
@@ -166,11 +145,13 @@ int ExtractArchive(const std::string& archive, const std::vector<std::string>& p
           throw EFileExists(DisplayPath(o.target) +
                             ": exists; not replaced (-f replaces, -k skips)");
       }
-      o.temp = std::make_unique<TempFile>(DirectoryPart(o.target, kNativeSeparators),
-                                          DisplayPath(o.target));
-      ExpandMember(archive, sel, m, opt, o.temp->Stream(), bar);
-      o.temp->Stream().SetDosDateTime(m.record.FileDate);
-      o.temp->Stream().Close();
+      o.temp = std::make_unique<TempFile>(dir, DisplayPath(o.target));
+      SysFile& file = o.temp->Stream();
+      ExpandMember(archive, sel, m, opt, file, bar);
+      file.SetDosDateTime(m.record.FileDate);
+      // Read-only, hidden, system and archive: no bit that would make a file something else.
+      file.SetAttributes(m.record.Attributes & 0x27);
+      file.Close();
     } catch (const std::exception& e) {
       o.temp.reset();  // a file that failed is removed
       o.error = MemberError(m, e);
@@ -180,13 +161,10 @@ int ExtractArchive(const std::string& archive, const std::vector<std::string>& p
     Outcome& o = outcomes[i];
     if (!o.error.empty()) return report.Error(o.error);
     if (!o.temp) return;  // kept as it was (-k)
-    if (o.temp->Commit(o.target, opt.force)) {
-      // Read-only, hidden, system and archive: no bit that would make a file something else.
-      os::SetAttributes(o.target, sel.members[i]->record.Attributes & 0x27);
+    if (o.temp->Commit(o.name, opt.force))
       report.Line("extracting: %s", DisplayPath(o.target).c_str());
-    } else if (!opt.keep) {
+    else if (!opt.keep)
       report.Error(DisplayPath(o.target) + ": exists; not replaced (-f replaces, -k skips)");
-    }
     o.temp.reset();
   };
   OrderedJobs(sel.members.size(), Threads(opt), 0).Run(work, commit);
