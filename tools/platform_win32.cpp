@@ -131,6 +131,42 @@ void ClearReadOnly(HANDLE h) {
   ::NtSetInformationFile(h, &io, &info, sizeof info, FileBasicInformation);
 }
 
+// The file goes when its last handle is closed.
+NTSTATUS MarkForDeletion(HANDLE h) {
+  FILE_DISPOSITION_INFORMATION info{};
+  info.DoDeleteFile = TRUE;  // DeleteFile in the system's own headers
+  IO_STATUS_BLOCK io;
+  return ::NtSetInformationFile(h, &io, &info, sizeof info, FileDispositionInformation);
+}
+
+// The path the system gives for an open file, without a trailing backslash;
+// empty when it gives none.
+std::wstring FinalPathOf(HANDLE h) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = ::GetFinalPathNameByHandleW(h, path.data(), static_cast<DWORD>(path.size()), 0);
+    if (n == 0) return std::wstring();
+    if (n < path.size()) {
+      path.resize(n);
+      break;
+    }
+    path.resize(n);
+  }
+  while (!path.empty() && path.back() == L'\\') path.pop_back();
+  return path;
+}
+
+// Wine opens the directory that a Unix link leads to as if it were the entry
+// itself, reparse point or not: the directory opened must still lie in the
+// one it was opened from. True when the system cannot tell.
+bool LiesIn(HANDLE child, intptr_t dir) {
+  const std::wstring inner = FinalPathOf(child), outer = FinalPathOf(H(dir));
+  const size_t cut = inner.rfind(L'\\');
+  if (inner.empty() || outer.empty() || cut == std::wstring::npos) return true;
+  return ::CompareStringOrdinal(inner.data(), static_cast<int>(cut), outer.data(),
+                                static_cast<int>(outer.size()), TRUE) == CSTR_EQUAL;
+}
+
 PathKind KindOfAttributes(DWORD a) {
   return (a & FILE_ATTRIBUTE_REPARSE_POINT) ? PathKind::kLink
          : (a & FILE_ATTRIBUTE_DIRECTORY)   ? PathKind::kDirectory
@@ -197,7 +233,7 @@ Directory::Child Directory::OpenChild(const std::string& name, Directory& child,
     if (NT_SUCCESS(status)) {
       ULONG a = 0;
       status = AttributesOf(h, a);
-      if (NT_SUCCESS(status) && !(a & FILE_ATTRIBUTE_REPARSE_POINT)) {
+      if (NT_SUCCESS(status) && !(a & FILE_ATTRIBUTE_REPARSE_POINT) && LiesIn(h, handle_)) {
         child = Directory();
         child.handle_ = reinterpret_cast<intptr_t>(h);
         child.path_ = PathOf(name);
@@ -237,6 +273,14 @@ bool Directory::CreateNew(const std::string& name, os::File& file, std::string& 
   const NTSTATUS status = OpenAt(handle_, name, GENERIC_READ | GENERIC_WRITE | DELETE,
                                  FILE_SHARE_DELETE, FILE_CREATE, FILE_NON_DIRECTORY_FILE, h);
   if (!NT_SUCCESS(status)) return Failed(status, why);
+  if (!LiesIn(h, handle_)) {
+    // Wine looks the name up below the Unix path the directory had when it
+    // was opened, which a Unix link may have taken over since.
+    MarkForDeletion(h);
+    ::CloseHandle(h);
+    why = "made outside its directory: the directory was moved or replaced meanwhile";
+    return false;
+  }
   file = os::File::Adopt(reinterpret_cast<intptr_t>(h));
   return true;
 }
@@ -281,10 +325,7 @@ bool Directory::Remove(const std::string& name, std::string& why) const {
     return Failed(status, why);
   }
   ClearReadOnly(f.h);
-  FILE_DISPOSITION_INFORMATION info{};
-  info.DoDeleteFile = TRUE;  // DeleteFile in the system's own headers
-  IO_STATUS_BLOCK io;
-  status = ::NtSetInformationFile(f.h, &io, &info, sizeof info, FileDispositionInformation);
+  status = MarkForDeletion(f.h);
   return NT_SUCCESS(status) || Failed(status, why);
 }
 
