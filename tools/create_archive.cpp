@@ -116,7 +116,8 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
   if (files.empty() && report.Errors() > 0)
     return report.Status();  // nothing to add: nothing written
 
-  TempFile temp(OpenHeldDirectory(DirectoryPart(archive, kNativeSeparators)), shown);
+  std::string archive_name;
+  TempFile temp(OpenHeldParent(archive, archive_name), shown);
   SysFile& file = temp.Stream();
   TCompress comp;
   ConfigureEngine(opt, comp);
@@ -209,7 +210,7 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
   file.SetPosition(0);
   file.WriteBuffer(header_bytes.data(), kArchiveHeaderSize);
   old.reset();
-  temp.Commit(FileNamePart(archive, kNativeSeparators), true);
+  temp.Commit(archive_name, true);
   report.Line("%s: %llu files, %lld bytes", shown.c_str(),
               static_cast<unsigned long long>(written_files),
               static_cast<long long>(written_total));

@@ -104,7 +104,7 @@ int ExtractArchive(const std::string& archive, const std::vector<std::string>& p
   if (opt.force && opt.keep) throw EUsage("-f and -k exclude each other");
   Report report(out, err, opt);
   const SelectedMembers sel = SelectMembers(archive, patterns, report);
-  if (!opt.directory.empty()) {
+  if (!opt.directory.empty() && !os::DirectoryExists(opt.directory)) {
     std::error_code ec;
     std::filesystem::create_directories(PathOf(opt.directory), ec);
     if (ec)

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "compress/win_path.h"
 #include "tools/errors.h"
 #include "tools/member_names.h"
 
@@ -18,6 +19,16 @@ std::shared_ptr<const sys::Directory> OpenHeldDirectory(const std::string& path)
   if (!sys::Directory::Open(path, dir, why))
     throw ESystemError(DisplayPath(path.empty() ? "." : path) + ": " + why);
   return std::make_shared<sys::Directory>(std::move(dir));
+}
+
+std::shared_ptr<const sys::Directory> OpenHeldParent(const std::string& path, std::string& name) {
+#ifdef _WIN32
+  constexpr const char* kDelimiters = kStoredNameDelimiters;  // the colon of a drive too
+#else
+  constexpr const char* kDelimiters = kNativeSeparators;
+#endif
+  name = FileNamePart(path, kDelimiters);
+  return OpenHeldDirectory(DirectoryPart(path, kDelimiters));
 }
 
 std::shared_ptr<const sys::Directory> HeldDirectories::For(const std::string& stored_name) {

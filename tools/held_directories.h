@@ -14,6 +14,9 @@
 
 // The directory at path (empty: the current one) held open, or ESystemError.
 std::shared_ptr<const sys::Directory> OpenHeldDirectory(const std::string& path);
+// The directory that holds the file at path, held open, and the file's name
+// in it ("C:x.arc" on Windows: x.arc in the current directory of drive C).
+std::shared_ptr<const sys::Directory> OpenHeldParent(const std::string& path, std::string& name);
 
 class HeldDirectories {
  public:

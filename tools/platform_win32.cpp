@@ -176,9 +176,11 @@ PathKind KindOfAttributes(DWORD a) {
 }  // namespace
 
 bool Directory::Open(const std::string& path, Directory& dir, std::string& why) {
-  const HANDLE h = ::CreateFileA(
-      path.empty() ? "." : path.c_str(), FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES,
-      kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  std::string p = path.empty() ? "." : path;
+  if (p.size() == 2 && p[1] == ':') p += '.';  // "C:" alone is a file name to the system
+  const HANDLE h =
+      ::CreateFileA(p.c_str(), FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES,
+                    kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) return Fail(why);
   BY_HANDLE_FILE_INFORMATION info;
   if (!::GetFileInformationByHandle(h, &info) ||
