@@ -21,9 +21,7 @@ bool Fail(std::string& why) {
   why = os::SystemErrorText(static_cast<unsigned long>(errno));
   return false;
 }
-}  // namespace
 
-namespace {
 PathKind KindOfMode(mode_t mode) {
   return S_ISLNK(mode)   ? PathKind::kLink
          : S_ISDIR(mode) ? PathKind::kDirectory

@@ -35,23 +35,6 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
 }
 }  // namespace
 
-bool KindOf(const std::string& path, PathKind& kind, std::string& why) {
-  const DWORD a = ::GetFileAttributesA(path.c_str());
-  if (a == INVALID_FILE_ATTRIBUTES) {
-    const DWORD e = ::GetLastError();
-    if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) {
-      kind = PathKind::kMissing;
-      return true;
-    }
-    return Fail(why);
-  }
-  kind = (a & FILE_ATTRIBUTE_REPARSE_POINT) ? PathKind::kLink
-         : (a & FILE_ATTRIBUTE_DIRECTORY)   ? PathKind::kDirectory
-         : (a & FILE_ATTRIBUTE_DEVICE)      ? PathKind::kOther
-                                            : PathKind::kFile;
-  return true;
-}
-
 namespace {
 // The status codes met here (ntstatus.h does not go with windows.h).
 constexpr NTSTATUS kNameNotFound = static_cast<NTSTATUS>(0xC0000034);
@@ -94,9 +77,11 @@ NTSTATUS OpenAt(intptr_t dir, const std::string& name, ACCESS_MASK access, ULONG
   OBJECT_ATTRIBUTES attributes;
   InitializeObjectAttributes(&attributes, &u, OBJ_CASE_INSENSITIVE, H(dir), nullptr);
   IO_STATUS_BLOCK io;
-  return ::NtCreateFile(
+  const NTSTATUS status = ::NtCreateFile(
       &out, access | SYNCHRONIZE, &attributes, &io, nullptr, FILE_ATTRIBUTE_NORMAL, share,
       disposition, options | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT, nullptr, 0);
+  if (!NT_SUCCESS(status)) out = nullptr;
+  return status;
 }
 
 constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -110,7 +95,7 @@ struct Held {
 };
 
 NTSTATUS AttributesOf(HANDLE h, ULONG& attributes) {
-  FILE_BASIC_INFORMATION info;
+  FILE_BASIC_INFORMATION info{};
   IO_STATUS_BLOCK io;
   const NTSTATUS status =
       ::NtQueryInformationFile(h, &io, &info, sizeof info, FileBasicInformation);
@@ -175,6 +160,20 @@ PathKind KindOfAttributes(DWORD a) {
 }
 }  // namespace
 
+bool KindOf(const std::string& path, PathKind& kind, std::string& why) {
+  const DWORD a = ::GetFileAttributesA(path.c_str());
+  if (a == INVALID_FILE_ATTRIBUTES) {
+    const DWORD e = ::GetLastError();
+    if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) {
+      kind = PathKind::kMissing;
+      return true;
+    }
+    return Fail(why);
+  }
+  kind = KindOfAttributes(a);
+  return true;
+}
+
 bool Directory::Open(const std::string& path, Directory& dir, std::string& why) {
   std::string p = path.empty() ? "." : path;
   if (p.size() == 2 && p[1] == ':') p += '.';  // "C:" alone is a file name to the system
@@ -208,14 +207,10 @@ bool Directory::KindOf(const std::string& name, PathKind& kind, std::string& why
   Held f;
   const NTSTATUS status = OpenAt(handle_, name, FILE_READ_ATTRIBUTES, kShareAll, FILE_OPEN, 0, f.h);
   if (status == kNameNotFound || status == kPathNotFound) {
-    f.h = nullptr;
     kind = PathKind::kMissing;
     return true;
   }
-  if (!NT_SUCCESS(status)) {
-    f.h = nullptr;
-    return Failed(status, why);
-  }
+  if (!NT_SUCCESS(status)) return Failed(status, why);
   ULONG a = 0;
   if (const NTSTATUS s = AttributesOf(f.h, a); !NT_SUCCESS(s)) return Failed(s, why);
   kind = KindOfAttributes(a);
@@ -291,18 +286,13 @@ bool Directory::Rename(const std::string& from, const std::string& to, bool repl
                        std::string& why) const {
   Held source;
   NTSTATUS status = OpenAt(handle_, from, DELETE, kShareAll, FILE_OPEN, 0, source.h);
-  if (!NT_SUCCESS(status)) {
-    source.h = nullptr;
-    return Failed(status, why);
-  }
+  if (!NT_SUCCESS(status)) return Failed(status, why);
   if (replace) {
     // A read-only file in the way is replaced too, as asked.
     Held target;
     if (NT_SUCCESS(OpenAt(handle_, to, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, kShareAll,
                           FILE_OPEN, 0, target.h)))
       ClearReadOnly(target.h);
-    else
-      target.h = nullptr;
   }
   const std::wstring w = Wide(to);
   std::vector<char> buffer(offsetof(FILE_RENAME_INFORMATION, FileName) +
@@ -322,10 +312,7 @@ bool Directory::Remove(const std::string& name, std::string& why) const {
   Held f;
   NTSTATUS status = OpenAt(handle_, name, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
                            kShareAll, FILE_OPEN, FILE_NON_DIRECTORY_FILE, f.h);
-  if (!NT_SUCCESS(status)) {
-    f.h = nullptr;
-    return Failed(status, why);
-  }
+  if (!NT_SUCCESS(status)) return Failed(status, why);
   ClearReadOnly(f.h);
   status = MarkForDeletion(f.h);
   return NT_SUCCESS(status) || Failed(status, why);
