@@ -116,6 +116,9 @@ void ClearReadOnly(HANDLE h) {
   ::NtSetInformationFile(h, &io, &info, sizeof info, FileBasicInformation);
 }
 
+constexpr const char* kMovedMeanwhile =
+    "made outside its directory: the directory was moved or replaced meanwhile";
+
 // The file goes when its last handle is closed.
 NTSTATUS MarkForDeletion(HANDLE h) {
   FILE_DISPOSITION_INFORMATION info{};
@@ -275,7 +278,7 @@ bool Directory::CreateNew(const std::string& name, os::File& file, std::string& 
     // was opened, which a Unix link may have taken over since.
     MarkForDeletion(h);
     ::CloseHandle(h);
-    why = "made outside its directory: the directory was moved or replaced meanwhile";
+    why = kMovedMeanwhile;
     return false;
   }
   file = os::File::Adopt(reinterpret_cast<intptr_t>(h));
@@ -305,7 +308,15 @@ bool Directory::Rename(const std::string& from, const std::string& to, bool repl
   IO_STATUS_BLOCK io;
   status = ::NtSetInformationFile(source.h, &io, info, static_cast<ULONG>(buffer.size()),
                                   FileRenameInformation);
-  return NT_SUCCESS(status) || Failed(status, why);
+  if (!NT_SUCCESS(status)) return Failed(status, why);
+  if (!LiesIn(source.h, handle_)) {
+    // Wine renames by the Unix paths, which a Unix link may have taken over
+    // meanwhile: what landed elsewhere goes again.
+    MarkForDeletion(source.h);
+    why = kMovedMeanwhile;
+    return false;
+  }
+  return true;
 }
 
 bool Directory::Remove(const std::string& name, std::string& why) const {
