@@ -4,9 +4,11 @@
 // own reading of the archive; what they leave (files renamed into place,
 // messages) follows archive order. x writes each member under a temporary
 // name in its directory and renames it into place only after its checksum
-// passed; it never writes through a link, neither one in the member's place
-// (it is replaced with -f, not followed) nor one among its directories (the
-// member is refused).
+// passed (a stored member's too); it never writes through a link, neither
+// one in the member's place (it is replaced with -f, not followed) nor one
+// among its directories (the member is refused). Every step after a
+// directory's check goes relative to that directory held open
+// (held_directories.h), never again by its path.
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
