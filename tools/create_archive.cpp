@@ -21,6 +21,7 @@
 #include "tools/archiver.h"
 #include "tools/collect_files.h"
 #include "tools/errors.h"
+#include "tools/file_system.h"
 #include "tools/held_directories.h"
 #include "tools/member_names.h"
 #include "tools/ordered_jobs.h"

@@ -19,6 +19,7 @@
 #include "compress/win_path.h"
 #include "tools/archiver.h"
 #include "tools/errors.h"
+#include "tools/file_system.h"
 #include "tools/held_directories.h"
 #include "tools/member_names.h"
 #include "tools/ordered_jobs.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "tools/platform.h"
+#include "tools/file_system.h"
 
 // The directory at path (empty: the current one) held open, or ESystemError.
 std::shared_ptr<const sys::Directory> OpenHeldDirectory(const std::string& path);

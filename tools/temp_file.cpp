@@ -7,6 +7,7 @@
 
 #include "tools/errors.h"
 #include "tools/member_names.h"
+#include "tools/platform.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "tools/platform.h"
+#include "tools/file_system.h"
 #include "tools/sys_file.h"
 
 class TempFile {

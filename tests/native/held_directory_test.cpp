@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tests/support/test_support.h"
-#include "tools/platform.h"
+#include "tools/file_system.h"
 
 namespace fs = std::filesystem;
 
