@@ -80,6 +80,12 @@ File File::CreateNew(const std::string& path) {
   return f;
 }
 
+File File::Adopt(intptr_t native) {
+  File f;
+  f.fd_ = static_cast<int>(native);
+  return f;
+}
+
 File File::OpenRead(const std::string& path) {
   File f;
   f.fd_ = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
@@ -175,6 +181,24 @@ bool File::SetEnd() {
   return true;
 }
 
+namespace {
+// The permissions of a file with the read-only bit of attributes applied.
+mode_t ModeWithAttributes(mode_t mode, int attributes) {
+  mode &= 07777;
+  if (attributes & 0x01) return mode & static_cast<mode_t>(~0222);
+  return mode | S_IWUSR;
+}
+}  // namespace
+
+bool File::SetAttributes(int attributes) {
+  struct stat st;
+  if (::fstat(fd_, &st) != 0 || ::fchmod(fd_, ModeWithAttributes(st.st_mode, attributes)) != 0) {
+    NoteError();
+    return false;
+  }
+  return true;
+}
+
 bool File::Close() {
   if (fd_ < 0) return true;
   int r = ::close(fd_);
@@ -238,12 +262,7 @@ bool SetAttributes(const std::string& path, int attributes) {
     NoteError();
     return false;
   }
-  mode_t mode = st.st_mode & 07777;
-  if (attributes & 0x01)
-    mode &= static_cast<mode_t>(~0222);
-  else
-    mode |= S_IWUSR;
-  if (::chmod(p.c_str(), mode) != 0) {
+  if (::chmod(p.c_str(), ModeWithAttributes(st.st_mode, attributes)) != 0) {
     NoteError();
     return false;
   }

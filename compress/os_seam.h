@@ -31,6 +31,9 @@ class File {
   // Windows it is shared for deletion, so that it can be removed while a
   // handle is still open (the archiver's clean-up on an interrupt).
   static File CreateNew(const std::string& path);
+  // Takes over a file the caller opened by other means (a descriptor on
+  // Linux, a HANDLE on Windows), opened for reading and writing.
+  static File Adopt(intptr_t native);
 
   bool IsOpen() const;
   // Both return the count moved, or -1 on a failure of the system call.
@@ -42,6 +45,8 @@ class File {
   bool SetDosDateTime(int32_t dos_date_time);
   // Cuts the file off at the current position.
   bool SetEnd();
+  // The Windows attribute bits, as SetAttributes below does for a path.
+  bool SetAttributes(int attributes);
   bool Close();
 
  private:

@@ -41,6 +41,12 @@ File File::CreateNew(const std::string& path) {
   return f;
 }
 
+File File::Adopt(intptr_t native) {
+  File f;
+  f.handle_ = reinterpret_cast<void*>(native);
+  return f;
+}
+
 File File::OpenRead(const std::string& path) {
   File f;
   HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -105,6 +111,14 @@ bool File::SetDosDateTime(int32_t dos) {
 
 bool File::SetEnd() {
   return ::SetEndOfFile(H(handle_)) != 0;
+}
+
+bool File::SetAttributes(int attributes) {
+  FILE_BASIC_INFO info{};
+  // Zero would leave the attributes as they are.
+  info.FileAttributes =
+      attributes & 0xFFFF ? static_cast<DWORD>(attributes & 0xFFFF) : FILE_ATTRIBUTE_NORMAL;
+  return ::SetFileInformationByHandle(H(handle_), FileBasicInfo, &info, sizeof info) != 0;
 }
 
 bool File::Close() {

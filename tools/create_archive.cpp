@@ -21,6 +21,8 @@
 #include "tools/archiver.h"
 #include "tools/collect_files.h"
 #include "tools/errors.h"
+#include "tools/file_system.h"
+#include "tools/held_directories.h"
 #include "tools/member_names.h"
 #include "tools/ordered_jobs.h"
 #include "tools/platform.h"
@@ -79,7 +81,7 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
   std::unique_ptr<SysFile> old;
   ArchiveIndex old_index;
   if (adding) {
-    old = std::make_unique<SysFile>(archive, SysFile::Mode::kRead);
+    old = std::make_unique<SysFile>(archive);
     old_index = ReadArchiveIndex(*old, shown);
   }
 
@@ -115,7 +117,8 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
   if (files.empty() && report.Errors() > 0)
     return report.Status();  // nothing to add: nothing written
 
-  TempFile temp(DirectoryPart(archive, kNativeSeparators), shown);
+  std::string archive_name;
+  TempFile temp(OpenHeldParent(archive, archive_name), shown);
   SysFile& file = temp.Stream();
   TCompress comp;
   ConfigureEngine(opt, comp);
@@ -137,7 +140,7 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
     int64_t start = 0;  // where the archive was when this file began writing straight into it
     bool straight = false;
     try {
-      SysFile source(f.path, SysFile::Mode::kRead);
+      SysFile source(f.path);
       const int64_t size = source.Size();
       if (size > kMaxInt32)
         throw ETooLarge(DisplayPath(f.path) + ": grew too large for an archive while it was read");
@@ -208,7 +211,7 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
   file.SetPosition(0);
   file.WriteBuffer(header_bytes.data(), kArchiveHeaderSize);
   old.reset();
-  temp.Commit(archive, true);
+  temp.Commit(archive_name, true);
   report.Line("%s: %llu files, %lld bytes", shown.c_str(),
               static_cast<unsigned long long>(written_files),
               static_cast<long long>(written_total));

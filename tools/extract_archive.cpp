@@ -4,9 +4,11 @@
 // own reading of the archive; what they leave (files renamed into place,
 // messages) follows archive order. x writes each member under a temporary
 // name in its directory and renames it into place only after its checksum
-// passed; it never writes through a link, neither one in the member's place
-// (it is replaced with -f, not followed) nor one among its directories (the
-// member is refused).
+// passed (a stored member's too); it never writes through a link, neither
+// one in the member's place (it is replaced with -f, not followed) nor one
+// among its directories (the member is refused). Every step after a
+// directory's check goes relative to that directory held open
+// (held_directories.h), never again by its path.
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +19,8 @@
 #include "compress/win_path.h"
 #include "tools/archiver.h"
 #include "tools/errors.h"
+#include "tools/file_system.h"
+#include "tools/held_directories.h"
 #include "tools/member_names.h"
 #include "tools/ordered_jobs.h"
 #include "tools/platform.h"
@@ -31,47 +35,50 @@ unsigned Threads(const ArchiverOptions& opt) {
   return opt.jobs > 0 ? opt.jobs : sys::CoreCount();
 }
 
+// Passes what is written on to out and adds up the bytes: the engine takes a
+// stored member's bytes as they stand, the archiver checks them against the
+// record's sum like any other member's.
+class SummingStream : public TStream {
+ public:
+  explicit SummingStream(TStream& out) : out_(out) {}
+  int64_t Read(void*, int64_t) override { return 0; }
+  int64_t Write(const void* buffer, int64_t count) override {
+    const int64_t n = out_.Write(buffer, count);
+    const auto* p = static_cast<const uint8_t*>(buffer);
+    for (int64_t i = 0; i < n; ++i) sum_ += p[i];
+    return n;
+  }
+  int64_t Seek(int64_t offset, SeekOrigin origin) override { return out_.Seek(offset, origin); }
+  int32_t Sum() const { return static_cast<int32_t>(sum_); }
+
+ private:
+  TStream& out_;
+  uint32_t sum_ = 0;
+};
+
 // Expands one member into out through an engine of its own, reading the
 // archive through a file of its own: raises the engine's errors.
 void ExpandMember(const std::string& archive, const SelectedMembers& sel, const ArchiveMember& m,
                   const ArchiverOptions& opt, TStream& out, ProgressBar& bar) {
-  SysFile in(archive, SysFile::Mode::kRead, DisplayPath(archive));
+  SysFile in(archive, DisplayPath(archive));
   in.SetPosition(m.data_pos);
   TCompress comp;
   ConfigureEngine(opt, comp);
   FileProgress progress(bar, m.record.ExpandedSize);
   comp.OnShowProgress = [&](int32_t& percent) { progress.Percent(percent); };
   const TArchiveFileRecord& r = m.record;
-  comp.ExpandEntry(out, in, r.CompressedSize, r.ExpandedSize, r.Checksum, r.Method,
-                   sel.index.method_id, r.Lock);
-}
-
-// The member's directories below dir, one part at a time, in a loop: each
-// missing one is made, a link (or anything but a directory) is refused.
-void MakeMemberDirectories(const std::string& dir, const ArchiveMember& m) {
-  std::string path = dir;
-  size_t start = 0;
-  for (size_t i = 0; i < m.name.size(); ++i) {
-    if (m.name[i] != '\\' && m.name[i] != '/') continue;
-    const std::string part = m.name.substr(start, i - start);
-    start = i + 1;
-    if (part.empty() || part == ".") continue;
-    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += sys::PathSeparator();
-    path += part;
-    sys::PathKind kind;
-    std::string why;
-    if (!sys::KindOf(path, kind, why)) throw ESystemError(DisplayPath(path) + ": " + why);
-    if (kind == sys::PathKind::kMissing && !sys::MakeDirectory(path, why)) {
-      // Another member's thread may have made it meanwhile.
-      if (!sys::KindOf(path, kind, why) || kind != sys::PathKind::kDirectory)
-        throw ESystemError(DisplayPath(path) + ": cannot create the directory: " + why);
-    } else if (kind == sys::PathKind::kLink) {
-      throw ERefusedName(DisplayName(m.name) + ": Cannot extract through symlink " +
-                         DisplayPath(path));
-    } else if (kind != sys::PathKind::kMissing && kind != sys::PathKind::kDirectory) {
-      throw ERefusedName(DisplayName(m.name) + ": " + DisplayPath(path) + " is not a directory");
-    }
+  if (r.Method != cmStored) {
+    comp.ExpandEntry(out, in, r.CompressedSize, r.ExpandedSize, r.Checksum, r.Method,
+                     sel.index.method_id, r.Lock);
+    return;
   }
+  SummingStream summed(out);
+  comp.ExpandEntry(summed, in, r.CompressedSize, r.ExpandedSize, r.Checksum, r.Method,
+                   sel.index.method_id, r.Lock);
+  // The engine's rule for the other methods, with the archiver's key of 0.
+  if (summed.Sum() == r.Checksum) return;
+  if (r.Lock > 0) throw EInvalidKey(msg::kInvalidKey);
+  throw EBadChecksum(msg::kBadChecksum);
 }
 
 // A stream onto standard output, for p: written only, never positioned.
@@ -100,17 +107,19 @@ int ExtractArchive(const std::string& archive, const std::vector<std::string>& p
   if (opt.force && opt.keep) throw EUsage("-f and -k exclude each other");
   Report report(out, err, opt);
   const SelectedMembers sel = SelectMembers(archive, patterns, report);
-  if (!opt.directory.empty()) {
+  if (!opt.directory.empty() && !os::DirectoryExists(opt.directory)) {
     std::error_code ec;
     std::filesystem::create_directories(PathOf(opt.directory), ec);
     if (ec)
       throw ESystemError(DisplayPath(opt.directory) +
                          ": cannot create the directory: " + ec.message());
   }
+  HeldDirectories dirs(opt.directory);
   ProgressBar& bar = report.StartProgress(sel.ExpandedBytes());
 
   struct Outcome {
-    std::string target;
+    std::string target;              // for messages
+    std::string name;                // in the member's held directory
     std::unique_ptr<TempFile> temp;  // expanded and checked, waiting for its turn
     std::string error;
   };
@@ -121,10 +130,14 @@ int ExtractArchive(const std::string& archive, const std::vector<std::string>& p
     try {
       CheckExtractableName(m.name);
       o.target = TargetPathFor(opt.directory, m.name);
-      MakeMemberDirectories(opt.directory, m);
-      sys::PathKind kind;
       std::string why;
-      if (!sys::KindOf(o.target, kind, why)) throw ESystemError(DisplayPath(o.target) + ": " + why);
+      if (!sys::PathFits(o.target, why)) throw ESystemError(DisplayPath(o.target) + ": " + why);
+      o.name = NameParts(m.name).back();
+      if (o.name.empty() || o.name == ".")
+        throw EFileExists(DisplayPath(o.target) + ": is a directory");
+      const std::shared_ptr<const sys::Directory> dir = dirs.For(m.name);
+      sys::PathKind kind;
+      if (!dir->KindOf(o.name, kind, why)) throw ESystemError(DisplayPath(o.target) + ": " + why);
       if (kind == sys::PathKind::kDirectory)
         throw EFileExists(DisplayPath(o.target) + ": is a directory");
       if (kind == sys::PathKind::kOther)
@@ -135,11 +148,13 @@ int ExtractArchive(const std::string& archive, const std::vector<std::string>& p
           throw EFileExists(DisplayPath(o.target) +
                             ": exists; not replaced (-f replaces, -k skips)");
       }
-      o.temp = std::make_unique<TempFile>(DirectoryPart(o.target, kNativeSeparators),
-                                          DisplayPath(o.target));
-      ExpandMember(archive, sel, m, opt, o.temp->Stream(), bar);
-      o.temp->Stream().SetDosDateTime(m.record.FileDate);
-      o.temp->Stream().Close();
+      o.temp = std::make_unique<TempFile>(dir, DisplayPath(o.target));
+      SysFile& file = o.temp->Stream();
+      ExpandMember(archive, sel, m, opt, file, bar);
+      file.SetDosDateTime(m.record.FileDate);
+      // Read-only, hidden, system and archive: no bit that would make a file something else.
+      file.SetAttributes(m.record.Attributes & 0x27);
+      file.Close();
     } catch (const std::exception& e) {
       o.temp.reset();  // a file that failed is removed
       o.error = MemberError(m, e);
@@ -149,13 +164,10 @@ int ExtractArchive(const std::string& archive, const std::vector<std::string>& p
     Outcome& o = outcomes[i];
     if (!o.error.empty()) return report.Error(o.error);
     if (!o.temp) return;  // kept as it was (-k)
-    if (o.temp->Commit(o.target, opt.force)) {
-      // Read-only, hidden, system and archive: no bit that would make a file something else.
-      os::SetAttributes(o.target, sel.members[i]->record.Attributes & 0x27);
+    if (o.temp->Commit(o.name, opt.force))
       report.Line("extracting: %s", DisplayPath(o.target).c_str());
-    } else if (!opt.keep) {
+    else if (!opt.keep)
       report.Error(DisplayPath(o.target) + ": exists; not replaced (-f replaces, -k skips)");
-    }
     o.temp.reset();
   };
   OrderedJobs(sel.members.size(), Threads(opt), 0).Run(work, commit);

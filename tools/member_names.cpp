@@ -14,18 +14,6 @@ bool IsSeparator(char c) {
   return c == '\\' || c == '/';
 }
 
-// Splits on both separators; empty parts are kept.
-std::vector<std::string> PartsOf(const std::string& name) {
-  std::vector<std::string> parts(1);
-  for (char c : name) {
-    if (IsSeparator(c))
-      parts.emplace_back();
-    else
-      parts.back() += c;
-  }
-  return parts;
-}
-
 [[noreturn]] void Refuse(const std::string& stored_name, const std::string& why) {
   throw ERefusedName(DisplayName(stored_name) + ": " + why);
 }
@@ -113,11 +101,22 @@ bool Glob(const std::string& p, const std::string& s) {
 
 }  // namespace
 
+std::vector<std::string> NameParts(const std::string& name) {
+  std::vector<std::string> parts(1);
+  for (char c : name) {
+    if (IsSeparator(c))
+      parts.emplace_back();
+    else
+      parts.back() += c;
+  }
+  return parts;
+}
+
 std::string StoredNameFor(const std::string& relative_path) {
   std::string p = relative_path;
   if (p.size() >= 2 && p[1] == ':') p.erase(0, 2);
   std::string out;
-  for (const std::string& part : PartsOf(p)) {
+  for (const std::string& part : NameParts(p)) {
     if (part.empty() || part == ".") continue;
     if (part == "..") throw ERefusedPath(msg::RefusedParentReference(relative_path));
     if (!out.empty()) out += '\\';
@@ -171,7 +170,7 @@ void CheckExtractableName(const std::string& stored_name) {
   if (IsAbsoluteStoredName(stored_name) || HasParentReference(stored_name))
     Refuse(stored_name, "would be written outside the target directory");
   if (!kWindowsNames) return;
-  for (const std::string& part : PartsOf(stored_name)) {
+  for (const std::string& part : NameParts(stored_name)) {
     if (part.empty() || part == ".") continue;
     if (IsReservedDeviceName(part))
       Refuse(stored_name, "\"" + Printable(part) + "\" is a reserved device name");

@@ -5,17 +5,11 @@
 
 #include <thread>
 
-#include "compress/os_seam.h"
 #include "tools/platform.h"
 
 namespace sys {
 
 namespace {
-bool Fail(std::string& why) {
-  why = os::LastErrorText();
-  return false;
-}
-
 void (*interrupt_handler)() = nullptr;
 
 BOOL WINAPI OnConsoleEvent(DWORD event) {
@@ -30,39 +24,6 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
   }
 }
 }  // namespace
-
-bool KindOf(const std::string& path, PathKind& kind, std::string& why) {
-  const DWORD a = ::GetFileAttributesA(path.c_str());
-  if (a == INVALID_FILE_ATTRIBUTES) {
-    const DWORD e = ::GetLastError();
-    if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) {
-      kind = PathKind::kMissing;
-      return true;
-    }
-    return Fail(why);
-  }
-  kind = (a & FILE_ATTRIBUTE_REPARSE_POINT) ? PathKind::kLink
-         : (a & FILE_ATTRIBUTE_DIRECTORY)   ? PathKind::kDirectory
-         : (a & FILE_ATTRIBUTE_DEVICE)      ? PathKind::kOther
-                                            : PathKind::kFile;
-  return true;
-}
-
-bool Rename(const std::string& from, const std::string& to, bool replace, std::string& why) {
-  if (replace) {
-    // A read-only file in the way is replaced too, as asked.
-    const DWORD a = ::GetFileAttributesA(to.c_str());
-    if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY) &&
-        !(a & FILE_ATTRIBUTE_DIRECTORY))
-      ::SetFileAttributesA(to.c_str(), a & ~FILE_ATTRIBUTE_READONLY);
-  }
-  return ::MoveFileExA(from.c_str(), to.c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0) != 0 ||
-         Fail(why);
-}
-
-bool MakeDirectory(const std::string& path, std::string& why) {
-  return os::MakeDirectory(path) || Fail(why);
-}
 
 bool IsTerminal(FILE* stream) {
   return ::_isatty(::_fileno(stream)) != 0;

@@ -13,7 +13,7 @@ int64_t SelectedMembers::ExpandedBytes() const {
 SelectedMembers SelectMembers(const std::string& archive, const std::vector<std::string>& patterns,
                               Report& report) {
   SelectedMembers s;
-  s.file = std::make_unique<SysFile>(archive, SysFile::Mode::kRead);
+  s.file = std::make_unique<SysFile>(archive);
   s.index = ReadArchiveIndex(*s.file, DisplayPath(archive));
   MemberSelection selection(patterns);
   for (const ArchiveMember& m : s.index.members)

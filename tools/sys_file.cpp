@@ -3,11 +3,14 @@
 #include "tools/errors.h"
 #include "tools/member_names.h"
 
-SysFile::SysFile(const std::string& path, Mode mode, const std::string& display_name)
-    : path_(path), display_name_(display_name.empty() ? DisplayPath(path) : display_name) {
-  file_ = mode == Mode::kRead ? os::File::OpenRead(path) : os::File::CreateNew(path);
-  if (!file_.IsOpen()) Fail(mode == Mode::kRead ? "cannot open" : "cannot create");
+SysFile::SysFile(const std::string& path, const std::string& display_name)
+    : file_(os::File::OpenRead(path)),
+      display_name_(display_name.empty() ? DisplayPath(path) : display_name) {
+  if (!file_.IsOpen()) Fail("cannot open");
 }
+
+SysFile::SysFile(os::File file, const std::string& display_name)
+    : file_(std::move(file)), display_name_(display_name) {}
 
 void SysFile::Fail(const char* action) {
   failed_ = true;

@@ -11,25 +11,27 @@
 
 class SysFile : public TStream {
  public:
-  enum class Mode { kRead, kCreateNew };
-  // display_name names the file in messages (empty: the path itself).
-  SysFile(const std::string& path, Mode mode, const std::string& display_name = std::string());
+  // Opens the file at path for reading; display_name names it in messages
+  // (empty: the path itself).
+  explicit SysFile(const std::string& path, const std::string& display_name = std::string());
+  // A file opened already, for reading and writing.
+  SysFile(os::File file, const std::string& display_name);
   int64_t Read(void* buffer, int64_t count) override;
   // Writes all or raises: a short write is a failure with its cause.
   int64_t Write(const void* buffer, int64_t count) override;
   int64_t Seek(int64_t offset, SeekOrigin origin) override;
   // False when the system refuses the date (the file stays as it is).
   bool SetDosDateTime(int32_t dos_date_time) { return file_.SetDosDateTime(dos_date_time); }
+  // False when the system refuses the attributes (the file stays as it is).
+  bool SetAttributes(int attributes) { return file_.SetAttributes(attributes); }
   void SetEnd();  // cuts the file off at the current position
   void Close();
-  const std::string& Path() const { return path_; }
   // True once an operation has failed (and raised).
   bool Failed() const { return failed_; }
 
  private:
   [[noreturn]] void Fail(const char* action);
   os::File file_;
-  std::string path_;
   std::string display_name_;
   std::atomic<bool> failed_{false};  // read by other threads of the archiver
 };

@@ -5,7 +5,6 @@
 #include <random>
 #include <set>
 
-#include "compress/os_seam.h"
 #include "tools/errors.h"
 #include "tools/member_names.h"
 #include "tools/platform.h"
@@ -14,7 +13,7 @@ namespace {
 
 struct Register {
   std::mutex lock;
-  std::set<std::string> paths;
+  std::set<const TempFile*> files;
   std::mt19937_64 names{std::random_device{}()};
 };
 
@@ -25,28 +24,28 @@ Register& TheRegister() {
 
 }  // namespace
 
-TempFile::TempFile(const std::string& dir, const std::string& display_name) {
+TempFile::TempFile(std::shared_ptr<const sys::Directory> dir, const std::string& display_name)
+    : dir_(std::move(dir)) {
   Register& reg = TheRegister();
   std::lock_guard<std::mutex> hold(reg.lock);
-  std::string prefix = dir;
-  if (!prefix.empty() && prefix.back() != '/' && prefix.back() != '\\')
-    prefix += sys::PathSeparator();
   // A few tries: a name may be taken, by a file of the user's or another run.
   for (int attempt = 0;; ++attempt) {
     char name[32];
     std::snprintf(name, sizeof name, "tc%08llx.tmp",
                   static_cast<unsigned long long>(reg.names() & 0xFFFFFFFF));
-    path_ = prefix + name;
-    try {
-      file_ = std::make_unique<SysFile>(path_, SysFile::Mode::kCreateNew, display_name);
+    name_ = name;
+    os::File file;
+    std::string why;
+    if (dir_->CreateNew(name_, file, why)) {
+      file_ = std::make_unique<SysFile>(std::move(file), display_name);
       break;
-    } catch (const ESystemError&) {
-      sys::PathKind kind;
-      std::string why;
-      if (attempt == 20 || !sys::KindOf(path_, kind, why) || kind == sys::PathKind::kMissing) throw;
     }
+    sys::PathKind kind;
+    std::string ignored;
+    if (attempt == 20 || !dir_->KindOf(name_, kind, ignored) || kind == sys::PathKind::kMissing)
+      throw ESystemError(display_name + ": cannot create: " + why);
   }
-  reg.paths.insert(path_);
+  reg.files.insert(this);
 }
 
 TempFile::~TempFile() {
@@ -54,32 +53,34 @@ TempFile::~TempFile() {
   std::lock_guard<std::mutex> hold(reg.lock);
   if (committed_) return;
   file_.reset();  // closed, errors ignored: the file goes anyway
-  os::RemoveFile(path_);
-  reg.paths.erase(path_);
+  std::string ignored;
+  dir_->Remove(name_, ignored);
+  reg.files.erase(this);
 }
 
-bool TempFile::Commit(const std::string& final_path, bool replace) {
+bool TempFile::Commit(const std::string& final_name, bool replace) {
   Register& reg = TheRegister();
   std::lock_guard<std::mutex> hold(reg.lock);
   file_->Close();
   std::string why;
-  if (!sys::Rename(path_, final_path, replace, why)) {
+  if (!dir_->Rename(name_, final_name, replace, why)) {
     sys::PathKind kind;
     std::string ignored;
-    if (!replace && sys::KindOf(final_path, kind, ignored) && kind != sys::PathKind::kMissing)
+    if (!replace && dir_->KindOf(final_name, kind, ignored) && kind != sys::PathKind::kMissing)
       return false;
-    throw ESystemError(DisplayPath(final_path) + ": cannot rename " + DisplayPath(path_) +
-                       " to it: " + why);
+    throw ESystemError(DisplayPath(dir_->PathOf(final_name)) + ": cannot rename " +
+                       DisplayPath(dir_->PathOf(name_)) + " to it: " + why);
   }
   committed_ = true;
-  reg.paths.erase(path_);
+  reg.files.erase(this);
   return true;
 }
 
 void TempFile::RemoveAllAndExit() {
   Register& reg = TheRegister();
   reg.lock.lock();  // for good: no temporary file is made or renamed from now on
-  for (const std::string& p : reg.paths) os::RemoveFile(p);
+  std::string ignored;
+  for (const TempFile* f : reg.files) f->dir_->Remove(f->name_, ignored);
   std::fputs("tcompress: interrupted\n", stderr);
   std::fflush(stderr);
   sys::ExitNow(130);

@@ -1,6 +1,8 @@
 // A file written under a temporary name beside its final place and renamed
 // there only when it is complete: a failure, an exception or an interrupt
 // never leaves a partial file under the final name, nor the temporary one.
+// Both names are entries of one held directory, so neither the file nor its
+// rename can be sent elsewhere by a link swapped in meanwhile.
 //
 // Every temporary file of the process is in one register. On an interrupt,
 // RemoveAllAndExit takes the register's lock for good, removes what it holds
@@ -12,28 +14,30 @@
 #include <memory>
 #include <string>
 
+#include "tools/file_system.h"
 #include "tools/sys_file.h"
 
 class TempFile {
  public:
-  // Creates a new file with a name of its own in dir (empty: the current
-  // directory); display_name names it in messages (the final name, say).
-  TempFile(const std::string& dir, const std::string& display_name);
+  // Creates a new file with a name of its own in dir; display_name names it
+  // in messages (the final name, say).
+  TempFile(std::shared_ptr<const sys::Directory> dir, const std::string& display_name);
   ~TempFile();  // removes the file unless it was committed
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
 
   SysFile& Stream() { return *file_; }
-  const std::string& Path() const { return path_; }
-  // Closes the file and renames it to final_path; with replace an existing
-  // file (or link) there is replaced. False, with the file kept under its
-  // temporary name, when something is there and replace is not set.
-  bool Commit(const std::string& final_path, bool replace);
+  // Closes the file and renames it to final_name in its directory; with
+  // replace an existing file (or link) there is replaced. False, with the
+  // file kept under its temporary name, when something is there and replace
+  // is not set.
+  bool Commit(const std::string& final_name, bool replace);
 
   [[noreturn]] static void RemoveAllAndExit();
 
  private:
-  std::string path_;
+  std::shared_ptr<const sys::Directory> dir_;
+  std::string name_;
   std::unique_ptr<SysFile> file_;
   bool committed_ = false;
 };

@@ -273,15 +273,19 @@ for id in LZH LH5; do
 done
 no_temp_files "claims"
 
-# A flipped byte in an LZH member's stored data throws the decoder off its
-# codes: the bad checksum, naming the member, and x leaves no file.
-tc a -q -m lzh flipped.arc fast/numbers.txt || failed "a of flipped.arc"
-at=$((21 + 25 + 16 + 1000))
-byte=$(od -An -tu1 -j $at -N1 flipped.arc | tr -d ' ')
-printf "\\x$(printf %02x $((byte ^ 16)))" | dd of=flipped.arc bs=1 seek=$at conv=notrunc 2>/dev/null
-expect 1 "fast%numbers.txt: Bad checksum during expansion -- data may be invalid" = t flipped.arc
-expect 1 "fast%numbers.txt: Bad checksum during expansion -- data may be invalid" - x flipped.arc -C out-flipped
-[ ! -e out-flipped/fast/numbers.txt ] || failed "x of a flipped byte left the member"
+# A flipped byte in a member's stored data, compressed (it throws the decoder
+# off its codes) or stored as it is: the bad checksum, naming the member, and
+# x leaves no file.
+for m in lzh non; do
+  tc a -q -m $m flipped.arc fast/numbers.txt || failed "a -m $m of flipped.arc"
+  at=$((21 + 25 + 16 + 1000))
+  byte=$(od -An -tu1 -j $at -N1 flipped.arc | tr -d ' ')
+  printf "\\x$(printf %02x $((byte ^ 16)))" | dd of=flipped.arc bs=1 seek=$at conv=notrunc 2>/dev/null
+  expect 1 "fast%numbers.txt: Bad checksum during expansion -- data may be invalid" = t flipped.arc
+  expect 1 "fast%numbers.txt: Bad checksum during expansion -- data may be invalid" - x flipped.arc -C out-flipped
+  [ ! -e out-flipped/fast/numbers.txt ] || failed "x -m $m of a flipped byte left the member"
+  rm flipped.arc
+done
 no_temp_files "x of a flipped byte"
 
 # Names: a NUL byte is refused everywhere; device names and names the system

@@ -4,8 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <stdio.h>
+#endif
+
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "compress/exceptions.h"
 #include "tests/support/test_support.h"
@@ -201,5 +209,57 @@ TEST(Archiver, AddingReplacesByNameAndKeepsTheRest) {
       Captured([&](FILE* out) { PrintMembers(archive, {"b"}, opt, out, stderr); });
   EXPECT_EQ(b, "B second");
 }
+
+#ifndef _WIN32
+// A directory of the target swapped again and again for a link to a place
+// outside (renameat2 with RENAME_EXCHANGE, as a process outside the
+// archiver's checks would do it) while x writes thousands of members into
+// it: nothing lands outside, no temporary file is left anywhere, and every
+// member is either extracted into the real directory or refused.
+TEST(Archiver, DirectorySwappedForALinkDuringExtractionLeavesNothingOutside) {
+  TempDir tmp;
+  const fs::path src = tmp.path() / "src";
+  constexpr int kMembers = 5000;
+  fs::create_directories(src / "d");
+  for (int i = 0; i < kMembers; ++i) WriteFileBytes(src / "d" / Numbered("f%lld", i), BytesOf("x"));
+  ArchiverOptions opt;
+  opt.quiet = true;
+  opt.method = cmStored;
+  opt.directory = src.string();
+  const std::string archive = (tmp.path() / "d.arc").string();
+  ASSERT_EQ(CreateArchive(archive, {"d"}, opt, stdout, stderr), 0);
+
+  for (int round = 0; round < 3; ++round) {
+    const fs::path out = tmp.path() / Numbered("out%lld", round), victim = tmp.path() / "victim";
+    fs::create_directories(out / "d");
+    fs::create_directories(victim);
+    fs::create_directory_symlink("../victim", out / "link");
+    std::atomic<bool> stop{false};
+    std::atomic<long> swaps{0};
+    std::thread racer([&] {
+      const std::string a = (out / "d").string(), b = (out / "link").string();
+      while (!stop)
+        if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) ++swaps;
+    });
+    opt.directory = out.string();
+    opt.jobs = 1;
+    const std::string errors =
+        Captured([&](FILE* err) { ExtractArchive(archive, {}, opt, stdout, err); });
+    stop = true;
+    racer.join();
+    EXPECT_GT(swaps.load(), 100) << "the racer hardly ran";
+
+    EXPECT_TRUE(fs::is_empty(victim)) << "round " << round << ": written through the link";
+    for (const auto& e : fs::recursive_directory_iterator(tmp.path()))
+      EXPECT_FALSE(e.path().filename().string().starts_with("tc"))
+          << "round " << round << ": temporary file left: " << e.path();
+    // The real directory is at one of the two names, the link at the other.
+    const fs::path real = fs::is_symlink(out / "d") ? out / "link" : out / "d";
+    const auto extracted = std::distance(fs::directory_iterator(real), fs::directory_iterator());
+    const auto refused = std::count(errors.begin(), errors.end(), '\n');
+    EXPECT_EQ(extracted + refused, kMembers) << errors.substr(0, 2000);
+  }
+}
+#endif
 
 }  // namespace

@@ -32,9 +32,8 @@ TEST(OrderedJobs, HeldMemoryStaysWithinTheBudget) {
   const int64_t budget = 100;
   OrderedJobs jobs(30, 8, budget);
   std::atomic<int64_t> held{0}, most{0};
-  std::vector<bool> reserved(30);
-  std::vector<size_t> straight_when_next;
-  size_t next = 0;
+  std::vector<char> reserved(30);  // one byte each: written from several threads
+  std::atomic<size_t> next{0};
   jobs.Run(
       [&](size_t i) {
         reserved[i] = jobs.Reserve(i, 40);
@@ -43,7 +42,7 @@ TEST(OrderedJobs, HeldMemoryStaysWithinTheBudget) {
           for (int64_t m = most; now > m && !most.compare_exchange_weak(m, now);) {
           }
         } else {
-          EXPECT_EQ(next, i);  // every commit before it is done
+          EXPECT_EQ(next.load(), i);  // every commit before it is done
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
       },
@@ -65,11 +64,14 @@ TEST(OrderedJobs, TheFirstFailureStopsTheRest) {
                    [&](size_t i) {
                      ++worked;
                      if (i == 3) throw std::runtime_error("job 3");
-                     std::this_thread::sleep_for(std::chrono::microseconds(500));
+                     // The later ones last until the failure is seen, however
+                     // late job 3's thread gets to run it.
+                     while (i > 3 && !jobs.Stopping()) std::this_thread::yield();
                    },
                    [](size_t) {}),
                std::runtime_error);
-  EXPECT_LT(worked.load(), 100);
+  // Jobs 0 to 3 and at most one more on each of the other three threads.
+  EXPECT_LE(worked.load(), 7);
 }
 
 }  // namespace

@@ -1,0 +1,73 @@
+#include "tools/held_directories.h"
+
+#include <vector>
+
+#include "compress/win_path.h"
+#include "tools/errors.h"
+#include "tools/member_names.h"
+
+namespace {
+// Held directories beyond this many are let go (and opened again when a
+// member needs one), so that a tree of many directories does not run out of
+// descriptors.
+constexpr size_t kMostHeld = 512;
+}  // namespace
+
+std::shared_ptr<const sys::Directory> OpenHeldDirectory(const std::string& path) {
+  sys::Directory dir;
+  std::string why;
+  if (!sys::Directory::Open(path, dir, why))
+    throw ESystemError(DisplayPath(path.empty() ? "." : path) + ": " + why);
+  return std::make_shared<sys::Directory>(std::move(dir));
+}
+
+std::shared_ptr<const sys::Directory> OpenHeldParent(const std::string& path, std::string& name) {
+#ifdef _WIN32
+  constexpr const char* kDelimiters = kStoredNameDelimiters;  // the colon of a drive too
+#else
+  constexpr const char* kDelimiters = kNativeSeparators;
+#endif
+  name = FileNamePart(path, kDelimiters);
+  return OpenHeldDirectory(DirectoryPart(path, kDelimiters));
+}
+
+std::shared_ptr<const sys::Directory> HeldDirectories::For(const std::string& stored_name) {
+  std::vector<std::string> parts = NameParts(stored_name);
+  parts.pop_back();  // the member's own name
+  std::erase_if(parts, [](const std::string& part) { return part.empty() || part == "."; });
+  std::string key;
+  for (const std::string& part : parts) key += (key.empty() ? "" : "\\") + part;
+  std::lock_guard<std::mutex> hold(lock_);
+  if (key.empty()) return root_;
+  if (const auto held = held_.find(key); held != held_.end()) return held->second;
+
+  std::shared_ptr<const sys::Directory> dir = root_;
+  key.clear();
+  for (const std::string& part : parts) {
+    key += (key.empty() ? "" : "\\") + part;
+    if (const auto held = held_.find(key); held != held_.end()) {
+      dir = held->second;
+      continue;
+    }
+    sys::Directory child;
+    std::string why;
+    const std::string path = dir->PathOf(part);
+    switch (dir->OpenChild(part, child, why)) {
+      case sys::Directory::Child::kOpened:
+        break;
+      case sys::Directory::Child::kLink:
+        throw ERefusedName(DisplayName(stored_name) + ": Cannot extract through symlink " +
+                           DisplayPath(path));
+      case sys::Directory::Child::kNotDirectory:
+        throw ERefusedName(DisplayName(stored_name) + ": " + DisplayPath(path) +
+                           " is not a directory");
+      case sys::Directory::Child::kNotMade:
+        throw ESystemError(DisplayPath(path) + ": cannot create the directory: " + why);
+      case sys::Directory::Child::kFailed:
+        throw ESystemError(DisplayPath(path) + ": " + why);
+    }
+    if (held_.size() >= kMostHeld) held_.clear();  // those in use stay open with their users
+    dir = held_.emplace(key, std::make_shared<sys::Directory>(std::move(child))).first->second;
+  }
+  return dir;
+}
