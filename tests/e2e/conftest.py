@@ -6,6 +6,7 @@ the screenshot taken when the robot failed."""
 
 import os
 import shutil
+import subprocess
 from pathlib import Path
 
 import pytest
@@ -57,6 +58,15 @@ class Scenario:
     def at_exit(self, action):
         """An action run when the scenario ends, also after a failure."""
         self._cleanups.append(action)
+
+    def make_immutable(self, path):
+        """chattr +i, which stops root too; undone when the scenario ends,
+        also after a failure (and by make_mutable before a check)."""
+        subprocess.run(["chattr", "+i", path], check=True)
+        self.at_exit(lambda: subprocess.run(["chattr", "-i", path], stderr=subprocess.DEVNULL))
+
+    def make_mutable(self, path):
+        subprocess.run(["chattr", "-i", path], check=True)
 
     def wine(self, *args):
         return wine(self.prefix, *args)

@@ -60,10 +60,9 @@ def test_destination_readonly(e2e):
     dest = e2e.prefix / INSTALL_DIR
     dest.mkdir(parents=True)
     e2e.snapshot_before()
-    subprocess.run(["chattr", "+i", dest], check=True)
-    e2e.at_exit(lambda: subprocess.run(["chattr", "-i", dest], stderr=subprocess.DEVNULL))
+    e2e.make_immutable(dest)
     e2e.run(e2e.bed.setup, 1603)
-    subprocess.run(["chattr", "-i", dest], check=True)
+    e2e.make_mutable(dest)
     e2e.check_prefix_unchanged()
 
 

@@ -8,7 +8,6 @@ and one removal at a time."""
 import hashlib
 import os
 import re
-import subprocess
 
 import pytest
 
@@ -34,10 +33,9 @@ def test_silent_locked(e2e):
     dest = e2e.prefix / INSTALL_DIR
     dest.mkdir(parents=True)
     e2e.snapshot_before()
-    subprocess.run(["chattr", "+i", dest], check=True)
-    e2e.at_exit(lambda: subprocess.run(["chattr", "-i", dest], stderr=subprocess.DEVNULL))
+    e2e.make_immutable(dest)
     e2e.run(e2e.bed.setup, 1603, args=["/s", r"/log=C:\setup.log"])
-    subprocess.run(["chattr", "-i", dest], check=True)
+    e2e.make_mutable(dest)
     log = (e2e.c / "setup.log").read_text(errors="replace")
     assert ("Error: Setup cannot create the directory C:\\Program Files\\Tarnlink\\~Setup.tmp: "
             "Access denied.") in log, f"setup.log: {log}"

@@ -7,7 +7,6 @@ product's own files and keys must be as it was."""
 
 import os
 import re
-import subprocess
 from dataclasses import dataclass
 from typing import Callable, Optional
 
@@ -149,13 +148,11 @@ def claim_other_programs(e2e):
 def make_unwritable(e2e):
     # The destination made immutable after the installation: Wine reports
     # each deletion as done, and the uninstaller finds the files still there.
-    dest = e2e.prefix / INSTALL_DIR
-    subprocess.run(["chattr", "+i", dest], check=True)
-    e2e.at_exit(lambda: subprocess.run(["chattr", "-i", dest], stderr=subprocess.DEVNULL))
+    e2e.make_immutable(e2e.prefix / INSTALL_DIR)
 
 
 def unwritable_kept_all(e2e):
-    subprocess.run(["chattr", "-i", e2e.prefix / INSTALL_DIR], check=True)
+    e2e.make_mutable(e2e.prefix / INSTALL_DIR)
     if not log_path(e2e).is_file():
         fail("the install log went")
     if "[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\Tarnlink]" not in \
