@@ -46,8 +46,18 @@ TEST(CanonicalPath, NamesResolvedAsTheSystemResolvesThem) {
       {"C:\\a?b", ""},
       {"C:\\a\nb", ""},
       {"", ""},
+      // Parts of dots and blanks only are no names: read as ".." once and
+      // as nothing the next time, they would never settle.
+      {"C:\\P\\Tarnlink\\...\\victim.txt", ""},
+      {"C:\\P\\Tarnlink\\. .\\victim.txt", ""},
+      {"C:\\P\\Tarnlink\\....", ""},
+      {"C:\\P\\T\\a.txt...", "C:\\P\\T\\a.txt"},
   };
-  for (const auto& row : rows) EXPECT_EQ(CanonicalPath(row.in), row.out) << row.in;
+  for (const auto& row : rows) {
+    EXPECT_EQ(CanonicalPath(row.in), row.out) << row.in;
+    // The canonical form is its own canonical form.
+    EXPECT_EQ(CanonicalPath(CanonicalPath(row.in)), CanonicalPath(row.in)) << row.in;
+  }
 }
 
 TEST(CanonicalPath, ShortNamesBecomeLongOnes) {
@@ -58,6 +68,11 @@ TEST(CanonicalPath, ShortNamesBecomeLongOnes) {
   const std::string short_dir = ShortNameOf(dir);
   ASSERT_FALSE(short_dir.empty());
   ASSERT_NE(short_dir, dir);
+  for (const std::string& in :
+       {short_dir + "\\file.txt", short_dir + "\\not there\\x", short_dir + "\\...\\file.txt"}) {
+    const std::string once = CanonicalPath(in);
+    EXPECT_EQ(CanonicalPath(once), once) << in;
+  }
   EXPECT_EQ(CanonicalPath(short_dir + "\\file.txt"), dir + "\\file.txt");
   EXPECT_EQ(CanonicalPath(short_dir + "\\not there\\x"), dir + "\\not there\\x");
 }
