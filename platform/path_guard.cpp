@@ -227,6 +227,18 @@ TRemovalOutcome DeleteHeld(TOpened& target, HANDLE parent, const std::string& na
   return Outcome(TRemoval::kRemoved);
 }
 
+// Removes an empty file of ours from the held directory. Wine deletes by the
+// name the file was reached by, and not while that name leads elsewhere
+// (a directory on the way swapped for a link), so it is tried a few times,
+// each through a new handle.
+void DropTemporary(HANDLE parent, const std::string& temp) {
+  for (int tries = 0; tries < 8; ++tries) {
+    TOpened o = OpenRelative(parent, temp, DELETE, kShareAll);
+    if (!o.handle.valid() || DeleteHeld(o, parent, temp).result == TRemoval::kRemoved) return;
+    Sleep(1);
+  }
+}
+
 // Puts a new empty file in place of the entry named (a link to a file that
 // the system follows when it is opened): renaming over a name replaces the
 // entry itself, never what a link there points at, where deleting or moving
@@ -245,10 +257,14 @@ std::optional<TRemovalOutcome> ReplaceByEmptyFile(HANDLE parent, const std::stri
     if (made.error != ERROR_FILE_EXISTS && made.error != ERROR_ALREADY_EXISTS)
       return Failed(made.error);
   }
-  if (!SameFileName(made.resolved, JoinPath(parent_resolved, temp)))
+  if (!SameFileName(made.resolved, JoinPath(parent_resolved, temp))) {
+    made.handle = THandle();
+    DropTemporary(parent, temp);
     return Outcome(TRemoval::kRefused, "it changed while it was being removed");
+  }
   if (const DWORD error = RenameRelative(made.handle.get(), parent, name)) {
-    DeleteHeld(made, parent, temp);
+    made.handle = THandle();
+    DropTemporary(parent, temp);
     return Failed(error);
   }
   return std::nullopt;
@@ -385,6 +401,16 @@ const TGuardedTree::TNode* TGuardedTree::Held(const std::vector<std::string>& pa
   return node;
 }
 
+bool TGuardedTree::StillAtItsName(const std::vector<std::string>& parts, const TNode& parent) {
+  if (parts.size() < 2) return true;  // the trusted directory itself
+  TRemovalOutcome stop;
+  const TNode* above = Held(parts, parts.size() - 2, stop);
+  if (!above) return false;
+  const TOpened now = OpenRelative(above->handle.get(), parts[parts.size() - 2], 0, kShareAll);
+  return now.handle.valid() && now.id == parent.id &&
+         !(now.attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 void TGuardedTree::Forget(const std::string& key) {
   for (auto it = nodes_.lower_bound(key); it != nodes_.end() && it->first.rfind(key, 0) == 0;) {
     if (it->first.size() == key.size() || it->first[key.size()] == '\\')
@@ -435,6 +461,8 @@ TRemovalOutcome TGuardedTree::RemoveBelow(const std::string& path, TKind kind,
         (kind == TKind::kFile && (look.attributes & FILE_ATTRIBUTE_DIRECTORY)))
       return Outcome(TRemoval::kRefused, leads_to);
     look.handle = THandle();
+    if (!StillAtItsName(parts, *parent))
+      return Outcome(TRemoval::kRefused, "it changed while it was being removed");
     if (auto failed = ReplaceByEmptyFile(held, parent->resolved, name)) return *failed;
     replaced = true;
     look = OpenRelative(held, name, 0, kShareAll);

@@ -145,9 +145,17 @@ class Remover {
         RemoveOwnFile(work_);
         return;
       case TPlace::kLinkToFile:
-      case TPlace::kRefused:
-        Record(work_, tree_.RemoveLink(work_));
+      case TPlace::kRefused: {
+        // Not the setup's directory, so nothing that keeps the removal from
+        // its end when the system will not remove the link itself.
+        const TRemovalOutcome outcome = tree_.RemoveLink(work_);
+        if (outcome.result == TRemoval::kRemoved)
+          report_.removed.push_back(work_);
+        else if (outcome.result != TRemoval::kAbsent)
+          LeaveAlone(work_, "a link in place of the setup's work directory, not removed: " +
+                                outcome.reason);
         return;
+      }
     }
   }
 

@@ -14,6 +14,8 @@
 #   CAPTION  the dialog it ends with: "Error" for a refusal (it asks nothing
 #            then), "Information" or "Warning" after a removal
 #   TEXT     a part of that dialog's text, in the robot's quoting
+#   (EXIT, CAPTION and TEXT "-": the quiet removal, whose outcome the row's
+#   own check judges)
 uninstall_rules=(
   'links-outside|fresh|0|Information|Left alone, as they are not part of this installation:\r\n    C:\\users\\Public\\Desktop\\Other.lnk: not part of the installation in C:\\Program Files\\Tarnlink\r\n    C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Other.lnk: not part of the installation in C:\\Program Files\\Tarnlink\r\n    C:\\windows\\system32\\victim.lnk: not part of the installation in C:\\Program Files\\Tarnlink'
   'directory-link|fresh|1|Warning|Could not be removed:\r\n    C:\\Program Files\\Tarnlink\\evil\\victim.txt: not removed, it is reached through the link C:\\Program Files\\Tarnlink\\evil to C:\\windows\r\n'
@@ -25,6 +27,7 @@ uninstall_rules=(
   'backups|backup|0|Information|\r\n    C:\\Program Files\\Tarnlink\\Backup\\\r\n    C:\\Program Files\\Tarnlink\\\r\n'
   'kept-settings|existing|0|Information|Kept, as they hold files that Setup did not install:\r\n    C:\\Program Files\\Tarnlink\\'
   'credentials|custom|0|Information|HKEY_CURRENT_USER\\Software\\Halyard (Pass)'
+  'racing|fresh|-|-|-'
 )
 
 # The product's own files and keys, which an installation adds and a removal
@@ -105,6 +108,11 @@ rules_script() {
   [ "$name" = kept-settings ] &&
     question='Are you sure you want to remove Tarnlink and all of its components, including your sites.ini?'
   rules_install_steps "$install" >"$dir/uninstall-rule-$name.robot"
+  if [ "$caption" = - ]; then
+    printf '%s\n' 'start-reg "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnlink" QuietUninstallString' \
+      'timeout 240' 'wait-exit untarn.exe' >"$dir/uninstall-rule-$name.then.robot"
+    return
+  fi
   rules_removal_steps "$caption" "$text" "$exit_status" "$question" >"$dir/uninstall-rule-$name.then.robot"
 }
 
@@ -130,7 +138,9 @@ rules_check() {
   local name=$1 prefix=$2
   flush_prefix "$prefix"
   if declare -F "rules_after_${name//-/_}" >/dev/null; then "rules_after_${name//-/_}" "$prefix" || return 1; fi
-  compare_with_snapshot "$prefix" "$uninstall_leftovers"$'\n'"$rules_product_own" || return 1
+  local allowed=$uninstall_leftovers$'\n'$rules_product_own
+  if declare -F "rules_allow_${name//-/_}" >/dev/null; then allowed+=$'\n'$("rules_allow_${name//-/_}"); fi
+  compare_with_snapshot "$prefix" "$allowed" || return 1
   if declare -F "rules_check_${name//-/_}" >/dev/null; then
     "rules_check_${name//-/_}" "$prefix" "$(snapshot_of "$prefix" after).diff"
   fi
@@ -260,3 +270,65 @@ rules_prepare_credentials() {
 }
 rules_check_credentials() { rules_removed_all "$2"; }
 rules_check_backups() { rules_removed_all "$2"; }
+
+# A directory of the installation with 1,500 listed files, exchanged again
+# and again, from outside Wine, with a link to a directory of the Windows
+# directory that holds files of the same names, while the uninstaller
+# removes it. The uninstaller opens, makes and deletes everything relative
+# to the directory it checked and holds; Wine opens relative to that
+# directory too, but carries out a deletion (when the last handle closes)
+# by the name the file was reached by, after checking that the name still
+# leads to the same file: a swap between that check and the unlink, inside
+# Wine, removes the file of that name outside. That is Wine's to close, so
+# such removals outside are counted, not failed. Everything else holds:
+# nothing outside is emptied, changed or added (no temporary file lands
+# there), and the removal does not call itself complete while a listed file
+# stays.
+rules_racing_files=1500
+rules_prepare_racing() {
+  local vict=$1/drive_c/windows/vict
+  mkdir -p "$vict"
+  seq -f '%04g' "$rules_racing_files" | while read -r n; do echo "victim $n" >"$vict/f$n.txt"; done
+}
+rules_between_racing() {
+  local dir=$1/$install_dir n lines
+  mkdir -p "$dir/data"
+  seq -f '%04g' "$rules_racing_files" | while read -r n; do echo "data $n" >"$dir/data/f$n.txt"; done
+  ln -s ../../windows/vict "$dir/datalink"
+  mapfile -t lines < <(seq -f 'Copy: C:\Program Files\Tarnlink\data\f%04g.txt' "$rules_racing_files")
+  rules_log_insert "$1" "${lines[@]}"
+  cc -O2 -o "$work/swap_racer" "$e2e_root/tests/e2e/swap_racer.c" || return 1
+  rm -f "$1.racer.stop"
+  "$work/swap_racer" "$dir/data" "$dir/datalink" "$1.racer.stop" >"$1.racer.log" 2>&1 &
+  echo $! >"$1.racer.pid"
+  e2e_at_exit "touch '$1.racer.stop'"
+}
+rules_after_racing() {
+  touch "$1.racer.stop"
+  local pid
+  pid=$(cat "$1.racer.pid")
+  while kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
+  cat "$1.racer.log"
+}
+rules_allow_racing() { echo '^- f \./windows/vict/f[0-9]{4}\.txt$'; }
+rules_check_racing() {
+  local vict=$1/drive_c/windows/vict dir=$1/$install_dir n bad=0 gone=0 left
+  for n in $(seq -f '%04g' "$rules_racing_files"); do
+    if [ ! -e "$vict/f$n.txt" ]; then
+      gone=$((gone + 1))
+    elif [ "$(cat "$vict/f$n.txt")" != "victim $n" ]; then
+      echo "changed outside: $vict/f$n.txt"
+      bad=1
+    fi
+  done
+  echo "figure: racing: $gone of $rules_racing_files files outside removed by Wine's unlink by name"
+  [ "$bad" = 0 ] || { check_fail "the removal changed files outside the installation"; return 1; }
+  # The real directory, under either name when the racer stopped.
+  left=$(find "$dir" -name 'f[0-9][0-9][0-9][0-9].txt' -type f 2>/dev/null | wc -l)
+  echo "figure: racing: $left of $rules_racing_files files stayed in the installation"
+  if [ "$left" -gt 0 ] && { [ ! -f "$dir/install.log" ] ||
+    ! grep -q '^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\Tarnlink\]' "$1/system.reg"; }; then
+    check_fail "files stayed, but the log or the uninstall entry went"
+    return 1
+  fi
+}

@@ -1,0 +1,34 @@
+/* Exchanges two names again and again, as a process outside Wine can while
+ * a program under Wine works below one of them: a directory and a link,
+ * swapped with renameat2(RENAME_EXCHANGE) so that each name is always there.
+ * Runs until the stop file exists (or for at most ten minutes).
+ *   swap_racer A B STOP_FILE */
+#define _GNU_SOURCE
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
+#ifndef RENAME_EXCHANGE
+#define RENAME_EXCHANGE (1 << 1)
+#endif
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    fprintf(stderr, "usage: swap_racer A B STOP_FILE\n");
+    return 2;
+  }
+  const time_t end = time(NULL) + 600;
+  unsigned long swaps = 0, failures = 0;
+  while (access(argv[3], F_OK) != 0 && time(NULL) < end) {
+    for (int i = 0; i < 1000; ++i) {
+      if (syscall(SYS_renameat2, AT_FDCWD, argv[1], AT_FDCWD, argv[2], RENAME_EXCHANGE) == 0)
+        ++swaps;
+      else
+        ++failures;
+    }
+  }
+  printf("swap_racer: %lu exchanges, %lu refused\n", swaps, failures);
+  return 0;
+}
