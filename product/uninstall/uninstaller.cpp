@@ -42,23 +42,31 @@ std::string SeenKey(const std::string& canonical, const std::string& logged) {
 class Remover {
  public:
   Remover(const ProductFacts& product, const Installation& installation,
-          const InstallRecord& record, const UninstallerPlace& place)
+          const InstallRecord& record, const UninstallerPlace& place,
+          const TUninstallProgress& progress)
       : product_(product),
         installation_(installation),
         record_(record),
         place_(place),
+        progress_(progress),
         dir_(LookUpDirectory(installation.directory)),
         tree_(dir_),
         program_(installation.directory + "\\" + product.exe_name),
         work_(installation.directory + "\\" + kSetupWorkDirName) {}
 
   UninstallReport Run() {
-    for (const std::string& p : record_.copied) RemoveInstalledFile(p);
+    const size_t total = record_.copied.size() + record_.created.size();
+    size_t done = 0;
+    for (const std::string& p : record_.copied) {
+      RemoveInstalledFile(p);
+      Done(++done, total);
+    }
     for (const std::string& p : record_.created) {
       if (const auto shortcut = OwnShortcutAt(p))
         RemoveShortcut(p, *shortcut);
       else
         RemoveInstalledFile(p);
+      Done(++done, total);
     }
     RemoveSetupWorkDirectory();
     RemoveAppPath();
@@ -78,6 +86,10 @@ class Remover {
   }
 
  private:
+  void Done(size_t done, size_t total) {
+    if (progress_) progress_(done, total);
+  }
+
   bool FirstTime(const std::string& canonical, const std::string& logged) {
     return seen_.insert(SeenKey(canonical, logged)).second;
   }
@@ -336,6 +348,7 @@ class Remover {
   const Installation& installation_;
   const InstallRecord& record_;
   const UninstallerPlace& place_;
+  const TUninstallProgress& progress_;
   const TTrustedDirectory dir_;
   TGuardedTree tree_;
   const std::string program_;
@@ -395,8 +408,9 @@ bool KeptSettingsFile(const ProductFacts& product, const Installation& installat
 }
 
 UninstallReport Uninstall(const ProductFacts& product, const Installation& installation,
-                          const InstallRecord& record, const UninstallerPlace& place) {
-  return Remover(product, installation, record, place).Run();
+                          const InstallRecord& record, const UninstallerPlace& place,
+                          const TUninstallProgress& progress) {
+  return Remover(product, installation, record, place, progress).Run();
 }
 
 std::string FormatReport(const std::string& app_name, const UninstallReport& report) {

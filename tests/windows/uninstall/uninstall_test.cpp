@@ -7,11 +7,13 @@
 
 #include <filesystem>
 
+#include "platform/application.h"
 #include "platform/files.h"
 #include "platform/path_guard.h"
 #include "platform/registry.h"
 #include "product/install_layout.h"
 #include "product/uninstall/install_record.h"
+#include "product/uninstall/progress_window.h"
 #include "product/uninstall/uninstaller.h"
 #include "shell/shell_link.h"
 #include "shell/shortcut.h"
@@ -398,6 +400,25 @@ TEST_F(Installed, ASettingsFileKeptByAReinstallationIsTold) {
   EXPECT_TRUE(KeptSettingsFile(TarnTest(), installation, ReadInstallLog(log_)));
   WriteLog({dest_ + "\\SITES.INI"}, {dest_ + "\\sites.ini"});
   EXPECT_FALSE(KeptSettingsFile(TarnTest(), installation, ReadInstallLog(log_)));  // installed anew
+}
+
+// A removal shows its progress only once it has taken more than a second.
+TEST(UninstallProgress, TheWindowComesAfterASecond) {
+  TApplication app;
+  app.Initialize();
+  auto shown = [] {
+    const HWND w = FindWindowA(nullptr, "Uninstall");
+    return w != nullptr && IsWindowVisible(w);
+  };
+  {
+    TUninstallProgressWindow progress(app, "TarnTest");
+    progress(1, 10);
+    EXPECT_FALSE(shown());
+    Sleep(1100);
+    progress(5, 10);
+    EXPECT_TRUE(shown());
+  }
+  EXPECT_FALSE(shown());
 }
 
 }  // namespace
