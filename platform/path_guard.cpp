@@ -276,22 +276,20 @@ std::string Joined(const std::vector<std::string>& parts, size_t count) {
   return key;
 }
 
-// Whether every part of a path from FullPathName is one the system would
-// give back unchanged: no part made of dots and blanks only (the system
-// drops those, and "..." would become ".." on a second look), none ending in
-// a dot or blank.
-bool PartsAreStable(const std::string& full) {
-  size_t start = 3;
-  while (start < full.size()) {
-    size_t end = full.find('\\', start);
-    if (end == std::string::npos) end = full.size();
-    const std::string part = full.substr(start, end - start);
-    if (part.empty() || part.find_first_not_of(". ") == std::string::npos || part.back() == '.' ||
-        part.back() == ' ')
-      return false;
+// Whether ok holds for every part of a drive path after its "C:\".
+template <typename Check>
+bool EveryPart(const std::string& path, const char* separators, Check ok) {
+  for (size_t start = 3; start < path.size();) {
+    size_t end = path.find_first_of(separators, start);
+    if (end == std::string::npos) end = path.size();
+    if (!ok(path.substr(start, end - start))) return false;
     start = end + 1;
   }
   return true;
+}
+
+bool IsDotsAndBlanks(const std::string& part) {
+  return !part.empty() && part.find_first_not_of(". ") == std::string::npos;
 }
 
 }  // namespace
@@ -300,21 +298,21 @@ std::string CanonicalPath(const std::string& path) {
   if (!IsDrivePath(path) || HasForbiddenCharacter(path)) return {};
   // A part of dots and blanks only beyond "." and ".." is no name: the
   // system reads "..." as ".." in one place and as nothing in another.
-  for (size_t start = 3; start <= path.size();) {
-    size_t end = path.find_first_of("\\/", start);
-    if (end == std::string::npos) end = path.size();
-    const std::string part = path.substr(start, end - start);
-    if (!part.empty() && part.find_first_not_of(". ") == std::string::npos && part != "." &&
-        part != "..")
-      return {};
-    start = end + 1;
-  }
+  if (!EveryPart(path, kEitherSlash, [](const std::string& part) {
+        return !IsDotsAndBlanks(part) || part == "." || part == "..";
+      }))
+    return {};
   std::string full = FullPathName(path);
   if (!IsDrivePath(full) || HasForbiddenCharacter(full)) return {};
   // Short names exist only for the parts that hold a '~'.
   if (full.find('~') != std::string::npos) full = LongPathName(full);
   full = WithoutTrailingSeparators(full, kBackslash);
-  if (!PartsAreStable(full)) return {};
+  // Only parts that the system gives back unchanged, so that the form is
+  // its own canonical form.
+  if (!EveryPart(full, kBackslash, [](const std::string& part) {
+        return !part.empty() && !IsDotsAndBlanks(part) && part.back() != '.' && part.back() != ' ';
+      }))
+    return {};
   return full;
 }
 
