@@ -82,6 +82,7 @@ struct TOpened {
   DWORD attributes = 0;  // as the handle reports them, reparse point included
   std::string resolved;  // where the system finds it, as a drive path
   uint64_t id = 0;       // the file's index on its volume
+  DWORD volume = 0;      // and the volume's serial number
 };
 
 std::string ResolvedPathOf(HANDLE h) {
@@ -113,6 +114,7 @@ bool Describe(TOpened& o) {
   }
   o.attributes = info.dwFileAttributes;
   o.id = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  o.volume = info.dwVolumeSerialNumber;
   o.resolved = ResolvedPathOf(o.handle.get());
   return true;
 }
@@ -225,6 +227,16 @@ TRemovalOutcome DeleteHeld(TOpened& target, HANDLE parent, const std::string& na
   if (again.handle.valid() || !IsMissing(again.error))
     return Outcome(TRemoval::kFailed, "it is still there after the system reported it removed");
   return Outcome(TRemoval::kRemoved);
+}
+
+// Whether a file that resolves elsewhere than its name was reached through a
+// link in its own place, as opposed to a directory on the way swapped for a
+// link since it was checked: then what it resolves to is that very file.
+// (Looked up by the name it resolves to, which only reads.)
+bool LeadsTo(const TOpened& look) {
+  if (look.resolved.empty()) return false;
+  const TOpened target = OpenWithoutFollowing(look.resolved, 0, kShareAll);
+  return target.handle.valid() && target.id == look.id && target.volume == look.volume;
 }
 
 // Removes an empty file of ours from the held directory. Wine deletes by the
@@ -399,16 +411,6 @@ const TGuardedTree::TNode* TGuardedTree::Held(const std::vector<std::string>& pa
   return node;
 }
 
-bool TGuardedTree::StillAtItsName(const std::vector<std::string>& parts, const TNode& parent) {
-  if (parts.size() < 2) return true;  // the trusted directory itself
-  TRemovalOutcome stop;
-  const TNode* above = Held(parts, parts.size() - 2, stop);
-  if (!above) return false;
-  const TOpened now = OpenRelative(above->handle.get(), parts[parts.size() - 2], 0, kShareAll);
-  return now.handle.valid() && now.id == parent.id &&
-         !(now.attributes & FILE_ATTRIBUTE_REPARSE_POINT);
-}
-
 void TGuardedTree::Forget(const std::string& key) {
   for (auto it = nodes_.lower_bound(key); it != nodes_.end() && it->first.rfind(key, 0) == 0;) {
     if (it->first.size() == key.size() || it->first[key.size()] == '\\')
@@ -447,10 +449,10 @@ TRemovalOutcome TGuardedTree::RemoveBelow(const std::string& path, TKind kind,
   // A link opened as itself resolves to its own name; one that resolves
   // elsewhere was followed, and deleting through it would hit its target. A
   // followed link to a file is put out of the way by renaming an empty file
-  // over it; then that file goes. (Where the held directory itself was
-  // swapped for a link from outside, the file opened is still the one in the
-  // held directory, and so is the empty file, whose name nobody knows: a
-  // rename through the link finds no such file.)
+  // over it; then that file goes. Where a directory on the way was swapped
+  // for a link from outside since it was checked, the file opened is still
+  // the one in the held directory, but its name leads elsewhere: that file
+  // is left, so that nothing is renamed over a name that leads outside.
   bool replaced = false;
   if (!SameFileName(look.resolved, expected)) {
     const std::string leads_to =
@@ -459,8 +461,7 @@ TRemovalOutcome TGuardedTree::RemoveBelow(const std::string& path, TKind kind,
         (kind == TKind::kFile && (look.attributes & FILE_ATTRIBUTE_DIRECTORY)))
       return Outcome(TRemoval::kRefused, leads_to);
     look.handle = THandle();
-    if (!StillAtItsName(parts, *parent))
-      return Outcome(TRemoval::kRefused, "it changed while it was being removed");
+    if (!LeadsTo(look)) return Outcome(TRemoval::kRefused, "it changed while it was being removed");
     if (auto failed = ReplaceByEmptyFile(held, parent->resolved, name)) return *failed;
     replaced = true;
     look = OpenRelative(held, name, 0, kShareAll);
@@ -481,6 +482,7 @@ TRemovalOutcome TGuardedTree::RemoveBelow(const std::string& path, TKind kind,
   }
   const DWORD look_attributes = look.attributes;
   const uint64_t look_id = look.id;
+  const DWORD look_volume = look.volume;
   look.handle = THandle();  // a file goes when its last handle is closed
   TOpened target = OpenRelative(held, name, DELETE, kShareAll);
   if (!target.handle.valid()) {
@@ -488,7 +490,7 @@ TRemovalOutcome TGuardedTree::RemoveBelow(const std::string& path, TKind kind,
     return Failed(target.error);
   }
   if (!SameFileName(target.resolved, expected) || target.attributes != look_attributes ||
-      target.id != look_id)
+      target.id != look_id || target.volume != look_volume)
     return Outcome(TRemoval::kRefused, "it changed while it was being removed");
   return DeleteHeld(target, held, name);
 }

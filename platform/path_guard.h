@@ -153,8 +153,6 @@ class TGuardedTree {
   const TNode* Held(const std::vector<std::string>& parts, size_t depth, TRemovalOutcome& stop);
   // The held parent of the path's last part.
   const TNode* Parent(const std::vector<std::string>& parts, TRemovalOutcome& stop);
-  // Whether the name of the path's held parent still leads to it.
-  bool StillAtItsName(const std::vector<std::string>& parts, const TNode& parent);
   void Forget(const std::string& key);
   enum class TKind { kFile, kDirectory, kLink };
   TRemovalOutcome RemoveBelow(const std::string& path, TKind kind, const TFileCheck& check);
