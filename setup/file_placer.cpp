@@ -174,7 +174,6 @@ void TFilePlacer::MoveIntoPlace(const std::string& made, const std::string& targ
     TGuardedTree work(LookUpDirectory(ParentDirectory(made)));
     TGuardedTree::TOpenedFile file = work.OpenFile(made, DELETE, 0, false);
     if (!file.handle.valid()) return file.reason;
-    FlushFileBuffers(file.handle.get());
     std::string reason = tree.MoveInto(file.handle.get(), target);
     if (reason.empty() || SameFileName(made.substr(0, 2), target.substr(0, 2))) return reason;
     // Another volume: copied into place, then the made file goes.
