@@ -239,6 +239,22 @@ bool LeadsTo(const TOpened& look) {
   return target.handle.valid() && target.id == look.id && target.volume == look.volume;
 }
 
+// Whether the directory opened relative to its parent is the one its name
+// leads to, looked at a few more times by that name. Wine follows a link to
+// a directory even when asked not to, and names what it opened by a path it
+// looks up separately: a name swapped for a link from outside could
+// otherwise have the walk hold the link's target under the directory's
+// name. (Where the system opens links as themselves, the first look holds.)
+bool NamedAgain(const TOpened& o) {
+  for (int look = 0; look < 5; ++look) {
+    const TOpened again = OpenWithoutFollowing(o.resolved, 0, kShareAll);
+    if (!again.handle.valid() || again.id != o.id || again.volume != o.volume ||
+        (again.attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+      return false;
+  }
+  return true;
+}
+
 // Removes an empty file of ours from the held directory. Wine deletes by the
 // name the file was reached by, and not while that name leads elsewhere
 // (a directory on the way swapped for a link), so it is tried a few times,
@@ -393,7 +409,8 @@ const TGuardedTree::TNode* TGuardedTree::Held(const std::vector<std::string>& pa
         child->stop = IsMissing(o.error) ? Outcome(TRemoval::kAbsent) : Failed(o.error);
       else if (!(o.attributes & FILE_ATTRIBUTE_DIRECTORY))
         child->stop = Outcome(TRemoval::kAbsent);
-      else if ((o.attributes & FILE_ATTRIBUTE_REPARSE_POINT) || !SameFileName(o.resolved, expected))
+      else if ((o.attributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+               !SameFileName(o.resolved, expected) || !NamedAgain(o))
         child->stop =
             Outcome(TRemoval::kRefused, "it is reached through the link " + child->named +
                                             (o.resolved.empty() ? "" : " to " + o.resolved));

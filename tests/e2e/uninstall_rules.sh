@@ -275,15 +275,16 @@ rules_check_backups() { rules_removed_all "$2"; }
 # and again, from outside Wine, with a link to a directory of the Windows
 # directory that holds files of the same names, while the uninstaller
 # removes it. The uninstaller opens, makes and deletes everything relative
-# to the directory it checked and holds; Wine opens relative to that
-# directory too, but carries out a deletion (when the last handle closes)
-# by the name the file was reached by, after checking that the name still
-# leads to the same file: a swap between that check and the unlink, inside
-# Wine, removes the file of that name outside. That is Wine's to close, so
-# such removals outside are counted, not failed. Everything else holds:
-# nothing outside is emptied, changed or added (no temporary file lands
-# there), and the removal does not call itself complete while a listed file
-# stays.
+# to the directories it checked and holds. Wine opens relative to a held
+# directory too, but follows a link to a directory when asked not to, names
+# what it opened by a path it looks up apart, and carries out a deletion by
+# that name (after checking that the name still leads to the same file) and
+# a rename by names: the walk therefore looks at each directory by its name
+# a few times more, and refuses one that is not the same each time. What
+# Wine alone still does (a swap between its check and its unlink) is counted,
+# not failed; everything else holds: nothing outside is emptied, changed or
+# added (no temporary file lands there), and the removal does not call
+# itself complete while a listed file stays.
 rules_racing_files=1500
 rules_prepare_racing() {
   local vict=$1/drive_c/windows/vict
