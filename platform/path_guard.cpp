@@ -1,10 +1,8 @@
 #include "platform/path_guard.h"
 
 #include <windows.h>
-#include <winternl.h>
 
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -12,55 +10,9 @@
 #include "compress/os_seam.h"
 #include "compress/win_path.h"
 #include "platform/files.h"
-#include "platform/wide_text.h"
+#include "platform/relative_files.h"
 
 namespace {
-
-bool IsDrivePath(const std::string& p) {
-  const unsigned char letter = p.empty() ? 0 : static_cast<unsigned char>(p[0]);
-  return p.size() >= 3 && ((letter | 0x20) >= 'a' && (letter | 0x20) <= 'z') && p[1] == ':' &&
-         (p[2] == '\\' || p[2] == '/');
-}
-
-bool HasForbiddenCharacter(const std::string& p) {
-  for (size_t i = 0; i < p.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(p[i]);
-    if (c < 0x20 || std::strchr("<>\"|?*", c) != nullptr) return true;
-    if (c == ':' && i != 1) return true;  // a stream of the file, or a device
-  }
-  return false;
-}
-
-std::string FullPathName(const std::string& path) {
-  DWORD n = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
-  if (n == 0) return {};
-  std::string full(n, '\0');
-  n = GetFullPathNameA(path.c_str(), n, full.data(), nullptr);
-  if (n == 0 || n >= full.size()) return {};
-  full.resize(n);
-  return full;
-}
-
-// The long form of the longest leading part of the path that exists, with
-// the rest (which does not exist, so has no short names) put back after it.
-std::string LongPathName(const std::string& full) {
-  std::string existing = full, rest;
-  for (;;) {
-    DWORD n = GetLongPathNameA(existing.c_str(), nullptr, 0);
-    if (n != 0) {
-      std::string long_name(n, '\0');
-      n = GetLongPathNameA(existing.c_str(), long_name.data(), n);
-      if (n != 0 && n < long_name.size()) {
-        long_name.resize(n);
-        return long_name + rest;
-      }
-    }
-    const std::string parent = ParentDirectory(existing);
-    if (parent.size() <= 2) return full;
-    rest = existing.substr(parent.size()) + rest;
-    existing = parent;
-  }
-}
 
 // The parts of path below dir ("C:\P\T\a\b", "C:\P\T" -> {"a", "b"}).
 std::vector<std::string> PartsBelow(const std::string& path, const std::string& dir) {
@@ -73,129 +25,6 @@ std::vector<std::string> PartsBelow(const std::string& path, const std::string& 
     start = end + 1;
   }
   return parts;
-}
-
-// A file or directory opened without following a final link.
-struct TOpened {
-  THandle handle;
-  DWORD error = 0;       // when the open failed
-  DWORD attributes = 0;  // as the handle reports them, reparse point included
-  std::string resolved;  // where the system finds it, as a drive path
-  uint64_t id = 0;       // the file's index on its volume
-  DWORD volume = 0;      // and the volume's serial number
-};
-
-std::string ResolvedPathOf(HANDLE h) {
-  // Asked with a buffer: Wine's answer to a size query without one is 0.
-  std::string s(MAX_PATH, '\0');
-  for (int tries = 0; tries < 2; ++tries) {
-    const DWORD n = GetFinalPathNameByHandleA(h, s.data(), static_cast<DWORD>(s.size()),
-                                              FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (n == 0) return {};
-    if (n < s.size()) {
-      s.resize(n);
-      if (s.rfind("\\\\?\\UNC\\", 0) == 0) return "\\\\" + s.substr(8);
-      if (s.rfind("\\\\?\\", 0) == 0) return s.substr(4);
-      return s;
-    }
-    s.assign(n, '\0');  // n counts the terminating zero too
-  }
-  return {};
-}
-
-// Fills in what the handle says of the file it holds; false (and the error)
-// when it cannot tell.
-bool Describe(TOpened& o) {
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(o.handle.get(), &info)) {
-    o.error = GetLastError();
-    o.handle = THandle();
-    return false;
-  }
-  o.attributes = info.dwFileAttributes;
-  o.id = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-  o.volume = info.dwVolumeSerialNumber;
-  o.resolved = ResolvedPathOf(o.handle.get());
-  return true;
-}
-
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-// Held directories may be read and written by others, never renamed or
-// deleted while they are held.
-constexpr DWORD kShareHeld = FILE_SHARE_READ | FILE_SHARE_WRITE;
-constexpr DWORD kHeldAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE;
-
-// The trusted directory itself, by its full name: the one open by name.
-TOpened OpenWithoutFollowing(const std::string& path, DWORD access, DWORD share) {
-  TOpened o;
-  o.handle = OpenFileHandle(path, access | FILE_READ_ATTRIBUTES | SYNCHRONIZE, share, OPEN_EXISTING,
-                            FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
-  if (!o.handle.valid()) {
-    o.error = GetLastError();
-    return o;
-  }
-  if (!Describe(o)) return o;
-  // The handle does not always carry the reparse bit where the name does
-  // (Wine marks links to directories in the name's attributes only).
-  const DWORD by_name = GetFileAttributesA(path.c_str());
-  if (by_name != INVALID_FILE_ATTRIBUTES) o.attributes |= by_name & FILE_ATTRIBUTE_REPARSE_POINT;
-  return o;
-}
-
-// A name as the system's native calls take it; text must outlive it.
-UNICODE_STRING Counted(std::wstring& text) {
-  UNICODE_STRING u;
-  u.Buffer = text.data();
-  u.Length = static_cast<USHORT>(text.size() * sizeof(wchar_t));
-  u.MaximumLength = u.Length;
-  return u;
-}
-
-// Renames the file held open (with DELETE access) to name in the held
-// directory parent, replacing what is there.
-DWORD RenameRelative(HANDLE file, HANDLE parent, const std::string& name) {
-  const std::wstring wide = WideText(name);
-  std::vector<unsigned char> info(sizeof(FILE_RENAME_INFORMATION) + wide.size() * sizeof(wchar_t));
-  auto* rename = reinterpret_cast<FILE_RENAME_INFORMATION*>(info.data());
-  rename->ReplaceIfExists = TRUE;
-  rename->RootDirectory = parent;
-  rename->FileNameLength = static_cast<ULONG>(wide.size() * sizeof(wchar_t));
-  std::memcpy(rename->FileName, wide.data(), rename->FileNameLength);
-  IO_STATUS_BLOCK io{};
-  const NTSTATUS status = NtSetInformationFile(file, &io, rename, static_cast<ULONG>(info.size()),
-                                               FileRenameInformation);
-  return NT_SUCCESS(status) ? ERROR_SUCCESS : RtlNtStatusToDosError(status);
-}
-
-// One name in a held directory, opened relative to that directory's handle
-// without following a final link; create makes it new (a directory when
-// directory is set).
-TOpened OpenRelative(HANDLE parent, const std::string& name, DWORD access, DWORD share,
-                     bool create = false, bool directory = false) {
-  TOpened o;
-  std::wstring wide = WideText(name);
-  UNICODE_STRING text = Counted(wide);
-  OBJECT_ATTRIBUTES attributes;
-  InitializeObjectAttributes(&attributes, &text, OBJ_CASE_INSENSITIVE, parent, nullptr);
-  IO_STATUS_BLOCK io{};
-  HANDLE h = nullptr;
-  const ULONG options = FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT |
-                        FILE_SYNCHRONOUS_IO_NONALERT |
-                        (create ? (directory ? FILE_DIRECTORY_FILE : FILE_NON_DIRECTORY_FILE) : 0);
-  const NTSTATUS status = NtCreateFile(&h, access | FILE_READ_ATTRIBUTES | SYNCHRONIZE, &attributes,
-                                       &io, nullptr, FILE_ATTRIBUTE_NORMAL, share,
-                                       create ? FILE_CREATE : FILE_OPEN, options, nullptr, 0);
-  if (!NT_SUCCESS(status)) {
-    o.error = RtlNtStatusToDosError(status);
-    return o;
-  }
-  o.handle = THandle(h);
-  Describe(o);
-  return o;
-}
-
-bool IsMissing(DWORD error) {
-  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
 TRemovalOutcome Outcome(TRemoval result, std::string reason = {}) {
@@ -304,51 +133,7 @@ std::string Joined(const std::vector<std::string>& parts, size_t count) {
   return key;
 }
 
-// Whether ok holds for every part of a drive path after its "C:\".
-template <typename Check>
-bool EveryPart(const std::string& path, const char* separators, Check ok) {
-  for (size_t start = 3; start < path.size();) {
-    size_t end = path.find_first_of(separators, start);
-    if (end == std::string::npos) end = path.size();
-    if (!ok(path.substr(start, end - start))) return false;
-    start = end + 1;
-  }
-  return true;
-}
-
-bool IsDotsAndBlanks(const std::string& part) {
-  return !part.empty() && part.find_first_not_of(". ") == std::string::npos;
-}
-
 }  // namespace
-
-std::string CanonicalPath(const std::string& path) {
-  if (!IsDrivePath(path) || HasForbiddenCharacter(path)) return {};
-  // A part of dots and blanks only beyond "." and ".." is no name: the
-  // system reads "..." as ".." in one place and as nothing in another.
-  if (!EveryPart(path, kEitherSlash, [](const std::string& part) {
-        return !IsDotsAndBlanks(part) || part == "." || part == "..";
-      }))
-    return {};
-  std::string full = FullPathName(path);
-  if (!IsDrivePath(full) || HasForbiddenCharacter(full)) return {};
-  // Short names exist only for the parts that hold a '~'.
-  if (full.find('~') != std::string::npos) full = LongPathName(full);
-  full = WithoutTrailingSeparators(full, kBackslash);
-  // Only parts that the system gives back unchanged, so that the form is
-  // its own canonical form.
-  if (!EveryPart(full, kBackslash, [](const std::string& part) {
-        return !part.empty() && !IsDotsAndBlanks(part) && part.back() != '.' && part.back() != ' ';
-      }))
-    return {};
-  return full;
-}
-
-bool IsBelow(const std::string& path, const std::string& dir) {
-  if (dir.empty()) return false;
-  const std::string prefix = WithTrailingBackslash(dir);
-  return path.size() > prefix.size() && SameFileName(path.substr(0, prefix.size()), prefix);
-}
 
 TTrustedDirectory LookUpDirectory(const std::string& path) {
   TTrustedDirectory dir;
