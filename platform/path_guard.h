@@ -21,11 +21,13 @@
 // the handles of the directories already checked: each directory and file is
 // opened relative to its held parent, by its single name, and removed, made
 // or renamed through those handles; nothing is looked up by its full name
-// again. (Wine opens relative to the held directory itself, but carries out
-// a deletion by the name the file was reached by, and only while that name
-// still leads to the same file, and a rename by those names: a directory
-// swapped for a link from outside Wine then makes a removal fail, never
-// reach the link's target.)
+// again. (Wine opens relative to the held directory too, but follows a link
+// to a directory when asked not to, names what it opened by a path it looks
+// up apart, and deletes and renames by such names, checking for a deletion
+// only that the name still leads to the same file: the walk therefore looks
+// at each directory it holds by its name a few times more, so that one
+// swapped for a link from outside Wine is refused. What stays open is Wine's
+// own moment between that check and its unlink.)
 #pragma once
 
 #include <functional>
