@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include <cstring>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -10,54 +10,9 @@
 #include "compress/os_seam.h"
 #include "compress/win_path.h"
 #include "platform/files.h"
+#include "platform/relative_files.h"
 
 namespace {
-
-bool IsDrivePath(const std::string& p) {
-  const unsigned char letter = p.empty() ? 0 : static_cast<unsigned char>(p[0]);
-  return p.size() >= 3 && ((letter | 0x20) >= 'a' && (letter | 0x20) <= 'z') && p[1] == ':' &&
-         (p[2] == '\\' || p[2] == '/');
-}
-
-bool HasForbiddenCharacter(const std::string& p) {
-  for (size_t i = 0; i < p.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(p[i]);
-    if (c < 0x20 || std::strchr("<>\"|?*", c) != nullptr) return true;
-    if (c == ':' && i != 1) return true;  // a stream of the file, or a device
-  }
-  return false;
-}
-
-std::string FullPathName(const std::string& path) {
-  DWORD n = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
-  if (n == 0) return {};
-  std::string full(n, '\0');
-  n = GetFullPathNameA(path.c_str(), n, full.data(), nullptr);
-  if (n == 0 || n >= full.size()) return {};
-  full.resize(n);
-  return full;
-}
-
-// The long form of the longest leading part of the path that exists, with
-// the rest (which does not exist, so has no short names) put back after it.
-std::string LongPathName(const std::string& full) {
-  std::string existing = full, rest;
-  for (;;) {
-    DWORD n = GetLongPathNameA(existing.c_str(), nullptr, 0);
-    if (n != 0) {
-      std::string long_name(n, '\0');
-      n = GetLongPathNameA(existing.c_str(), long_name.data(), n);
-      if (n != 0 && n < long_name.size()) {
-        long_name.resize(n);
-        return long_name + rest;
-      }
-    }
-    const std::string parent = ParentDirectory(existing);
-    if (parent.size() <= 2) return full;
-    rest = existing.substr(parent.size()) + rest;
-    existing = parent;
-  }
-}
 
 // The parts of path below dir ("C:\P\T\a\b", "C:\P\T" -> {"a", "b"}).
 std::vector<std::string> PartsBelow(const std::string& path, const std::string& dir) {
@@ -72,59 +27,6 @@ std::vector<std::string> PartsBelow(const std::string& path, const std::string& 
   return parts;
 }
 
-// A file or directory opened without following a final link.
-struct TOpened {
-  THandle handle;
-  DWORD error = 0;       // when the open failed
-  DWORD attributes = 0;  // as the handle reports them, reparse point included
-  std::string resolved;  // where the system finds it, as a drive path
-};
-
-std::string ResolvedPathOf(HANDLE h) {
-  // Asked with a buffer: Wine's answer to a size query without one is 0.
-  std::string s(MAX_PATH, '\0');
-  for (int tries = 0; tries < 2; ++tries) {
-    const DWORD n = GetFinalPathNameByHandleA(h, s.data(), static_cast<DWORD>(s.size()),
-                                              FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (n == 0) return {};
-    if (n < s.size()) {
-      s.resize(n);
-      if (s.rfind("\\\\?\\UNC\\", 0) == 0) return "\\\\" + s.substr(8);
-      if (s.rfind("\\\\?\\", 0) == 0) return s.substr(4);
-      return s;
-    }
-    s.assign(n, '\0');  // n counts the terminating zero too
-  }
-  return {};
-}
-
-TOpened OpenWithoutFollowing(const std::string& path, DWORD access, DWORD share) {
-  TOpened o;
-  o.handle = OpenFileHandle(path, access | FILE_READ_ATTRIBUTES | SYNCHRONIZE, share, OPEN_EXISTING,
-                            FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
-  if (!o.handle.valid()) {
-    o.error = GetLastError();
-    return o;
-  }
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(o.handle.get(), &info)) {
-    o.error = GetLastError();
-    o.handle = THandle();
-    return o;
-  }
-  // The handle does not always carry the reparse bit where the name does
-  // (Wine marks links to directories in the name's attributes only).
-  const DWORD by_name = GetFileAttributesA(path.c_str());
-  o.attributes = info.dwFileAttributes |
-                 (by_name != INVALID_FILE_ATTRIBUTES ? by_name & FILE_ATTRIBUTE_REPARSE_POINT : 0);
-  o.resolved = ResolvedPathOf(o.handle.get());
-  return o;
-}
-
-bool IsMissing(DWORD error) {
-  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
-
 TRemovalOutcome Outcome(TRemoval result, std::string reason = {}) {
   return {result, std::move(reason)};
 }
@@ -133,49 +35,15 @@ TRemovalOutcome Failed(DWORD error) {
   return Outcome(TRemoval::kFailed, os::SystemErrorText(error));
 }
 
-// The directories from dir down to the parent of the path's last part, held
-// open without delete sharing; where the walk stops, the outcome says why.
-struct THeldParents {
-  std::vector<THandle> held;
-  std::string named;     // the parent as named below dir
-  std::string resolved;  // and as the system resolves it
-};
-
-std::optional<TRemovalOutcome> HoldParents(const TTrustedDirectory& dir,
-                                           const std::vector<std::string>& parts,
-                                           THeldParents& parents) {
-  TOpened top = OpenWithoutFollowing(dir.path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE);
-  if (!top.handle.valid()) {
-    if (IsMissing(top.error)) return Outcome(TRemoval::kAbsent);
-    return Failed(top.error);
-  }
-  if (!SameFileName(top.resolved, dir.resolved))
-    return Outcome(TRemoval::kRefused, dir.path + " is no longer the directory it was");
-  parents.named = dir.path;
-  parents.resolved = dir.resolved;
-  parents.held.push_back(std::move(top.handle));
-  for (size_t i = 0; i + 1 < parts.size(); ++i) {
-    const std::string named = JoinPath(parents.named, parts[i]);
-    TOpened o = OpenWithoutFollowing(named, 0, FILE_SHARE_READ | FILE_SHARE_WRITE);
-    if (!o.handle.valid()) {
-      if (IsMissing(o.error)) return Outcome(TRemoval::kAbsent);
-      return Failed(o.error);
-    }
-    if (!(o.attributes & FILE_ATTRIBUTE_DIRECTORY)) return Outcome(TRemoval::kAbsent);
-    const std::string expected = JoinPath(parents.resolved, parts[i]);
-    if ((o.attributes & FILE_ATTRIBUTE_REPARSE_POINT) || !SameFileName(o.resolved, expected))
-      return Outcome(TRemoval::kRefused, "it is reached through the link " + named +
-                                             (o.resolved.empty() ? "" : " to " + o.resolved));
-    parents.named = named;
-    parents.resolved = o.resolved;
-    parents.held.push_back(std::move(o.handle));
-  }
-  return std::nullopt;
+// A name free of anything that would make a relative open reach elsewhere.
+bool IsPlainName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of("\\/:") == std::string::npos;
 }
 
-// Marks the held file or directory for deletion, closes it, and checks that
-// its name is gone.
-TRemovalOutcome DeleteHeld(TOpened& target, const std::string& named) {
+// Marks the held file or directory for deletion, closes it, and checks,
+// relative to its parent, that its name is gone.
+TRemovalOutcome DeleteHeld(TOpened& target, HANDLE parent, const std::string& name) {
   FILE_DISPOSITION_INFO disposition{TRUE};
   if (!SetFileInformationByHandle(target.handle.get(), FileDispositionInfo, &disposition,
                                   sizeof disposition)) {
@@ -184,117 +52,94 @@ TRemovalOutcome DeleteHeld(TOpened& target, const std::string& named) {
     return Failed(error);
   }
   target.handle = THandle();
-  if (GetFileAttributesA(named.c_str()) != INVALID_FILE_ATTRIBUTES || !IsMissing(GetLastError()))
+  const TOpened again = OpenRelative(parent, name, 0, kShareAll);
+  if (again.handle.valid() || !IsMissing(again.error))
     return Outcome(TRemoval::kFailed, "it is still there after the system reported it removed");
   return Outcome(TRemoval::kRemoved);
+}
+
+// Whether a file that resolves elsewhere than its name was reached through a
+// link in its own place, as opposed to a directory on the way swapped for a
+// link since it was checked: then what it resolves to is that very file.
+// (Looked up by the name it resolves to, which only reads.)
+bool LeadsTo(const TOpened& look) {
+  if (look.resolved.empty()) return false;
+  const TOpened target = OpenWithoutFollowing(look.resolved, 0, kShareAll);
+  return target.handle.valid() && target.id == look.id && target.volume == look.volume;
+}
+
+// Whether the directory opened relative to its parent is the one its name
+// leads to, looked at a few more times by that name. Wine follows a link to
+// a directory even when asked not to, and names what it opened by a path it
+// looks up separately: a name swapped for a link from outside could
+// otherwise have the walk hold the link's target under the directory's
+// name. (Where the system opens links as themselves, the first look holds.)
+bool NamedAgain(const TOpened& o) {
+  for (int look = 0; look < 5; ++look) {
+    const TOpened again = OpenWithoutFollowing(o.resolved, 0, kShareAll);
+    if (!again.handle.valid() || again.id != o.id || again.volume != o.volume ||
+        (again.attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+      return false;
+  }
+  return true;
+}
+
+// Removes an empty file of ours from the held directory. Wine deletes by the
+// name the file was reached by, and not while that name leads elsewhere
+// (a directory on the way swapped for a link), so it is tried a few times,
+// each through a new handle.
+void DropTemporary(HANDLE parent, const std::string& temp) {
+  for (int tries = 0; tries < 8; ++tries) {
+    TOpened o = OpenRelative(parent, temp, DELETE, kShareAll);
+    if (!o.handle.valid() || DeleteHeld(o, parent, temp).result == TRemoval::kRemoved) return;
+    Sleep(1);
+  }
 }
 
 // Puts a new empty file in place of the entry named (a link to a file that
 // the system follows when it is opened): renaming over a name replaces the
 // entry itself, never what a link there points at, where deleting or moving
-// the link by its name would reach its target. dir is where named lies.
-std::optional<TRemovalOutcome> ReplaceByEmptyFile(const std::string& dir,
-                                                  const std::string& named) {
+// the link by its name would reach its target. The file is made relative to
+// the held parent, under a name nobody can foresee.
+std::optional<TRemovalOutcome> ReplaceByEmptyFile(HANDLE parent, const std::string& parent_resolved,
+                                                  const std::string& name) {
   static unsigned counter = 0;
+  TOpened made;
   std::string temp;
   for (;;) {
-    temp = JoinPath(dir, "~tarn" + std::to_string(GetCurrentProcessId()) + "-" +
-                             std::to_string(++counter) + ".tmp");
-    const THandle made = OpenFileHandle(temp, GENERIC_WRITE, 0, CREATE_NEW);
-    if (made.valid()) break;
-    if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
-      return Failed(GetLastError());
+    temp = "~tarn" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter) + "-" +
+           std::to_string(GetTickCount64() ^ reinterpret_cast<uintptr_t>(&made)) + ".tmp";
+    made = OpenRelative(parent, temp, DELETE, kShareAll, true);
+    if (made.handle.valid()) break;
+    if (made.error != ERROR_FILE_EXISTS && made.error != ERROR_ALREADY_EXISTS)
+      return Failed(made.error);
   }
-  if (!MoveFileTo(temp, named, MOVEFILE_REPLACE_EXISTING)) {
-    const DWORD error = GetLastError();
-    DeleteFileAt(temp);
+  if (!SameFileName(made.resolved, JoinPath(parent_resolved, temp))) {
+    made.handle = THandle();
+    DropTemporary(parent, temp);
+    return Outcome(TRemoval::kRefused, "it changed while it was being removed");
+  }
+  if (const DWORD error = RenameRelative(made.handle.get(), parent, name)) {
+    made.handle = THandle();
+    DropTemporary(parent, temp);
     return Failed(error);
   }
   return std::nullopt;
 }
 
-enum class TKind { kFile, kDirectory };
-
-TRemovalOutcome RemoveBelow(const TTrustedDirectory& dir, const std::string& path, TKind kind,
-                            const TFileCheck& check) {
-  const std::string canonical = CanonicalPath(path);
-  if (canonical.empty()) return Outcome(TRemoval::kRefused, "it is not a full path on a drive");
-  if (dir.path.empty() || dir.resolved.empty()) return Outcome(TRemoval::kAbsent);
-  if (!IsBelow(canonical, dir.path))
-    return Outcome(TRemoval::kRefused, "it lies outside " + dir.path);
-  const std::vector<std::string> parts = PartsBelow(canonical, dir.path);
-  THeldParents parents;
-  if (auto stop = HoldParents(dir, parts, parents)) return *stop;
-
-  const std::string named = JoinPath(parents.named, parts.back());
-  const std::string expected = JoinPath(parents.resolved, parts.back());
-  // Looked at first without the right to delete, so that the check may open
-  // the file too; then opened again to delete it, and found unchanged.
-  const DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-  TOpened look = OpenWithoutFollowing(named, 0, share_all);
-  if (!look.handle.valid()) {
-    if (IsMissing(look.error)) return Outcome(TRemoval::kAbsent);
-    return Failed(look.error);
-  }
-  // A link opened as itself resolves to its own name; one that resolves
-  // elsewhere was followed, and deleting through it would hit its target. A
-  // followed link to a file is put out of the way by renaming an empty file
-  // over it; then that file goes.
-  if (!SameFileName(look.resolved, expected)) {
-    const std::string leads_to =
-        "it is a link to " + (look.resolved.empty() ? "another place" : look.resolved);
-    if (kind != TKind::kFile || (look.attributes & FILE_ATTRIBUTE_DIRECTORY) || check)
-      return Outcome(TRemoval::kRefused, leads_to);
-    look.handle = THandle();
-    if (auto failed = ReplaceByEmptyFile(parents.named, named)) return *failed;
-    look = OpenWithoutFollowing(named, 0, share_all);
-    if (!look.handle.valid()) return Failed(look.error);
-    if (!SameFileName(look.resolved, expected)) return Outcome(TRemoval::kRefused, leads_to);
-  }
-  const bool is_directory = (look.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  const bool is_link = (look.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-  if (kind == TKind::kFile && is_directory && !is_link)
-    return Outcome(TRemoval::kRefused, "it is a directory");
-  if (kind == TKind::kDirectory && !is_directory) return Outcome(TRemoval::kAbsent);
-  if (kind == TKind::kDirectory && is_link)
-    return Outcome(TRemoval::kRefused, "it is a link to another place");
-  if (check) {
-    std::string why_not = check(look.resolved);
-    if (!why_not.empty()) return Outcome(TRemoval::kRefused, std::move(why_not));
-  }
-  look.handle = THandle();  // a file goes when its last handle is closed
-  TOpened target = OpenWithoutFollowing(named, DELETE, share_all);
-  if (!target.handle.valid()) {
-    if (IsMissing(target.error)) return Outcome(TRemoval::kAbsent);
-    return Failed(target.error);
-  }
-  if (!SameFileName(target.resolved, expected) || target.attributes != look.attributes)
-    return Outcome(TRemoval::kRefused, "it changed while it was being removed");
-  return DeleteHeld(target, named);
+std::string Joined(const std::vector<std::string>& parts, size_t count) {
+  std::string key;
+  for (size_t i = 0; i < count; ++i) key += "\\" + UpperAZ(parts[i]);
+  return key;
 }
 
 }  // namespace
-
-std::string CanonicalPath(const std::string& path) {
-  if (!IsDrivePath(path) || HasForbiddenCharacter(path)) return {};
-  std::string full = FullPathName(path);
-  if (!IsDrivePath(full) || HasForbiddenCharacter(full)) return {};
-  full = LongPathName(full);
-  return WithoutTrailingSeparators(full, kBackslash);
-}
-
-bool IsBelow(const std::string& path, const std::string& dir) {
-  if (dir.empty()) return false;
-  const std::string prefix = WithTrailingBackslash(dir);
-  return path.size() > prefix.size() && SameFileName(path.substr(0, prefix.size()), prefix);
-}
 
 TTrustedDirectory LookUpDirectory(const std::string& path) {
   TTrustedDirectory dir;
   dir.path = CanonicalPath(path);
   if (dir.path.empty()) return dir;
-  TOpened o =
-      OpenWithoutFollowing(dir.path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+  TOpened o = OpenWithoutFollowing(dir.path, 0, kShareAll);
   if (!o.handle.valid() || !(o.attributes & FILE_ATTRIBUTE_DIRECTORY)) return dir;
   dir.resolved = o.resolved;
   dir.is_link =
@@ -302,50 +147,215 @@ TTrustedDirectory LookUpDirectory(const std::string& path) {
   return dir;
 }
 
-TRemovalOutcome RemoveFileBelow(const TTrustedDirectory& dir, const std::string& path,
-                                const TFileCheck& check) {
-  return RemoveBelow(dir, path, TKind::kFile, check);
+// A directory of the walk: held open, or why the walk stops there.
+struct TGuardedTree::TNode {
+  THandle handle;
+  std::string named;     // as named below the trusted directory
+  std::string resolved;  // as the system resolves it
+  uint64_t id = 0;
+  std::optional<TRemovalOutcome> stop;
+};
+
+TGuardedTree::TGuardedTree(const TTrustedDirectory& dir) : dir_(dir) {}
+TGuardedTree::~TGuardedTree() = default;
+
+const TGuardedTree::TNode* TGuardedTree::Parent(const std::vector<std::string>& parts,
+                                                TRemovalOutcome& stop) {
+  return Held(parts, parts.size() - 1, stop);
 }
 
-TRemovalOutcome RemoveDirectoryBelow(const TTrustedDirectory& dir, const std::string& path) {
+const TGuardedTree::TNode* TGuardedTree::Held(const std::vector<std::string>& parts, size_t depth,
+                                              TRemovalOutcome& stop) {
+  auto found = nodes_.find("");
+  if (found == nodes_.end()) {
+    auto top = std::make_unique<TNode>();
+    TOpened o = OpenWithoutFollowing(dir_.path, kHeldAccess, kShareHeld);
+    if (!o.handle.valid())
+      top->stop = IsMissing(o.error) ? Outcome(TRemoval::kAbsent) : Failed(o.error);
+    else if (!SameFileName(o.resolved, dir_.resolved))
+      top->stop = Outcome(TRemoval::kRefused, dir_.path + " is no longer the directory it was");
+    top->handle = std::move(o.handle);
+    top->named = dir_.path;
+    top->resolved = dir_.resolved;
+    top->id = o.id;
+    found = nodes_.emplace("", std::move(top)).first;
+  }
+  const TNode* node = found->second.get();
+  std::string key;
+  for (size_t i = 0; !node->stop && i < depth; ++i) {
+    key += "\\" + UpperAZ(parts[i]);
+    auto it = nodes_.find(key);
+    if (it == nodes_.end()) {
+      auto child = std::make_unique<TNode>();
+      child->named = JoinPath(node->named, parts[i]);
+      TOpened o = OpenRelative(node->handle.get(), parts[i], kHeldAccess, kShareHeld);
+      const std::string expected = JoinPath(node->resolved, parts[i]);
+      if (!o.handle.valid())
+        child->stop = IsMissing(o.error) ? Outcome(TRemoval::kAbsent) : Failed(o.error);
+      else if (!(o.attributes & FILE_ATTRIBUTE_DIRECTORY))
+        child->stop = Outcome(TRemoval::kAbsent);
+      else if ((o.attributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+               !SameFileName(o.resolved, expected) || !NamedAgain(o))
+        child->stop =
+            Outcome(TRemoval::kRefused, "it is reached through the link " + child->named +
+                                            (o.resolved.empty() ? "" : " to " + o.resolved));
+      child->resolved = o.resolved;
+      child->id = o.id;
+      child->handle = std::move(o.handle);
+      it = nodes_.emplace(key, std::move(child)).first;
+    }
+    node = it->second.get();
+  }
+  if (node->stop) {
+    stop = *node->stop;
+    return nullptr;
+  }
+  return node;
+}
+
+void TGuardedTree::Forget(const std::string& key) {
+  for (auto it = nodes_.lower_bound(key); it != nodes_.end() && it->first.rfind(key, 0) == 0;) {
+    if (it->first.size() == key.size() || it->first[key.size()] == '\\')
+      it = nodes_.erase(it);
+    else
+      ++it;
+  }
+}
+
+TRemovalOutcome TGuardedTree::RemoveBelow(const std::string& path, TKind kind,
+                                          const TFileCheck& check) {
+  const bool file = kind == TKind::kFile;
   const std::string canonical = CanonicalPath(path);
-  if (canonical.empty() || !SameFileName(canonical, dir.path))
-    return RemoveBelow(dir, path, TKind::kDirectory, nullptr);
-  // The trusted directory itself.
-  if (dir.resolved.empty()) return Outcome(TRemoval::kAbsent);
-  if (dir.is_link) return Outcome(TRemoval::kRefused, "it is a link to " + dir.resolved);
-  TOpened target = OpenWithoutFollowing(dir.path, DELETE,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+  if (canonical.empty()) return Outcome(TRemoval::kRefused, "it is not a full path on a drive");
+  if (dir_.path.empty() || dir_.resolved.empty()) return Outcome(TRemoval::kAbsent);
+  if (!IsBelow(canonical, dir_.path))
+    return Outcome(TRemoval::kRefused, "it lies outside " + dir_.path);
+  const std::vector<std::string> parts = PartsBelow(canonical, dir_.path);
+  for (const std::string& part : parts)
+    if (!IsPlainName(part)) return Outcome(TRemoval::kRefused, "it is not a full path on a drive");
+  TRemovalOutcome stop;
+  const TNode* parent = Parent(parts, stop);
+  if (!parent) return stop;
+  const std::string& name = parts.back();
+  const std::string expected = JoinPath(parent->resolved, name);
+  HANDLE held = parent->handle.get();
+  if (kind != TKind::kFile) Forget(Joined(parts, parts.size()));  // its own handle would keep it
+
+  // Looked at first without the right to delete, so that the check may open
+  // the file too; then opened again to delete it, and found unchanged.
+  TOpened look = OpenRelative(held, name, 0, kShareAll);
+  if (!look.handle.valid()) {
+    if (IsMissing(look.error)) return Outcome(TRemoval::kAbsent);
+    return Failed(look.error);
+  }
+  // A link opened as itself resolves to its own name; one that resolves
+  // elsewhere was followed, and deleting through it would hit its target. A
+  // followed link to a file is put out of the way by renaming an empty file
+  // over it; then that file goes. Where a directory on the way was swapped
+  // for a link from outside since it was checked, the file opened is still
+  // the one in the held directory, but its name leads elsewhere: that file
+  // is left, so that nothing is renamed over a name that leads outside.
+  bool replaced = false;
+  if (!SameFileName(look.resolved, expected)) {
+    const std::string leads_to =
+        "it is a link to " + (look.resolved.empty() ? "another place" : look.resolved);
+    if (kind == TKind::kDirectory || check ||
+        (kind == TKind::kFile && (look.attributes & FILE_ATTRIBUTE_DIRECTORY)))
+      return Outcome(TRemoval::kRefused, leads_to);
+    look.handle = THandle();
+    if (!LeadsTo(look)) return Outcome(TRemoval::kRefused, "it changed while it was being removed");
+    if (auto failed = ReplaceByEmptyFile(held, parent->resolved, name)) return *failed;
+    replaced = true;
+    look = OpenRelative(held, name, 0, kShareAll);
+    if (!look.handle.valid()) return Failed(look.error);
+    if (!SameFileName(look.resolved, expected)) return Outcome(TRemoval::kRefused, leads_to);
+  }
+  const bool is_directory = (look.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  const bool is_link = (look.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  if (kind == TKind::kLink && !is_link && !replaced)
+    return Outcome(TRemoval::kRefused, "it is no link");
+  if (file && is_directory && !is_link) return Outcome(TRemoval::kRefused, "it is a directory");
+  if (kind == TKind::kDirectory && !is_directory) return Outcome(TRemoval::kAbsent);
+  if (kind == TKind::kDirectory && is_link)
+    return Outcome(TRemoval::kRefused, "it is a link to another place");
+  if (check) {
+    std::string why_not = check(look.resolved);
+    if (!why_not.empty()) return Outcome(TRemoval::kRefused, std::move(why_not));
+  }
+  const DWORD look_attributes = look.attributes;
+  const uint64_t look_id = look.id;
+  const DWORD look_volume = look.volume;
+  look.handle = THandle();  // a file goes when its last handle is closed
+  TOpened target = OpenRelative(held, name, DELETE, kShareAll);
+  if (!target.handle.valid()) {
+    if (IsMissing(target.error)) return Outcome(TRemoval::kAbsent);
+    return Failed(target.error);
+  }
+  if (!SameFileName(target.resolved, expected) || target.attributes != look_attributes ||
+      target.id != look_id || target.volume != look_volume)
+    return Outcome(TRemoval::kRefused, "it changed while it was being removed");
+  return DeleteHeld(target, held, name);
+}
+
+TRemovalOutcome TGuardedTree::RemoveFile(const std::string& path, const TFileCheck& check) {
+  return RemoveBelow(path, TKind::kFile, check);
+}
+
+TRemovalOutcome TGuardedTree::RemoveLink(const std::string& path) {
+  return RemoveBelow(path, TKind::kLink, nullptr);
+}
+
+TRemovalOutcome TGuardedTree::RemoveDirectory(const std::string& path) {
+  const std::string canonical = CanonicalPath(path);
+  if (canonical.empty() || !SameFileName(canonical, dir_.path))
+    return RemoveBelow(path, TKind::kDirectory, nullptr);
+  // The trusted directory itself, opened by its name as it was looked up.
+  if (dir_.resolved.empty()) return Outcome(TRemoval::kAbsent);
+  if (dir_.is_link) return Outcome(TRemoval::kRefused, "it is a link to " + dir_.resolved);
+  nodes_.clear();
+  TOpened target = OpenWithoutFollowing(dir_.path, DELETE, kShareAll);
   if (!target.handle.valid()) {
     if (IsMissing(target.error)) return Outcome(TRemoval::kAbsent);
     return Failed(target.error);
   }
   if ((target.attributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
-      !SameFileName(target.resolved, dir.resolved))
-    return Outcome(TRemoval::kRefused, dir.path + " is no longer the directory it was");
-  return DeleteHeld(target, dir.path);
+      !SameFileName(target.resolved, dir_.resolved))
+    return Outcome(TRemoval::kRefused, dir_.path + " is no longer the directory it was");
+  FILE_DISPOSITION_INFO disposition{TRUE};
+  if (!SetFileInformationByHandle(target.handle.get(), FileDispositionInfo, &disposition,
+                                  sizeof disposition)) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_DIR_NOT_EMPTY) return Outcome(TRemoval::kNotEmpty);
+    return Failed(error);
+  }
+  target.handle = THandle();
+  if (GetFileAttributesA(dir_.path.c_str()) != INVALID_FILE_ATTRIBUTES ||
+      !IsMissing(GetLastError()))
+    return Outcome(TRemoval::kFailed, "it is still there after the system reported it removed");
+  return Outcome(TRemoval::kRemoved);
 }
 
-TPlaceState InspectBelow(const TTrustedDirectory& dir, const std::string& path) {
+TPlaceState TGuardedTree::Inspect(const std::string& path) {
   const std::string canonical = CanonicalPath(path);
   if (canonical.empty()) return {TPlace::kRefused, "it is not a full path on a drive"};
-  if (dir.path.empty() || dir.resolved.empty()) return {TPlace::kMissing, {}};
-  if (!IsBelow(canonical, dir.path)) return {TPlace::kRefused, "it lies outside " + dir.path};
-  const std::vector<std::string> parts = PartsBelow(canonical, dir.path);
-  THeldParents parents;
-  if (auto stop = HoldParents(dir, parts, parents)) {
-    if (stop->result == TRemoval::kAbsent) return {TPlace::kMissing, {}};
-    return {TPlace::kRefused, stop->reason};
+  if (dir_.path.empty() || dir_.resolved.empty()) return {TPlace::kMissing, {}};
+  if (!IsBelow(canonical, dir_.path)) return {TPlace::kRefused, "it lies outside " + dir_.path};
+  const std::vector<std::string> parts = PartsBelow(canonical, dir_.path);
+  for (const std::string& part : parts)
+    if (!IsPlainName(part)) return {TPlace::kRefused, "it is not a full path on a drive"};
+  TRemovalOutcome stop;
+  const TNode* parent = Parent(parts, stop);
+  if (!parent) {
+    if (stop.result == TRemoval::kAbsent) return {TPlace::kMissing, {}};
+    return {TPlace::kRefused, stop.reason};
   }
-  const std::string named = JoinPath(parents.named, parts.back());
-  TOpened look =
-      OpenWithoutFollowing(named, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+  const TOpened look = OpenRelative(parent->handle.get(), parts.back(), 0, kShareAll);
   if (!look.handle.valid()) {
     if (IsMissing(look.error)) return {TPlace::kMissing, {}};
     return {TPlace::kRefused, os::SystemErrorText(look.error)};
   }
   const bool is_directory = (look.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  if (!SameFileName(look.resolved, JoinPath(parents.resolved, parts.back()))) {
+  if (!SameFileName(look.resolved, JoinPath(parent->resolved, parts.back()))) {
     if (is_directory) return {TPlace::kRefused, "it is a link to " + look.resolved};
     return {TPlace::kLinkToFile, "it is a link to " + look.resolved};
   }
@@ -353,4 +363,104 @@ TPlaceState InspectBelow(const TTrustedDirectory& dir, const std::string& path) 
     return is_directory ? TPlaceState{TPlace::kRefused, "it is a link to another place"}
                         : TPlaceState{TPlace::kLinkToFile, "it is a link"};
   return {is_directory ? TPlace::kDirectory : TPlace::kFile, {}};
+}
+
+bool TGuardedTree::MakeDirectories(const std::string& path,
+                                   const std::function<void(const std::string&)>& made,
+                                   std::string& failed, std::string& reason) {
+  const std::string canonical = CanonicalPath(path);
+  failed = path;
+  if (canonical.empty() || dir_.path.empty() || dir_.resolved.empty() ||
+      (!IsBelow(canonical, dir_.path) && !SameFileName(canonical, dir_.path))) {
+    reason = "it is not a directory below " + dir_.path;
+    return false;
+  }
+  const std::vector<std::string> parts = PartsBelow(canonical, dir_.path);
+  for (size_t depth = 1; depth <= parts.size(); ++depth) {
+    TRemovalOutcome stop;
+    if (Held(parts, depth, stop)) continue;
+    const TNode* parent = Held(parts, depth - 1, stop);
+    if (!parent || stop.result != TRemoval::kAbsent) {
+      reason = stop.reason;
+      return false;
+    }
+    const std::string& name = parts[depth - 1];
+    failed = JoinPath(parent->named, name);
+    if (!IsPlainName(name)) {
+      reason = "it is not a full path on a drive";
+      return false;
+    }
+    // Missing (or a file is there): made relative to the directory above.
+    Forget(Joined(parts, depth));
+    const TOpened o = OpenRelative(parent->handle.get(), name, kHeldAccess, kShareHeld, true, true);
+    if (!o.handle.valid()) {
+      reason = o.error == ERROR_FILE_EXISTS || o.error == ERROR_ALREADY_EXISTS
+                   ? "a file of that name is in the way"
+                   : os::SystemErrorText(o.error);
+      return false;
+    }
+    made(failed);
+  }
+  return true;
+}
+
+TGuardedTree::TOpenedFile TGuardedTree::OpenFile(const std::string& path, DWORD access, DWORD share,
+                                                 bool create) {
+  TOpenedFile result;
+  const std::string canonical = CanonicalPath(path);
+  if (canonical.empty() || !IsBelow(canonical, dir_.path) || dir_.resolved.empty()) {
+    result.reason = "it lies outside " + dir_.path;
+    return result;
+  }
+  const std::vector<std::string> parts = PartsBelow(canonical, dir_.path);
+  for (const std::string& part : parts)
+    if (!IsPlainName(part)) {
+      result.reason = "it is not a full path on a drive";
+      return result;
+    }
+  TRemovalOutcome stop;
+  const TNode* parent = Parent(parts, stop);
+  if (!parent) {
+    result.reason = stop.reason.empty() ? "its directory is missing" : stop.reason;
+    return result;
+  }
+  TOpened o = OpenRelative(parent->handle.get(), parts.back(), access, share, create);
+  if (!o.handle.valid()) {
+    result.reason = os::SystemErrorText(o.error);
+    return result;
+  }
+  if ((o.attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+      !SameFileName(o.resolved, JoinPath(parent->resolved, parts.back()))) {
+    result.reason = "it is reached through a link";
+    return result;
+  }
+  result.handle = std::move(o.handle);
+  return result;
+}
+
+std::string TGuardedTree::MoveInto(HANDLE file, const std::string& path) {
+  const std::string canonical = CanonicalPath(path);
+  if (canonical.empty() || !IsBelow(canonical, dir_.path) || dir_.resolved.empty())
+    return "it lies outside " + dir_.path;
+  const std::vector<std::string> parts = PartsBelow(canonical, dir_.path);
+  for (const std::string& part : parts)
+    if (!IsPlainName(part)) return "it is not a full path on a drive";
+  TRemovalOutcome stop;
+  const TNode* parent = Parent(parts, stop);
+  if (!parent) return stop.reason.empty() ? "its directory is missing" : stop.reason;
+  const DWORD error = RenameRelative(file, parent->handle.get(), parts.back());
+  return error == ERROR_SUCCESS ? std::string() : os::SystemErrorText(error);
+}
+
+TRemovalOutcome RemoveFileBelow(const TTrustedDirectory& dir, const std::string& path,
+                                const TFileCheck& check) {
+  return TGuardedTree(dir).RemoveFile(path, check);
+}
+
+TRemovalOutcome RemoveDirectoryBelow(const TTrustedDirectory& dir, const std::string& path) {
+  return TGuardedTree(dir).RemoveDirectory(path);
+}
+
+TPlaceState InspectBelow(const TTrustedDirectory& dir, const std::string& path) {
+  return TGuardedTree(dir).Inspect(path);
 }

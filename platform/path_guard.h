@@ -16,31 +16,28 @@
 //    name (which replaces the entry itself) and removed in its turn;
 //  - afterwards the name is looked up again: a removal that the system
 //    reported but did not carry out is a failure.
+//
+// Every step after the trusted directory is opened by its name goes through
+// the handles of the directories already checked: each directory and file is
+// opened relative to its held parent, by its single name, and removed, made
+// or renamed through those handles; nothing is looked up by its full name
+// again. (Wine opens relative to the held directory too, but follows a link
+// to a directory when asked not to, names what it opened by a path it looks
+// up apart, and deletes and renames by such names, checking for a deletion
+// only that the name still leads to the same file: the walk therefore looks
+// at each directory it holds by its name a few times more, so that one
+// swapped for a link from outside Wine is refused. What stays open is Wine's
+// own moment between that check and its unlink.)
 #pragma once
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
-// The canonical form of a full path on a drive: "." and ".." parts resolved,
-// the trailing dots and blanks of each part dropped (as the system drops
-// them), short 8.3 names of the parts that exist replaced by their long
-// names, no trailing backslash but on a drive's root. Empty for anything
-// else: relative, UNC and device paths, streams, wildcards, control
-// characters.
-//   "C:\P\T\..\T\a.txt"     -> "C:\P\T\a.txt"
-//   "C:\P\T\a.txt. . "      -> "C:\P\T\a.txt"
-//   "C:\P\LONGDI~1\a.txt"   -> "C:\P\Long Directory\a.txt"  (when it exists)
-//   "C:\P\T\"               -> "C:\P\T"
-//   "c:/P/T"                -> "c:\P\T"
-//   "C:\..\.."              -> "C:\"
-//   "T\a", "\\srv\s\a", "\\?\C:\a", "C:a", "C:\a.txt:s", "C:\a*", ""  -> ""
-std::string CanonicalPath(const std::string& path);
-
-// True when path lies strictly below dir; both canonical, the letters A to Z
-// compared without regard to case.
-//   ("C:\P\T\a", "C:\P\T") -> true     ("C:\P\Tx\a", "C:\P\T") -> false
-//   ("C:\P\T", "C:\P\T")   -> false    ("C:\a", "C:\")         -> true
-bool IsBelow(const std::string& path, const std::string& dir);
+#include "platform/canonical_path.h"
+#include "platform/files.h"
 
 // A directory that paths are checked against: its canonical path, and the
 // path the system resolves it to (the same unless it is itself a link, as a
@@ -90,3 +87,56 @@ struct TPlaceState {
   std::string reason;
 };
 TPlaceState InspectBelow(const TTrustedDirectory& dir, const std::string& path);
+
+// A walk below a trusted directory that keeps each directory it has checked
+// open (without delete sharing) until it goes, so that many paths below it
+// cost one open per directory, and so that every step is taken relative to
+// what was checked. The functions above each walk once with one of these.
+class TGuardedTree {
+ public:
+  explicit TGuardedTree(const TTrustedDirectory& dir);
+  ~TGuardedTree();
+  TGuardedTree(const TGuardedTree&) = delete;
+  TGuardedTree& operator=(const TGuardedTree&) = delete;
+  const TTrustedDirectory& Directory() const { return dir_; }
+
+  TRemovalOutcome RemoveFile(const std::string& path, const TFileCheck& check = nullptr);
+  TRemovalOutcome RemoveDirectory(const std::string& path);
+  TPlaceState Inspect(const std::string& path);
+  // Removes a link at path itself, whatever it leads to (a directory
+  // included), never its target; kAbsent when nothing is there, kRefused
+  // when it is no link.
+  TRemovalOutcome RemoveLink(const std::string& path);
+
+  // Makes the directory at path below the trusted one with every missing
+  // directory on the way, each relative to its checked parent and reported
+  // to made as it is made. False when one cannot be made: failed names it,
+  // reason says why.
+  bool MakeDirectories(const std::string& path, const std::function<void(const std::string&)>& made,
+                       std::string& failed, std::string& reason);
+  // A file below the trusted directory, opened (or, with create, made new)
+  // relative to its checked parent without following a final link; an
+  // invalid handle when that fails or the file is reached elsewhere, with
+  // the reason.
+  struct TOpenedFile {
+    THandle handle;
+    std::string reason;
+  };
+  TOpenedFile OpenFile(const std::string& path, DWORD access, DWORD share, bool create);
+  // Renames the held file (a handle opened with DELETE access) to path,
+  // replacing a file there; empty on success, otherwise why not.
+  std::string MoveInto(HANDLE file, const std::string& path);
+
+ private:
+  struct TNode;
+  // The held directory of the path's first depth parts, or null and why not.
+  const TNode* Held(const std::vector<std::string>& parts, size_t depth, TRemovalOutcome& stop);
+  // The held parent of the path's last part.
+  const TNode* Parent(const std::vector<std::string>& parts, TRemovalOutcome& stop);
+  void Forget(const std::string& key);
+  enum class TKind { kFile, kDirectory, kLink };
+  TRemovalOutcome RemoveBelow(const std::string& path, TKind kind, const TFileCheck& check);
+
+  TTrustedDirectory dir_;
+  std::map<std::string, std::unique_ptr<TNode>> nodes_;  // by the parts' joined upper-case names
+};

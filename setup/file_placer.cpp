@@ -2,11 +2,72 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "compress/os_seam.h"
 #include "compress/win_path.h"
 #include "platform/files.h"
 
-namespace {}  // namespace
+namespace {
+
+std::string LastErrorText() {
+  return os::SystemErrorText(GetLastError());
+}
+
+// Copies the file at from (below from_tree) to a new file at to (below
+// to_tree), data, times and attributes, each opened relative to its checked
+// directory; empty when done, otherwise why not (and no copy is left).
+std::string CopyBelow(TGuardedTree& from_tree, const std::string& from, TGuardedTree& to_tree,
+                      const std::string& to) {
+  TGuardedTree::TOpenedFile source = from_tree.OpenFile(from, GENERIC_READ, FILE_SHARE_READ, false);
+  if (!source.handle.valid()) return source.reason;
+  TGuardedTree::TOpenedFile copy = to_tree.OpenFile(to, GENERIC_WRITE | DELETE, 0, true);
+  if (!copy.handle.valid()) return copy.reason;
+  std::vector<char> buffer(1 << 16);
+  std::string failure;
+  for (;;) {
+    DWORD got = 0, put = 0;
+    if (!ReadFile(source.handle.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got,
+                  nullptr)) {
+      failure = LastErrorText();
+      break;
+    }
+    if (got == 0) break;
+    if (!WriteFile(copy.handle.get(), buffer.data(), got, &put, nullptr) || put != got) {
+      failure = LastErrorText();
+      break;
+    }
+  }
+  FILE_BASIC_INFO basic{};
+  if (failure.empty() &&
+      GetFileInformationByHandleEx(source.handle.get(), FileBasicInfo, &basic, sizeof basic))
+    SetFileInformationByHandle(copy.handle.get(), FileBasicInfo, &basic, sizeof basic);
+  if (failure.empty() && !copy.handle.Close()) failure = LastErrorText();
+  if (!failure.empty() && copy.handle.valid()) {
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    SetFileInformationByHandle(copy.handle.get(), FileDispositionInfo, &disposition,
+                               sizeof disposition);
+  }
+  return failure;
+}
+
+// Takes the read-only attribute off the file, through a handle of it.
+void ClearReadOnlyBelow(TGuardedTree& tree, const std::string& path) {
+  const TGuardedTree::TOpenedFile file = tree.OpenFile(
+      path, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, false);
+  FILE_BASIC_INFO basic{};
+  if (!file.handle.valid() ||
+      !GetFileInformationByHandleEx(file.handle.get(), FileBasicInfo, &basic, sizeof basic) ||
+      !(basic.FileAttributes & FILE_ATTRIBUTE_READONLY))
+    return;
+  basic.FileAttributes &= ~FILE_ATTRIBUTE_READONLY;
+  if (basic.FileAttributes == 0) basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+  basic.CreationTime.QuadPart = basic.LastAccessTime.QuadPart = 0;  // 0: left as they are
+  basic.LastWriteTime.QuadPart = basic.ChangeTime.QuadPart = 0;
+  SetFileInformationByHandle(file.handle.get(), FileBasicInfo, &basic, sizeof basic);
+}
+
+}  // namespace
 
 std::string RetryQuestion(const std::string& what, const std::string& reason) {
   return "Setup cannot " + what + ": " + reason +
@@ -14,11 +75,9 @@ std::string RetryQuestion(const std::string& what, const std::string& reason) {
          "everything it changed is then put back.";
 }
 
-void TFilePlacer::Retrying(const std::string& what, const std::function<bool()>& op) {
-  while (!op()) {
-    const std::string reason = os::SystemErrorText(GetLastError());
+void TFilePlacer::Retrying(const std::string& what, const std::function<std::string()>& op) {
+  for (std::string reason = op(); !reason.empty(); reason = op())
     if (!view_.AskRetry(RetryQuestion(what, reason))) throw ESetupCancelled();
-  }
 }
 
 void TFilePlacer::MakeDirectories(const std::string& dir) {
@@ -28,18 +87,46 @@ void TFilePlacer::MakeDirectories(const std::string& dir) {
       throw ESetupCancelled();
 }
 
-void TFilePlacer::Save(const std::string& path) {
+void TFilePlacer::Save(TGuardedTree& tree, const std::string& path) {
   const std::string saved = journal_.WorkFile(".old");
-  Retrying("replace " + path, [&] { return CopyFileTo(path, saved, true); });
+  Retrying("replace " + path, [&] {
+    TGuardedTree work(LookUpDirectory(ParentDirectory(saved)));
+    return CopyBelow(tree, path, work, saved);
+  });
   journal_.FileSaved(path, saved);
 }
 
 bool TFilePlacer::MakeWayFor(const TTrustedDirectory& root, const std::string& target,
                              const std::string& backup) {
-  TPlaceState state = InspectBelow(root, target);
-  if (state.place == TPlace::kMissing && !DirectoryExists(ParentDirectory(target))) {
-    MakeDirectories(ParentDirectory(target));
-    state = InspectBelow(root, target);
+  pending_target_.clear();
+  pending_root_ = root;
+  if (!root.path.empty() && root.resolved.empty()) {
+    // The trusted directory itself is missing (a shell folder not made
+    // yet): made by the name the program found it by, then checked.
+    MakeDirectories(root.path);
+    pending_root_ = LookUpDirectory(root.path);
+  }
+  // The tree is let go on return, so that nothing stays held while others
+  // work (a run put back removes the directories it made).
+  TGuardedTree tree(pending_root_);
+  const bool replaced = MakeWay(tree, target, backup);
+  pending_target_ = target;
+  return replaced;
+}
+
+bool TFilePlacer::MakeWay(TGuardedTree& tree, const std::string& target,
+                          const std::string& backup) {
+  TPlaceState state = tree.Inspect(target);
+  if (state.place == TPlace::kMissing) {
+    // The missing directories on the way, each made in the one checked
+    // above it.
+    std::string failed, reason;
+    while (!tree.MakeDirectories(
+        ParentDirectory(target), [&](const std::string& d) { journal_.DirectoryMade(d); }, failed,
+        reason))
+      if (!view_.AskRetry(RetryQuestion("create the directory " + failed, reason)))
+        throw ESetupCancelled();
+    state = tree.Inspect(target);
   }
   switch (state.place) {
     case TPlace::kMissing:
@@ -51,7 +138,7 @@ bool TFilePlacer::MakeWayFor(const TTrustedDirectory& root, const std::string& t
                           ": a directory of that name is in the way.");
     case TPlace::kLinkToFile: {
       // Not the product's file: the link goes, what it points at stays.
-      const TRemovalOutcome o = RemoveFileBelow(root, target);
+      const TRemovalOutcome o = tree.RemoveFile(target);
       if (o.result != TRemoval::kRemoved && o.result != TRemoval::kAbsent)
         throw EUnsafeTarget("Setup cannot remove the link " + target + ": " + o.reason + ".");
       return false;
@@ -60,17 +147,17 @@ bool TFilePlacer::MakeWayFor(const TTrustedDirectory& root, const std::string& t
       break;
   }
   if (!backup.empty()) {
-    const bool earlier_backup = MakeWayFor(root, backup);
+    const bool earlier_backup = MakeWay(tree, backup, {});
     Retrying("back up " + target + " to " + backup,
-             [&] { return CopyFileTo(target, backup, false); });
+             [&] { return CopyBelow(tree, target, tree, backup); });
     if (!earlier_backup) journal_.FileMade(backup);
   }
-  Save(target);
+  Save(tree, target);
   // The name is freed, so that the new file gets its own (the old one's
   // letter case would otherwise stay); the copy keeps the old attributes.
-  ClearReadOnly(target);
+  ClearReadOnlyBelow(tree, target);
   for (;;) {
-    const TRemovalOutcome o = RemoveFileBelow(root, target);
+    const TRemovalOutcome o = tree.RemoveFile(target);
     if (o.result == TRemoval::kRemoved || o.result == TRemoval::kAbsent) break;
     if (!view_.AskRetry(RetryQuestion("replace " + target, o.reason))) throw ESetupCancelled();
   }
@@ -78,9 +165,22 @@ bool TFilePlacer::MakeWayFor(const TTrustedDirectory& root, const std::string& t
 }
 
 void TFilePlacer::MoveIntoPlace(const std::string& made, const std::string& target, bool replaced) {
+  // Walked again from the directory MakeWayFor checked the target's place in.
+  TGuardedTree tree(SameFileName(pending_target_, target)
+                        ? pending_root_
+                        : LookUpDirectory(ParentDirectory(target)));
+  pending_target_.clear();
   Retrying("replace " + target, [&] {
-    return MoveFileTo(made, target,
-                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH);
+    TGuardedTree work(LookUpDirectory(ParentDirectory(made)));
+    TGuardedTree::TOpenedFile file = work.OpenFile(made, DELETE, 0, false);
+    if (!file.handle.valid()) return file.reason;
+    std::string reason = tree.MoveInto(file.handle.get(), target);
+    if (reason.empty() || SameFileName(made.substr(0, 2), target.substr(0, 2))) return reason;
+    // Another volume: copied into place, then the made file goes.
+    file.handle = THandle();
+    reason = CopyBelow(work, made, tree, target);
+    if (reason.empty()) work.RemoveFile(made);
+    return reason;
   });
   if (!replaced) journal_.FileMade(target);
 }

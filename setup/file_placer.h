@@ -3,6 +3,9 @@
 // written and a failed or cancelled run can be put back:
 //  - the file's directories, from the trusted one down, must be plain
 //    directories: a link on the way is refused, missing ones are made;
+//  - every step after that check (the copies, the removal, the directories
+//    made, the rename into place) goes relative to the directories checked,
+//    walked again by handles for MoveIntoPlace, never by the full name;
 //  - a link in the file's own place is removed itself, never followed;
 //  - a file that is replaced is copied into the work directory first (and,
 //    when the user asked for backups, into Backup as well), then removed;
@@ -45,15 +48,20 @@ class TFilePlacer {
   TInstallJournal& Journal() { return journal_; }
 
  private:
-  // Runs op until it succeeds; each failure tells the user what and why and
-  // asks Retry or Cancel. Cancel raises ESetupCancelled.
-  void Retrying(const std::string& what, const std::function<bool()>& op);
-  void MakeParents(const TTrustedDirectory& root, const std::string& path);
+  // Runs op until it succeeds (returns no reason); each failure tells the
+  // user what and why and asks Retry or Cancel. Cancel raises
+  // ESetupCancelled.
+  void Retrying(const std::string& what, const std::function<std::string()>& op);
+  bool MakeWay(TGuardedTree& tree, const std::string& target, const std::string& backup);
   // Copies an existing file into the work directory and records that.
-  void Save(const std::string& path);
+  void Save(TGuardedTree& tree, const std::string& path);
 
   TInstallJournal& journal_;
   InstallView& view_;
+  // The directory MakeWayFor checked the last target's place in, for
+  // MoveIntoPlace.
+  std::string pending_target_;
+  TTrustedDirectory pending_root_;
 };
 
 // The text of the Retry or Cancel question.

@@ -43,21 +43,31 @@ std::string SeenKey(const std::string& canonical, const std::string& logged) {
 class Remover {
  public:
   Remover(const ProductFacts& product, const Installation& installation,
-          const InstallRecord& record, const UninstallerPlace& place)
+          const InstallRecord& record, const UninstallerPlace& place,
+          const TUninstallProgress& progress)
       : product_(product),
         installation_(installation),
         record_(record),
         place_(place),
+        progress_(progress),
         dir_(LookUpDirectory(installation.directory)),
-        program_(installation.directory + "\\" + product.exe_name) {}
+        tree_(dir_),
+        program_(installation.directory + "\\" + product.exe_name),
+        work_(installation.directory + "\\" + kSetupWorkDirName) {}
 
   UninstallReport Run() {
-    for (const std::string& p : record_.copied) RemoveInstalledFile(p);
+    const size_t total = record_.copied.size() + record_.created.size();
+    size_t done = 0;
+    for (const std::string& p : record_.copied) {
+      RemoveInstalledFile(p);
+      Done(++done, total);
+    }
     for (const std::string& p : record_.created) {
       if (const auto shortcut = OwnShortcutAt(p))
         RemoveShortcut(p, *shortcut);
       else
         RemoveInstalledFile(p);
+      Done(++done, total);
     }
     RemoveSetupWorkDirectory();
     RemoveAppPath();
@@ -67,7 +77,7 @@ class Remover {
     // uninstaller again: the log, the uninstall entry and the uninstaller
     // itself stay for that.
     report_.kept_for_another_run = !report_.not_removed.empty();
-    if (!report_.kept_for_another_run) RemoveInstalledFile(installation_.log_path);
+    if (!report_.kept_for_another_run) RemoveOwnFile(installation_.log_path);
     RemoveDirectories();
     if (!report_.kept_for_another_run) {
       DeleteKeyChecked(HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", UninstallKeyOf(product_));
@@ -77,6 +87,10 @@ class Remover {
   }
 
  private:
+  void Done(size_t done, size_t total) {
+    if (progress_) progress_(done, total);
+  }
+
   bool FirstTime(const std::string& canonical, const std::string& logged) {
     return seen_.insert(SeenKey(canonical, logged)).second;
   }
@@ -103,7 +117,8 @@ class Remover {
   }
 
   // A file the log says was copied or made: removed only inside the
-  // installation directory.
+  // installation directory. The log itself and the setup's work directory
+  // are never a line's to remove: they go as what they are.
   void RemoveInstalledFile(const std::string& logged) {
     const std::string path = CanonicalPath(logged);
     if (!FirstTime(path, logged)) return;
@@ -111,7 +126,14 @@ class Remover {
       LeaveAlone(logged, "not part of the installation in " + installation_.directory);
       return;
     }
-    const TRemovalOutcome outcome = RemoveFileBelow(dir_, path);
+    if (SameFileName(path, installation_.log_path) || SameFileName(path, work_) ||
+        IsBelow(path, work_))
+      return;
+    RemoveOwnFile(path);
+  }
+
+  void RemoveOwnFile(const std::string& path) {
+    const TRemovalOutcome outcome = tree_.RemoveFile(path);
     Record(path, outcome);
     if (outcome.result == TRemoval::kRemoved)
       for (std::string d = ParentDirectory(path); IsBelow(d, installation_.directory);
@@ -120,13 +142,34 @@ class Remover {
   }
 
   // The work directory that a setup which was stopped (killed, say) left in
-  // the installation directory: its files are the setup's own.
+  // the installation directory: its files are the setup's own. A link or a
+  // file of its name is ours to remove too, itself, never what it leads to.
   void RemoveSetupWorkDirectory() {
-    const std::string work = installation_.directory + "\\" + kSetupWorkDirName;
-    const auto files = FilesIn(work);
-    if (!files) return;
-    for (const std::string& f : *files) RemoveInstalledFile(f);
-    directories_.insert(work);
+    switch (tree_.Inspect(work_).place) {
+      case TPlace::kMissing:
+        return;
+      case TPlace::kDirectory:
+        // The names only: each is removed relative to the directory checked.
+        for (const std::string& f : FilesIn(work_).value_or(std::vector<std::string>()))
+          RemoveOwnFile(f);
+        directories_.insert(work_);
+        return;
+      case TPlace::kFile:
+        RemoveOwnFile(work_);
+        return;
+      case TPlace::kLinkToFile:
+      case TPlace::kRefused: {
+        // Not the setup's directory, so nothing that keeps the removal from
+        // its end when the system will not remove the link itself.
+        const TRemovalOutcome outcome = tree_.RemoveLink(work_);
+        if (outcome.result == TRemoval::kRemoved)
+          report_.removed.push_back(work_);
+        else if (outcome.result != TRemoval::kAbsent)
+          LeaveAlone(work_, "a link in place of the setup's work directory, not removed: " +
+                                outcome.reason);
+        return;
+      }
+    }
   }
 
   // The product's own shortcut files that may exist: its name in each shell
@@ -182,7 +225,7 @@ class Remover {
     });
     order.push_back(installation_.directory);
     for (const std::string& d : order) {
-      const TRemovalOutcome outcome = RemoveDirectoryBelow(dir_, d);
+      const TRemovalOutcome outcome = tree_.RemoveDirectory(d);
       const bool setups_own = SameFileName(d, backup) || SameFileName(d, installation_.directory);
       if (outcome.result == TRemoval::kRemoved)
         report_.removed.push_back(d + "\\");
@@ -317,8 +360,11 @@ class Remover {
   const Installation& installation_;
   const InstallRecord& record_;
   const UninstallerPlace& place_;
+  const TUninstallProgress& progress_;
   const TTrustedDirectory dir_;
+  TGuardedTree tree_;
   const std::string program_;
+  const std::string work_;
   std::unordered_set<std::string> seen_;
   std::set<std::string> directories_;
   std::optional<std::vector<std::string>> shortcuts_;
@@ -374,8 +420,9 @@ bool KeptSettingsFile(const ProductFacts& product, const Installation& installat
 }
 
 UninstallReport Uninstall(const ProductFacts& product, const Installation& installation,
-                          const InstallRecord& record, const UninstallerPlace& place) {
-  return Remover(product, installation, record, place).Run();
+                          const InstallRecord& record, const UninstallerPlace& place,
+                          const TUninstallProgress& progress) {
+  return Remover(product, installation, record, place, progress).Run();
 }
 
 std::string FormatReport(const std::string& app_name, const UninstallReport& report) {

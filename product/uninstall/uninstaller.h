@@ -18,6 +18,7 @@
 //    stay, so that a later run can finish.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,8 +76,12 @@ struct UninstallerPlace {
   std::string win_dir;    // the Windows directory, without a trailing backslash
 };
 
+// Told after each line of the log is done: how many of how many.
+using TUninstallProgress = std::function<void(size_t done, size_t total)>;
+
 UninstallReport Uninstall(const ProductFacts& product, const Installation& installation,
-                          const InstallRecord& record, const UninstallerPlace& place);
+                          const InstallRecord& record, const UninstallerPlace& place,
+                          const TUninstallProgress& progress = nullptr);
 
 // The closing message: what was removed and what was not.
 std::string FormatReport(const std::string& app_name, const UninstallReport& report);

@@ -10,6 +10,7 @@
 // removal of the product is under way.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/application.h"
@@ -19,6 +20,7 @@
 #include "product/install_layout.h"
 #include "product/product_facts.h"
 #include "product/uninstall/install_record.h"
+#include "product/uninstall/progress_window.h"
 #include "product/uninstall/uninstaller.h"
 #include "shell/uptshell95.h"
 
@@ -122,8 +124,15 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
                                       : "") +
                                  "?";
     if (!args.silent && ConfirmDlg(question) != mrYes) return kExitUserCancelled;
-    const UninstallReport report =
-        Uninstall(product, installation, record, {ProgramFilePath(), win_dir});
+    UninstallReport report;
+    {
+      // A long removal shows its progress (never a silent one), until the
+      // report.
+      TUninstallProgressWindow progress(app, product.name);
+      report =
+          Uninstall(product, installation, record, {ProgramFilePath(), win_dir},
+                    args.silent ? TUninstallProgress() : TUninstallProgress(std::ref(progress)));
+    }
     say(FormatReport(product.name, report),
         report.Complete() ? TMsgDlgType::mtInformation : TMsgDlgType::mtWarning);
     return report.Complete() ? 0 : 1;

@@ -59,6 +59,10 @@ class Scenario:
         """An action run when the scenario ends, also after a failure."""
         self._cleanups.append(action)
 
+    def figure(self, text):
+        """A measured figure, printed after the verdicts."""
+        FIGURES.append(f"{self.name}: {text}")
+
     def make_immutable(self, path):
         """chattr +i, which stops root too; undone when the scenario ends,
         also after a failure (and by make_mutable before a check)."""

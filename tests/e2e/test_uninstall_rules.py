@@ -7,7 +7,9 @@ product's own files and keys must be as it was."""
 
 import os
 import re
+import subprocess
 from dataclasses import dataclass
+from pathlib import Path
 from typing import Callable, Optional
 
 import pytest
@@ -183,6 +185,76 @@ def firms_other_values(e2e):
     e2e.reg("add", r"HKCU\Software\Halyard\Other", "/v", "Data", "/d", "theirs", "/f")
 
 
+# A directory of the installation with 1,500 listed files, exchanged again
+# and again, from outside Wine, with a link to a directory of the Windows
+# directory that holds files of the same names, while the uninstaller
+# removes it. The uninstaller opens, makes and deletes everything relative
+# to the directories it checked and holds. Wine opens relative to a held
+# directory too, but follows a link to a directory when asked not to, names
+# what it opened by a path it looks up apart, and carries out a deletion by
+# that name (after checking that the name still leads to the same file) and
+# a rename by names: the walk therefore looks at each directory by its name
+# a few times more, and refuses one that is not the same each time. What
+# Wine alone still does (a swap between its check and its unlink) is
+# counted, not failed; everything else holds: nothing outside is emptied,
+# changed or added (no temporary file lands there), and the removal does not
+# call itself complete while a listed file stays.
+RACING_FILES = 1500
+
+
+def racing_names():
+    return [f"f{n:04}.txt" for n in range(1, RACING_FILES + 1)]
+
+
+def victims_outside(e2e):
+    vict = e2e.c / "windows/vict"
+    vict.mkdir()
+    for name in racing_names():
+        (vict / name).write_text(f"victim {name[1:5]}\n")
+
+
+def start_racer(e2e):
+    dest = e2e.prefix / INSTALL_DIR
+    (dest / "data").mkdir()
+    for name in racing_names():
+        (dest / "data" / name).write_text(f"data {name[1:5]}\n")
+    os.symlink("../../windows/vict", dest / "datalink")
+    log_insert(e2e, *(f"Copy: C:\\Program Files\\Tarnlink\\data\\{name}" for name in racing_names()))
+    racer = e2e.work / "swap_racer"
+    subprocess.run(["cc", "-O2", "-o", racer, Path(__file__).parent / "swap_racer.c"], check=True)
+    stop = e2e.work / f"{e2e.name}.racer.stop"
+    log = open(e2e.work / f"{e2e.name}.racer.log", "wb")
+    e2e.racer = subprocess.Popen([racer, dest / "data", dest / "datalink", stop], stdout=log,
+                                 stderr=subprocess.STDOUT)
+    e2e.at_exit(lambda: (stop.touch(), e2e.racer.wait(30), log.close()))
+
+
+def stop_racer(e2e):
+    (e2e.work / f"{e2e.name}.racer.stop").touch()
+    e2e.racer.wait(60)
+
+
+def nothing_changed_outside(e2e, diff):
+    vict = e2e.c / "windows/vict"
+    gone = changed = 0
+    for name in racing_names():
+        path = vict / name
+        if not path.exists():
+            gone += 1
+        elif path.read_text() != f"victim {name[1:5]}\n":
+            changed += 1
+    e2e.figure(f"racing: {gone} of {RACING_FILES} files outside removed by Wine's unlink by name")
+    if changed:
+        fail(f"the removal changed {changed} files outside the installation")
+    dest = e2e.prefix / INSTALL_DIR
+    left = sum(1 for p in dest.rglob("f[0-9][0-9][0-9][0-9].txt") if p.is_file()) if dest.exists() else 0
+    e2e.figure(f"racing: {left} of {RACING_FILES} files stayed in the installation")
+    if left and (not log_path(e2e).is_file() or
+                 "[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\Tarnlink]"
+                 not in (e2e.prefix / "system.reg").read_text(errors="replace")):
+        fail("files stayed, but the log or the uninstall entry went")
+
+
 @dataclass
 class Rule:
     install: str  # how the setup is walked (install_steps)
@@ -194,6 +266,8 @@ class Rule:
     after: Optional[Callable] = None  # after the removal, before the comparison (may undo)
     check: Optional[Callable] = None  # given the differences found
     question: str = QUESTION
+    allow: tuple = ()  # differences the row allows besides the product's own
+    quiet: bool = False  # the quiet removal, whose outcome the row's check judges
 
 
 RULES = {
@@ -235,7 +309,14 @@ RULES = {
         question="Are you sure you want to remove Tarnlink and all of its components, including your sites.ini?"),
     "credentials": Rule("custom", 0, "Information", r"HKEY_CURRENT_USER\\Software\\Halyard (Pass)",
                         prepare=firms_other_values, check=removed_all),
+    "racing": Rule("fresh", 0, "", "", prepare=victims_outside, between=start_racer,
+                   after=stop_racer, check=nothing_changed_outside, quiet=True,
+                   allow=(r"^- f \./windows/vict/f[0-9]{4}\.txt$",)),
 }
+
+QUIET_REMOVAL = [
+    r'start-reg "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnlink" QuietUninstallString',
+    "timeout 240", "wait-exit untarn.exe"]
 
 
 @pytest.mark.parametrize("rule", [pytest.param(rule, id=f"uninstall-rule-{name}")
@@ -248,12 +329,12 @@ def test_uninstall_rule(e2e, rule):
         rule.prepare(e2e)
     e2e.snapshot_before()
     program = e2e.bed.setup_custom if rule.install == "custom" else e2e.bed.setup
-    e2e.run(program, steps=install_steps(rule.install),
-            then_steps=removal_steps(rule.caption, rule.text, rule.exit, rule.question),
-            between=rule.between)
+    removal = QUIET_REMOVAL if rule.quiet else removal_steps(rule.caption, rule.text, rule.exit,
+                                                             rule.question)
+    e2e.run(program, steps=install_steps(rule.install), then_steps=removal, between=rule.between)
     flush_prefix(e2e.prefix)
     if rule.after:
         rule.after(e2e)
-    diff = e2e.check_prefix_unchanged(*UNINSTALL_LEFTOVERS, *PRODUCT_OWN)
+    diff = e2e.check_prefix_unchanged(*UNINSTALL_LEFTOVERS, *PRODUCT_OWN, *rule.allow)
     if rule.check:
         rule.check(e2e, diff)

@@ -46,8 +46,18 @@ TEST(CanonicalPath, NamesResolvedAsTheSystemResolvesThem) {
       {"C:\\a?b", ""},
       {"C:\\a\nb", ""},
       {"", ""},
+      // Parts of dots and blanks only are no names: read as ".." once and
+      // as nothing the next time, they would never settle.
+      {"C:\\P\\Tarnlink\\...\\victim.txt", ""},
+      {"C:\\P\\Tarnlink\\. .\\victim.txt", ""},
+      {"C:\\P\\Tarnlink\\....", ""},
+      {"C:\\P\\T\\a.txt...", "C:\\P\\T\\a.txt"},
   };
-  for (const auto& row : rows) EXPECT_EQ(CanonicalPath(row.in), row.out) << row.in;
+  for (const auto& row : rows) {
+    EXPECT_EQ(CanonicalPath(row.in), row.out) << row.in;
+    // The canonical form is its own canonical form.
+    EXPECT_EQ(CanonicalPath(CanonicalPath(row.in)), CanonicalPath(row.in)) << row.in;
+  }
 }
 
 TEST(CanonicalPath, ShortNamesBecomeLongOnes) {
@@ -58,6 +68,11 @@ TEST(CanonicalPath, ShortNamesBecomeLongOnes) {
   const std::string short_dir = ShortNameOf(dir);
   ASSERT_FALSE(short_dir.empty());
   ASSERT_NE(short_dir, dir);
+  for (const std::string& in :
+       {short_dir + "\\file.txt", short_dir + "\\not there\\x", short_dir + "\\...\\file.txt"}) {
+    const std::string once = CanonicalPath(in);
+    EXPECT_EQ(CanonicalPath(once), once) << in;
+  }
   EXPECT_EQ(CanonicalPath(short_dir + "\\file.txt"), dir + "\\file.txt");
   EXPECT_EQ(CanonicalPath(short_dir + "\\not there\\x"), dir + "\\not there\\x");
 }
@@ -223,6 +238,75 @@ TEST_F(Guarded, ACheckCanRefuseAFile) {
   EXPECT_EQ(o.reason, "not this one");
   EXPECT_TRUE(SameFileName(seen, dest_ + "\\a.txt"));
   EXPECT_TRUE(fs::exists(dest_ + "\\a.txt"));
+}
+
+// One walk for many paths: the directories it checked stay held, so that
+// they cannot be renamed (here by the program itself) while it works.
+TEST_F(Guarded, ATreeHoldsTheDirectoriesItChecked) {
+  TGuardedTree tree(Dest());
+  EXPECT_EQ(tree.RemoveFile(dest_ + "\\sub\\none.txt").result, TRemoval::kAbsent);
+  EXPECT_FALSE(MoveFileA((dest_ + "\\sub").c_str(), (root_ + "\\moved").c_str()));
+  EXPECT_EQ(tree.RemoveFile(dest_ + "\\sub\\b.txt").result, TRemoval::kRemoved);
+  EXPECT_EQ(tree.RemoveFile(dest_ + "\\a.txt").result, TRemoval::kRemoved);
+  EXPECT_EQ(tree.RemoveDirectory(dest_ + "\\sub").result, TRemoval::kRemoved);
+  EXPECT_EQ(tree.RemoveDirectory(dest_).result, TRemoval::kRemoved);
+  EXPECT_FALSE(fs::exists(dest_));
+}
+
+// A link is removed itself, whatever it leads to; a plain file or
+// directory is no link. (Wine opens a link to a directory only as its
+// target and will not rename a file over it: that one then stays, and the
+// removal says it failed.)
+TEST_F(Guarded, ALinkIsRemovedItselfNeverWhatItLeadsTo) {
+  MakeSymbolicLink(dest_ + "\\evil", "..\\outside", true);
+  MakeSymbolicLink(dest_ + "\\link.txt", "..\\outside\\victim.txt", false);
+  TGuardedTree tree(Dest());
+  EXPECT_EQ(tree.RemoveLink(dest_ + "\\a.txt").result, TRemoval::kRefused);
+  EXPECT_EQ(tree.RemoveLink(dest_ + "\\sub").result, TRemoval::kRefused);
+  EXPECT_EQ(tree.RemoveLink(dest_ + "\\none").result, TRemoval::kAbsent);
+  const TRemovalOutcome to_file = tree.RemoveLink(dest_ + "\\link.txt");
+  EXPECT_EQ(to_file.result, TRemoval::kRemoved) << to_file.reason;
+  EXPECT_EQ(GetFileAttributesA((dest_ + "\\link.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+  const TRemovalOutcome to_directory = tree.RemoveLink(dest_ + "\\evil");
+  EXPECT_TRUE(to_directory.result == TRemoval::kRemoved || to_directory.result == TRemoval::kFailed)
+      << to_directory.reason;
+  EXPECT_EQ(to_directory.result == TRemoval::kRemoved,
+            GetFileAttributesA((dest_ + "\\evil").c_str()) == INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(VictimIntact());
+  EXPECT_EQ(std::distance(fs::directory_iterator(outside_), fs::directory_iterator()), 1);
+  EXPECT_TRUE(fs::exists(dest_ + "\\a.txt"));
+}
+
+// What a setup writes goes relative to the directories checked: directories
+// made on the way (each reported), a file made and renamed into place, and
+// nothing through a link.
+TEST_F(Guarded, FilesAreMadeAndMovedRelativeToTheCheckedDirectories) {
+  TGuardedTree tree(Dest());
+  std::vector<std::string> made;
+  std::string failed, reason;
+  ASSERT_TRUE(tree.MakeDirectories(
+      dest_ + "\\new\\deeper", [&](const std::string& d) { made.push_back(d); }, failed, reason))
+      << failed << ": " << reason;
+  EXPECT_EQ(made, (std::vector<std::string>{dest_ + "\\new", dest_ + "\\new\\deeper"}));
+  EXPECT_FALSE(tree.MakeDirectories(
+      dest_ + "\\a.txt\\x", [](const std::string&) {}, failed, reason));
+  EXPECT_EQ(failed, dest_ + "\\a.txt");
+  EXPECT_EQ(reason, "a file of that name is in the way");
+  {
+    TGuardedTree::TOpenedFile f =
+        tree.OpenFile(dest_ + "\\new\\made.tmp", GENERIC_WRITE | DELETE, 0, true);
+    ASSERT_TRUE(f.handle.valid()) << f.reason;
+    EXPECT_EQ(tree.MoveInto(f.handle.get(), dest_ + "\\new\\deeper\\placed.txt"), "");
+  }
+  EXPECT_TRUE(fs::exists(dest_ + "\\new\\deeper\\placed.txt"));
+  EXPECT_FALSE(fs::exists(dest_ + "\\new\\made.tmp"));
+  const ScopedLink evil(dest_ + "\\evil", "..\\outside", true);
+  EXPECT_FALSE(tree.OpenFile(dest_ + "\\evil\\x.txt", GENERIC_WRITE, 0, true).handle.valid());
+  EXPECT_FALSE(tree.OpenFile(dest_ + "\\evil\\victim.txt", GENERIC_READ, 0, false).handle.valid());
+  EXPECT_FALSE(tree.MakeDirectories(
+      dest_ + "\\evil\\d", [](const std::string&) {}, failed, reason));
+  EXPECT_FALSE(fs::exists(outside_ + "\\x.txt"));
+  EXPECT_FALSE(fs::exists(outside_ + "\\d"));
 }
 
 TEST_F(Guarded, DirectoriesGoOnlyWhenEmpty) {

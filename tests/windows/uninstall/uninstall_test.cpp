@@ -7,11 +7,13 @@
 
 #include <filesystem>
 
+#include "platform/application.h"
 #include "platform/files.h"
 #include "platform/path_guard.h"
 #include "platform/registry.h"
 #include "product/install_layout.h"
 #include "product/uninstall/install_record.h"
+#include "product/uninstall/progress_window.h"
 #include "product/uninstall/uninstaller.h"
 #include "shell/shell_link.h"
 #include "shell/shortcut.h"
@@ -368,6 +370,41 @@ TEST_F(Installed, TheWorkDirectoryOfAStoppedSetupGoes) {
   EXPECT_FALSE(fs::exists(dest_));
 }
 
+// Lines naming the log itself or the work directory, in any spelling the
+// system reads as theirs, remove nothing early: the log goes last, as the
+// log, and the run is complete.
+TEST_F(Installed, LinesNamingTheSetupsOwnFilesAreNotActedOn) {
+  const std::string work = dest_ + "\\" + kSetupWorkDirName;
+  fs::create_directories(work);
+  WriteFileBytes(work + "\\1.new", BytesOf("left"));
+  WriteLog(
+      {log_, dest_ + "\\INSTALL.LOG. ", dest_ + "\\docs\\..\\install.log", work, work + "\\1.new"},
+      {log_});
+  const UninstallReport report = Run();
+  EXPECT_TRUE(report.Complete()) << FormatReport("TarnTest", report);
+  EXPECT_TRUE(report.left_alone.empty()) << FormatReport("TarnTest", report);
+  EXPECT_FALSE(fs::exists(dest_));
+  EXPECT_FALSE(TRegistry(HKEY_LOCAL_MACHINE).KeyExists(kUninstallKey));
+}
+
+// A link planted at the work directory's name is the setup's to remove: it
+// goes itself (where the system lets it: Wine will not, see path_guard),
+// what it leads to stays, and the removal goes on to its end.
+TEST_F(Installed, ALinkAtTheWorkDirectorysNameNeitherLeadsNorBlocks) {
+  const std::string outside = root_ + "\\outside";
+  const std::string work = dest_ + "\\" + kSetupWorkDirName;
+  fs::create_directories(outside);
+  WriteFileBytes(outside + "\\victim.txt", BytesOf("keep"));
+  MakeSymbolicLink(work, "..\\outside", true);
+  const UninstallReport report = Run();
+  EXPECT_EQ(ReadFileBytes(outside + "\\victim.txt"), BytesOf("keep"));
+  EXPECT_TRUE(report.Complete()) << FormatReport("TarnTest", report);
+  EXPECT_FALSE(fs::exists(log_));
+  EXPECT_FALSE(TRegistry(HKEY_LOCAL_MACHINE).KeyExists(kUninstallKey));
+  const bool link_stayed = GetFileAttributesA(work.c_str()) != INVALID_FILE_ATTRIBUTES;
+  EXPECT_EQ(link_stayed, report.left_alone.size() == 1) << FormatReport("TarnTest", report);
+}
+
 TEST_F(Installed, TheInstallationIsTheOneTheUninstallEntryNames) {
   const ProductFacts product = TarnTest();
   EXPECT_EQ(LocateInstallation(product, log_).directory, dest_);
@@ -407,6 +444,25 @@ TEST_F(Installed, ASettingsFileKeptByAReinstallationIsTold) {
   EXPECT_TRUE(KeptSettingsFile(TarnTest(), installation, ReadInstallLog(log_)));
   WriteLog({dest_ + "\\SITES.INI"}, {dest_ + "\\sites.ini"});
   EXPECT_FALSE(KeptSettingsFile(TarnTest(), installation, ReadInstallLog(log_)));  // installed anew
+}
+
+// A removal shows its progress only once it has taken more than a second.
+TEST(UninstallProgress, TheWindowComesAfterASecond) {
+  TApplication app;
+  app.Initialize();
+  auto shown = [] {
+    const HWND w = FindWindowA(nullptr, "Uninstall");
+    return w != nullptr && IsWindowVisible(w);
+  };
+  {
+    TUninstallProgressWindow progress(app, "TarnTest");
+    progress(1, 10);
+    EXPECT_FALSE(shown());
+    Sleep(1100);
+    progress(5, 10);
+    EXPECT_TRUE(shown());
+  }
+  EXPECT_FALSE(shown());
 }
 
 }  // namespace
