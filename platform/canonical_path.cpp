@@ -23,6 +23,24 @@ bool HasForbiddenCharacter(const std::string& p) {
   return false;
 }
 
+// Whether ok holds for every part of a drive path after its "C:\".
+template <typename Check>
+bool EveryPart(const std::string& path, const char* separators, Check ok) {
+  for (size_t start = 3; start < path.size();) {
+    size_t end = path.find_first_of(separators, start);
+    if (end == std::string::npos) end = path.size();
+    if (!ok(path.substr(start, end - start))) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+bool IsDotsAndBlanks(const std::string& part) {
+  return !part.empty() && part.find_first_not_of(". ") == std::string::npos;
+}
+
+}  // namespace
+
 std::string FullPathName(const std::string& path) {
   DWORD n = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
   if (n == 0) return {};
@@ -33,8 +51,6 @@ std::string FullPathName(const std::string& path) {
   return full;
 }
 
-// The long form of the longest leading part of the path that exists, with
-// the rest (which does not exist, so has no short names) put back after it.
 std::string LongPathName(const std::string& full) {
   std::string existing = full, rest;
   for (;;) {
@@ -53,24 +69,6 @@ std::string LongPathName(const std::string& full) {
     existing = parent;
   }
 }
-
-// Whether ok holds for every part of a drive path after its "C:\".
-template <typename Check>
-bool EveryPart(const std::string& path, const char* separators, Check ok) {
-  for (size_t start = 3; start < path.size();) {
-    size_t end = path.find_first_of(separators, start);
-    if (end == std::string::npos) end = path.size();
-    if (!ok(path.substr(start, end - start))) return false;
-    start = end + 1;
-  }
-  return true;
-}
-
-bool IsDotsAndBlanks(const std::string& part) {
-  return !part.empty() && part.find_first_not_of(". ") == std::string::npos;
-}
-
-}  // namespace
 
 std::string CanonicalPath(const std::string& path) {
   if (!IsDrivePath(path) || HasForbiddenCharacter(path)) return {};

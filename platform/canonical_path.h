@@ -21,6 +21,13 @@
 //   "C:\P\T\...\a.txt"  -> ""
 std::string CanonicalPath(const std::string& path);
 
+// The system's full form of a path (GetFullPathName): relative to the
+// current directory, "." and ".." resolved; empty when it has none.
+std::string FullPathName(const std::string& path);
+// The long form of the longest leading part of a full path that exists (8.3
+// names replaced), with the rest, which has no short names, put back after it.
+std::string LongPathName(const std::string& full);
+
 // True when path lies strictly below dir; both canonical, the letters A to Z
 // compared without regard to case.
 //   ("C:\P\T\a", "C:\P\T") -> true     ("C:\P\Tx\a", "C:\P\T") -> false

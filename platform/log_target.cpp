@@ -3,47 +3,10 @@
 #include <windows.h>
 
 #include "compress/os_seam.h"
+#include "platform/canonical_path.h"
+#include "platform/relative_files.h"
 
 namespace {
-
-std::string FullPathName(const std::string& path) {
-  DWORD n = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
-  if (n == 0) return {};
-  std::string full(n, '\0');
-  n = GetFullPathNameA(path.c_str(), n, full.data(), nullptr);
-  if (n == 0 || n >= full.size()) return {};
-  full.resize(n);
-  return full;
-}
-
-std::string LongPathName(const std::string& path) {
-  DWORD n = GetLongPathNameA(path.c_str(), nullptr, 0);
-  if (n == 0) return path;
-  std::string long_name(n, '\0');
-  n = GetLongPathNameA(path.c_str(), long_name.data(), n);
-  if (n == 0 || n >= long_name.size()) return path;
-  long_name.resize(n);
-  return long_name;
-}
-
-// Where the system finds the open file, as a drive or share path.
-std::string ResolvedPathOf(HANDLE h) {
-  // Asked with a buffer: Wine's answer to a size query without one is 0.
-  std::string s(MAX_PATH, '\0');
-  for (int tries = 0; tries < 2; ++tries) {
-    const DWORD n = GetFinalPathNameByHandleA(h, s.data(), static_cast<DWORD>(s.size()),
-                                              FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (n == 0) return {};
-    if (n < s.size()) {
-      s.resize(n);
-      if (s.rfind("\\\\?\\UNC\\", 0) == 0) return "\\\\" + s.substr(8);
-      if (s.rfind("\\\\?\\", 0) == 0) return s.substr(4);
-      return s;
-    }
-    s.assign(n, '\0');
-  }
-  return {};
-}
 
 // The file's first bytes, as many as the signature has.
 std::string FirstBytes(HANDLE h, size_t count) {
