@@ -17,6 +17,7 @@
 #include "product/install_layout.h"
 #include "product/product_facts.h"
 #include "product/uninstall/install_record.h"
+#include "product/uninstall/stopped_setup.h"
 #include "product/uninstall/uninstaller.h"
 #include "shell/uptshell95.h"
 
@@ -86,6 +87,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
     auto say = [&](const std::string& text, TMsgDlgType type) {
       if (!args.silent) ShowMessageDlg(text, type);
     };
+    auto finish = [&](const UninstallReport& report) {
+      say(FormatReport(product.name, report),
+          report.Complete() ? TMsgDlgType::mtInformation : TMsgDlgType::mtWarning);
+      return report.Complete() ? 0 : 1;
+    };
+    const UninstallerPlace place{ProgramFilePath(), win_dir};
     const std::string& log_path = args.log_path;
     if (log_path.empty()) {
       say("No install log was named, so nothing can be removed. Remove the program from the list "
@@ -96,8 +103,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
     }
     Installation installation;
     InstallRecord record;
+    TStoppedSetup stopped;
     try {
       installation = LocateInstallation(product, log_path);
+      stopped = PutBackStoppedSetup(product, installation, place);
+      if (!stopped.entry_left) return finish(stopped.report);
       record = ReadInstallLog(installation.log_path);
       CheckRecordIsOf(product, record);
     } catch (const Exception& e) {
@@ -111,11 +121,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
                                       : "") +
                                  "?";
     if (!args.silent && ConfirmDlg(question) != mrYes) return kExitUserCancelled;
-    const UninstallReport report =
-        Uninstall(product, installation, record, {ProgramFilePath(), win_dir});
-    say(FormatReport(product.name, report),
-        report.Complete() ? TMsgDlgType::mtInformation : TMsgDlgType::mtWarning);
-    return report.Complete() ? 0 : 1;
+    return finish(Joined(stopped.report, Uninstall(product, installation, record, place)));
   } catch (const std::exception& e) {
     if (!ArgumentsFrom(command_line).silent) app.ShowException(e);
     return 1;
