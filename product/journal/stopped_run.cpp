@@ -39,6 +39,17 @@ bool IsCanonicalPath(const std::string& text) {
   return !text.empty() && CanonicalPath(text) == text;
 }
 
+// A key with neither values nor subkeys.
+bool IsEmptyKey(HKEY root, const std::string& key) {
+  HKEY h = nullptr;
+  if (RegOpenKeyExA(root, key.c_str(), 0, KEY_QUERY_VALUE, &h) != ERROR_SUCCESS) return false;
+  DWORD subkeys = 0, values = 0;
+  const LONG r = RegQueryInfoKeyA(h, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values,
+                                  nullptr, nullptr, nullptr, nullptr);
+  RegCloseKey(h);
+  return r == ERROR_SUCCESS && subkeys == 0 && values == 0;
+}
+
 class StoppedRun {
  public:
   StoppedRun(const ProductFacts& product, const TTrustedDirectory& install,
@@ -133,24 +144,17 @@ class StoppedRun {
     RemoveWorkDirectory(work_);
   }
 
+  // A directory inside the installation, or one made on the way to it or to
+  // one of the product's shortcuts (only when it is empty).
   void PutBackDirectoryMade(const TJournalEntry& e) {
     const std::string dir = CanonicalPath(e.path);
     if (dir.empty()) return Refuse(e, "not a full path");
-    std::string failure;
-    if (SameFileName(dir, install_.path) || InInstallation(dir)) {
-      failure = PutBackDirectory(install_, dir);
-    } else if (IsBelow(install_.path, dir)) {
-      // A parent of the installation directory, made for it: only empty.
-      failure = PutBackDirectory(LookUpDirectory(dir), dir);
-    } else {
-      // On the way to one of the product's shortcuts, inside its shell folder.
-      const auto on_the_way = std::find_if(shortcuts_.begin(), shortcuts_.end(), [&](auto& s) {
-        return IsBelow(s.link, dir) && (SameFileName(dir, s.folder) || IsBelow(dir, s.folder));
-      });
-      if (on_the_way == shortcuts_.end())
-        return Refuse(e, "not a directory of the installation in " + install_.path);
-      failure = PutBackDirectory(LookUpDirectory(on_the_way->folder), dir);
-    }
+    const bool on_the_way = SameFileName(dir, install_.path) || IsBelow(install_.path, dir) ||
+                            std::any_of(shortcuts_.begin(), shortcuts_.end(),
+                                        [&](const Shortcut& s) { return IsBelow(s.link, dir); });
+    if (!on_the_way && !InInstallation(dir))
+      return Refuse(e, "not a directory of the installation in " + install_.path);
+    const std::string failure = PutBackDirectory(on_the_way ? LookUpDirectory(dir) : install_, dir);
     if (!failure.empty())
       report_.failed.push_back(failure);
     else if (!DirectoryExists(dir))
@@ -220,32 +224,27 @@ class StoppedRun {
     return keys;
   }
 
-  // A key made on the way to one of the product's keys may go only while
-  // it holds nothing but that way.
-  static bool HoldsOnlyTheWayTo(HKEY root, const std::string& key, const std::string& own) {
-    for (std::string k = key; !SameFileName(k, own);) {
-      HKEY h = nullptr;
-      if (RegOpenKeyExA(root, k.c_str(), 0, KEY_QUERY_VALUE, &h) != ERROR_SUCCESS) return true;
-      DWORD subkeys = 0, values = 0;
-      const LONG r = RegQueryInfoKeyA(h, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
-                                      &values, nullptr, nullptr, nullptr, nullptr);
-      RegCloseKey(h);
-      if (r != ERROR_SUCCESS || values != 0 || subkeys > 1) return false;
-      const size_t next = own.find('\\', k.size() + 1);
-      k = own.substr(0, next);
+  // A key made on the way to one of the product's keys: the product's key
+  // goes, and the keys on the way that hold nothing else then.
+  static std::string PutBackKeysOnTheWay(HKEY root, const std::string& made,
+                                         const std::string& own) {
+    if (const std::string failure = PutBackKey(root, own); !failure.empty()) return failure;
+    for (std::string k = ParentDirectory(own); k.size() >= made.size(); k = ParentDirectory(k)) {
+      if (!IsEmptyKey(root, k)) break;
+      RegDeleteKeyA(root, k.c_str());
+      if (SameFileName(k, made)) break;
     }
-    return true;
+    return {};
   }
 
   void PutBackKeyMade(const TJournalEntry& e) {
     for (const auto& [root, own] : OwnKeys()) {
       if (root != e.root) continue;
-      const bool is_own = SameFileName(e.path, own);
-      if (!is_own && !StartsWithName(own, e.path + "\\")) continue;
-      if (!TRegistry(root).KeyExists(e.path)) return;
-      if (!is_own && !HoldsOnlyTheWayTo(root, e.path, own))
-        return Refuse(e, "it holds more than the product's key " + own);
-      return Outcome(RootKeyName(root) + "\\" + e.path, PutBackKey(root, e.path));
+      if (SameFileName(e.path, own))
+        return Outcome(RootKeyName(root) + "\\" + own, PutBackKey(root, own));
+      if (StartsWithName(own, e.path + "\\") && TRegistry(root).KeyExists(own))
+        return Outcome(RootKeyName(root) + "\\" + own, PutBackKeysOnTheWay(root, e.path, own));
+      if (StartsWithName(own, e.path + "\\")) return;
     }
     Refuse(e, "not a key of " + product_.name);
   }

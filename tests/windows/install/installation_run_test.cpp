@@ -10,16 +10,22 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <vector>
 
 #include "compress/exceptions.h"
 #include "platform/files.h"
+#include "platform/path_guard.h"
 #include "platform/registry.h"
+#include "product/install_layout.h"
+#include "product/journal/stopped_run.h"
+#include "product/uninstall/stopped_setup.h"
 #include "setup/archive_check.h"
 #include "setup/file_placer.h"
 #include "setup/registration.h"
+#include "setup/unfinished_run.h"
 #include "tests/support/test_support.h"
 #include "tests/windows/install/link_reader.h"
 #include "tests/windows/install/recording_view.h"
@@ -517,6 +523,172 @@ TEST(CompShowProgress, MovesTheGaugeAndLetsMessagesRun) {
   EXPECT_EQ(view.messages_processed, 1);
   view.cancel_requested = true;
   EXPECT_THROW(CompShowProgress(view, percent), ESetupCancelled);
+}
+
+// A kill: thrown at a chosen point of what the run shows, it stops the run
+// there, and the run's journal is dropped without Undo, as a killed process
+// drops it (the system closes its file, nothing else happens).
+struct Killed {};
+
+class KillingView : public RecordingView {
+ public:
+  KillingView(size_t at, std::string on) : at_(at), on_(std::move(on)) {}
+  void SetStatusText(const std::string& text) override {
+    RecordingView::SetStatusText(text);
+    Point();
+  }
+  void SetFileNameText(const std::string& text) override {
+    RecordingView::SetFileNameText(text);
+    Point();
+  }
+  void ShowProgressWindow() override {
+    RecordingView::ShowProgressWindow();
+    Point();
+  }
+  void HideProgressWindow() override {
+    RecordingView::HideProgressWindow();
+    Point();
+  }
+
+ private:
+  void Point() {
+    if (++points_ == at_ || events.back() == on_) throw Killed();
+  }
+  size_t points_ = 0;
+  size_t at_;
+  std::string on_;
+};
+
+// "hide progress": after the registry entries and the shortcuts.
+constexpr char kAfterTheShortcuts[] = "hide progress";
+
+template <class Fixture>
+class Killable : public Fixture {
+ protected:
+  // Installs with a view and a journal of the run's own, killed at the
+  // at-th status, file name or progress window shown, or at the event on;
+  // false when the run completed first.
+  bool InstallKilled(size_t at, const std::string& on = "") {
+    KillingView view(at, on);
+    auto journal = std::make_unique<TInstallJournal>();
+    std::vector<TPendingFile> pending;
+    TCompress comp;
+    SetUpArchiveComponent(
+        comp,
+        [&](std::string& path, TCProcessMode) {
+          CompCheckFile(view, this->log_, this->win_dir_str_, "untarn.exe", *journal, pending,
+                        path);
+        },
+        [&](int32_t& percent) { CompShowProgress(view, percent); });
+    TStringList files;
+    const InstallationRun run{view,
+                              this->settings_,
+                              comp,
+                              this->shortcut_,
+                              files,
+                              this->log_,
+                              this->win_dir_str_,
+                              this->user_text_,
+                              this->password_,
+                              *journal,
+                              pending,
+                              ""};
+    try {
+      std::string install_dir;
+      InstallFiles(run, this->dest_.string(), false, install_dir);
+      return false;
+    } catch (const Killed&) {
+      if (this->log_.IsOpen()) this->log_.Close();
+      return true;
+    }
+  }
+  std::string WindowsDir() const { return this->win_dir_.string(); }
+  std::string Canonical(const fs::path& p) const { return CanonicalPath(p.string()); }
+  void ExpectNothingOfTheProduct() {
+    const std::string uninstall = std::string(install_layout::kUninstallKeyRoot) + "Tarnlink";
+    EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, uninstall));
+    EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE,
+                              std::string(install_layout::kAppPathsKeyRoot) + "Tarnlink.exe"));
+    EXPECT_EQ(ReadRegValue(HKEY_CLASSES_ROOT, "ftp\\shell\\open\\command", "").data,
+              "winebrowser \"%1\"");
+    for (const char* folder : {"Start Menu\\Programs", "SendTo", "Desktop"})
+      EXPECT_FALSE(fs::exists(this->Link(folder))) << folder;
+  }
+};
+
+using KilledFirstInstall = Killable<InstallationRunTest>;
+using KilledReinstall = Killable<StoppedRun>;
+
+// A first installation killed at each point of its run, and then only the
+// uninstaller run, as the list of installed programs starts it: nothing of
+// the product is left, and no uninstall entry either.
+TEST_F(KilledFirstInstall, OnlyTheUninstallerAfterwardsLeavesNothing) {
+  bool after_the_shortcuts = false;
+  for (size_t at = 1; InstallKilled(at); ++at) {
+    SCOPED_TRACE("killed at event " + std::to_string(at));
+    after_the_shortcuts |= fs::exists(Link("Desktop"));
+    Installation installation{Canonical(dest_), Canonical(dest_) + "\\install.log"};
+    const TStoppedSetup stopped =
+        PutBackStoppedSetup(FactsOf(settings_), installation, {"", WindowsDir()});
+    EXPECT_FALSE(stopped.entry_left &&
+                 RegKeyExists(HKEY_LOCAL_MACHINE,
+                              std::string(install_layout::kUninstallKeyRoot) + "Tarnlink"));
+    EXPECT_EQ(stopped.report.not_removed, std::vector<std::string>{});
+    EXPECT_EQ(stopped.report.left_alone, std::vector<std::string>{});
+    EXPECT_TRUE(fs::is_empty(dest_));
+    EXPECT_TRUE(fs::is_empty(win_dir_));
+    ExpectNothingOfTheProduct();
+  }
+  EXPECT_TRUE(after_the_shortcuts) << "no kill came after the shortcuts";
+}
+
+// A reinstallation killed at each point, and then the next setup: before it
+// installs, everything is as before the killed run, but for the product's
+// uninstaller in the Windows directory, which is never put there from a
+// copy in the work directory (the new one stays).
+TEST_F(KilledReinstall, TheNextSetupPutsItBackFirst) {
+  for (size_t at = 1; InstallKilled(at); ++at) {
+    SCOPED_TRACE("killed at event " + std::to_string(at));
+    RecordingView next;
+    TInstallJournal journal;
+    PutBackUnfinishedRuns(next, settings_, win_dir_str_, dest_.string(), journal);
+    const bool uninstaller_replaced =
+        ReadFileBytes(win_dir_ / "untarn.exe") == Payload("untarn.exe");
+    for (const std::string& e : next.events) {
+      const bool kept_uninstaller =
+          e.rfind("status Left alone " + WindowsDir() + "\\untarn.exe: a copy", 0) == 0;
+      EXPECT_TRUE(e.find("status Putting back") == 0 || (uninstaller_replaced && kept_uninstaller))
+          << e;
+    }
+    if (uninstaller_replaced)
+      WriteFileBytes(win_dir_ / "untarn.exe", BytesOf("the earlier uninstaller"));
+    EXPECT_TRUE(journal.Empty());
+    ExpectAsBefore();
+  }
+}
+
+// The next setup after a first installation killed after its shortcuts:
+// it puts that run back, then installs as on a fresh system.
+TEST_F(KilledFirstInstall, TheNextSetupInstallsAsOnAFreshSystem) {
+  ASSERT_TRUE(InstallKilled(0, kAfterTheShortcuts));
+  ASSERT_TRUE(fs::exists(dest_ / "~Setup.tmp" / "journal"));
+  Install(false);
+  EXPECT_EQ(LogWithTimestampsChecked(), ExpectedLog({"Tarnlink.exe", "Tarnlink.hlp", "README.TXT",
+                                                     "SITES.INI", "WHATSNEW.TXT"}));
+  EXPECT_FALSE(fs::exists(dest_ / "~Setup.tmp"));
+  EXPECT_EQ(
+      view_.events.at(2).rfind("status Putting back what an earlier Setup left unfinished", 0), 0u);
+}
+
+// A journal still held is the one of a run that goes on: nobody puts it back.
+TEST_F(InstallationRunTest, AJournalStillHeldIsNotPutBack) {
+  TInstallJournal running;
+  running.WorkDirectory(dest_.string());
+  EXPECT_THROW(
+      PutBackStoppedRun(FactsOf(settings_), CanonicalPath(dest_.string()), win_dir_.string(), ""),
+      ESetupStillRunning);
+  running.Undo();
+  EXPECT_TRUE(fs::is_empty(dest_));
 }
 
 }  // namespace
