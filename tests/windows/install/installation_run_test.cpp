@@ -691,4 +691,130 @@ TEST_F(InstallationRunTest, AJournalStillHeldIsNotPutBack) {
   EXPECT_TRUE(fs::is_empty(dest_));
 }
 
+// A journal that others edited: every record that names something that is
+// not the product's, or an earlier value of a shape the setup never writes
+// there, is refused and reported, and nothing it names is touched.
+TEST_F(InstallationRunTest, ATamperedJournalTouchesNothingOutside) {
+  const std::string program = Dest("Tarnlink.exe");
+  const fs::path work = dest_ / "~Setup.tmp";
+  const std::string entry = std::string(install_layout::kUninstallKeyRoot) + "Tarnlink";
+  const std::string app_path = std::string(install_layout::kAppPathsKeyRoot) + "Tarnlink.exe";
+  const std::string uninstall_string = "\"" + win_dir_str_ + "untarn.exe\" " + Dest("install.log");
+  fs::create_directories(work);
+  fs::create_directories(dir_.path() / "elsewhere");
+  fs::create_directories(dir_.path() / "profile" / "Desktop");
+  WriteFileBytes(dir_.path() / "outside.txt", BytesOf("not the product's"));
+  WriteFileBytes(dir_.path() / "evil.exe", BytesOf("evil"));
+  WriteFileBytes(work / "1.old", BytesOf("an evil uninstaller"));
+  WriteFileBytes(win_dir_ / "untarn.exe", BytesOf("the product's uninstaller"));
+  WriteFileBytes(win_dir_ / "other.exe", BytesOf("another program"));
+  WriteFileBytes(Link("Desktop"), BytesOf("not a shortcut"));
+  machine_.SetString("Software\\Victim", "v", "keep");
+  machine_.SetString(entry, install_layout::kUninstallStringValue, uninstall_string);
+  machine_.SetString(entry, "DisplayName", "Tarnlink");
+  machine_.SetString(entry, "Evil", "keep");
+  machine_.SetString(app_path, "", program);
+  user_.SetString("Software\\Other", "v", "keep");
+  classes_.SetString("ftp\\shell\\open\\command", "", install_layout::FtpOpenData(program));
+
+  auto text = [](const std::string& t) {
+    return TRegistryValue{REG_SZ, std::vector<uint8_t>(t.begin(), t.end())};
+  };
+  const std::string evil = "cmd.exe /c evil & %1";
+  auto entry_value = [&](const char* name, std::optional<TRegistryValue> previous) {
+    return TJournalEntry{TJournalKind::kValue, entry, name, HKEY_LOCAL_MACHINE, previous};
+  };
+  auto file = [](TJournalKind kind, const std::string& path, const std::string& other = {}) {
+    return TJournalEntry{kind, path, other, nullptr, std::nullopt};
+  };
+  auto key = [](HKEY root, const std::string& path) {
+    return TJournalEntry{TJournalKind::kKey, path, {}, root, std::nullopt};
+  };
+  const struct {
+    TJournalEntry record;
+    std::string why;
+  } rows[] = {
+      {file(TJournalKind::kFile, (dir_.path() / "outside.txt").string()),
+       "not part of the installation"},
+      {file(TJournalKind::kFile, win_dir_str_ + "other.exe"), "not part of the installation"},
+      {file(TJournalKind::kDirectory, (dir_.path() / "elsewhere").string()),
+       "not a directory of the installation"},
+      {file(TJournalKind::kWorkDirectory, (dir_.path() / "elsewhere").string()),
+       "not the work directory"},
+      {file(TJournalKind::kSavedFile, program, (dir_.path() / "evil.exe").string()),
+       "is not in the work directory"},
+      {file(TJournalKind::kSavedFile, win_dir_str_ + "untarn.exe", (work / "1.old").string()),
+       "is not put into the Windows directory"},
+      {file(TJournalKind::kFile, Link("Desktop")), "it is not a shortcut to " + program},
+      {key(HKEY_LOCAL_MACHINE, "Software\\Victim"), "not a key of Tarnlink"},
+      {key(HKEY_CURRENT_USER, "Software\\Other"), "not a key of Tarnlink"},
+      {{TJournalKind::kValue, "Software\\Victim", "v", HKEY_LOCAL_MACHINE, std::nullopt},
+       "not a value of Tarnlink"},
+      {entry_value("Evil", std::nullopt), "not a value of Tarnlink"},
+      {entry_value("UninstallString", text("cmd.exe /c evil")),
+       "it does not start the product's uninstaller"},
+      {entry_value("UninstallString", TRegistryValue{REG_EXPAND_SZ, text(uninstall_string).data}),
+       "not a text of the setup's"},
+      {entry_value("DisplayName", text("Other")), "not the product's name"},
+      {entry_value("InstallLocation", text("C:\\")), "not a directory"},
+      {entry_value("EstimatedSize", text("12")), "not a number of the setup's"},
+      {{TJournalKind::kValue, app_path, "", HKEY_LOCAL_MACHINE, text("C:\\evil\\evil.exe")},
+       "not the product's program"},
+      {{TJournalKind::kValue, "ftp\\shell\\open\\command", "", HKEY_CLASSES_ROOT, text(evil)},
+       "not the value the uninstall entry kept"},
+  };
+  {
+    TJournalWriter journal;
+    journal.Create(work.string());
+    for (const auto& row : rows) journal.Append(row.record);
+  }
+  const auto report =
+      PutBackStoppedRun(FactsOf(settings_), CanonicalPath(dest_.string()), win_dir_.string(), "");
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->put_back, std::vector<std::string>{});
+  EXPECT_EQ(report->failed, std::vector<std::string>{});
+  ASSERT_EQ(report->refused.size(), std::size(rows));
+  // Refused in the order they are put back: the last record first.
+  for (size_t i = 0; i < std::size(rows); ++i)
+    EXPECT_NE(report->refused[std::size(rows) - 1 - i].find(rows[i].why), std::string::npos)
+        << report->refused[std::size(rows) - 1 - i];
+
+  EXPECT_EQ(ReadFileBytes(dir_.path() / "outside.txt"), BytesOf("not the product's"));
+  EXPECT_EQ(ReadFileBytes(dir_.path() / "evil.exe"), BytesOf("evil"));
+  EXPECT_FALSE(fs::exists(program));
+  EXPECT_EQ(ReadFileBytes(win_dir_ / "untarn.exe"), BytesOf("the product's uninstaller"));
+  EXPECT_TRUE(fs::exists(win_dir_ / "other.exe"));
+  EXPECT_TRUE(fs::is_directory(dir_.path() / "elsewhere"));
+  EXPECT_EQ(ReadFileBytes(Link("Desktop")), BytesOf("not a shortcut"));
+  EXPECT_EQ(ReadRegValue(HKEY_LOCAL_MACHINE, "Software\\Victim", "v").data, "keep");
+  EXPECT_EQ(ReadRegValue(HKEY_CURRENT_USER, "Software\\Other", "v").data, "keep");
+  EXPECT_EQ(ReadRegValue(HKEY_LOCAL_MACHINE, entry, "UninstallString").data, uninstall_string);
+  EXPECT_EQ(ReadRegValue(HKEY_LOCAL_MACHINE, entry, "DisplayName").data, "Tarnlink");
+  EXPECT_EQ(ReadRegValue(HKEY_LOCAL_MACHINE, entry, "Evil").data, "keep");
+  EXPECT_EQ(ReadRegValue(HKEY_LOCAL_MACHINE, app_path, "").data, program);
+  EXPECT_EQ(ReadRegValue(HKEY_CLASSES_ROOT, "ftp\\shell\\open\\command", "").data,
+            install_layout::FtpOpenData(program));
+  // The journal and the work directory are the setup's own: they go.
+  EXPECT_FALSE(fs::exists(work));
+}
+
+// A damaged journal is refused as a whole: nothing it names is touched, and
+// it goes, so that it stops nobody.
+TEST_F(InstallationRunTest, ADamagedJournalIsRefusedAndGoes) {
+  const fs::path work = dest_ / "~Setup.tmp";
+  fs::create_directories(work);
+  WriteFileBytes(dest_ / "README.TXT", BytesOf("kept"));
+  const std::string record =
+      JournalRecord({TJournalKind::kFile, Dest("README.TXT"), {}, nullptr, std::nullopt});
+  WriteFileBytes(work / "journal", BytesOf(JournalHeader() + "x" + record + record));
+  const auto report =
+      PutBackStoppedRun(FactsOf(settings_), CanonicalPath(dest_.string()), win_dir_.string(), "");
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->refused, std::vector<std::string>{CanonicalPath((work / "journal").string()) +
+                                                      ": not used, line 2 of the journal is "
+                                                      "damaged"});
+  EXPECT_EQ(ReadFileBytes(dest_ / "README.TXT"), BytesOf("kept"));
+  EXPECT_FALSE(fs::exists(work / "journal"));
+}
+
 }  // namespace
