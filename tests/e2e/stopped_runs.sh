@@ -12,6 +12,7 @@ stopped_runs=(
   "file-in-use-retry|SetupProg|0"
   "file-in-use-cancel|SetupProg|0"
   "killed-reinstall|SetupProg|0"
+  "killed-first-install|SetupProg|9"
   "close-during-run|SetupProg|1602"
   "alt-f4|SetupProg|0"
   "destination-readonly|SetupProg|1603"
@@ -54,6 +55,14 @@ prepare_file_in_use_cancel() { snapshot_before "$1"; }
 check_file_in_use_cancel() { check_prefix_restored "$1"; }
 prepare_killed_reinstall() { snapshot_before "$1"; }
 check_killed_reinstall() { check_prefix_restored "$1"; }
+# A file in the destination, held open where the install log goes, stops
+# the first installation there for the kill; it stays as it was.
+prepare_killed_first_install() {
+  mkdir -p "$1/$install_dir"
+  printf 'not a log\r\n' >"$1/$install_dir/install.log"
+  snapshot_before "$1"
+}
+check_killed_first_install() { check_prefix_restored "$1"; }
 # The reinstallation keeps the first one's sites.ini.
 check_file_in_use_retry() { check_installed "$1" SITES.INI; }
 check_alt_f4() { check_installed "$1"; }
