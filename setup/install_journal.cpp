@@ -58,15 +58,29 @@ void TInstallJournal::ValueWritten(HKEY root, const std::string& key, const std:
   Record({TJournalKind::kValue, key, name, root, std::move(previous)});
 }
 
+namespace {
+
+// Something other than a directory at the work directory's name (a link
+// planted there, a file): the name is the setup's own, so what is there goes
+// itself, never what a link points at. Wine follows a link to a directory on
+// every open and rename, so there such a link stays and stops the run.
+void ClearTheName(const std::string& dest_dir, const TTrustedDirectory& found) {
+  const TRemovalOutcome o = RemoveFileBelow(LookUpDirectory(dest_dir), found.path);
+  if (o.result == TRemoval::kRemoved || o.result == TRemoval::kAbsent) return;
+  throw ECannotCreateDir("Setup cannot use the directory " + found.path + ": " + o.reason +
+                         ", and Setup cannot remove it. Remove it, then run Setup again.");
+}
+
+}  // namespace
+
 const std::string& TInstallJournal::WorkDirectory(const std::string& dest_dir) {
   if (!work_dir_.empty()) return work_dir_;
   const std::string dir = dest_dir + "\\" + install_layout::kSetupWorkDirName;
+  const TTrustedDirectory found = LookUpDirectory(dir);
+  if (found.is_link || (FileExists(dir) && !DirectoryExists(dir))) ClearTheName(dest_dir, found);
   if (DirectoryExists(dir)) {
     // Left by a run that was stopped before it could clean up.
     const TTrustedDirectory trusted = LookUpDirectory(dir);
-    if (trusted.is_link)
-      throw ECannotCreateDir("Setup cannot use the directory " + dir + ": it is a link to " +
-                             trusted.resolved + ".");
     for (const std::string& f : FilesIn(dir).value_or(std::vector<std::string>()))
       RemoveFileBelow(trusted, f);
   } else if (!MakeDirectory(dir)) {

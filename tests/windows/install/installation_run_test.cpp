@@ -817,4 +817,36 @@ TEST_F(InstallationRunTest, ADamagedJournalIsRefusedAndGoes) {
   EXPECT_FALSE(fs::exists(work / "journal"));
 }
 
+// A link planted at the work directory's name: the name is the setup's own,
+// so the link is removed itself, never followed, and the run goes on; what
+// it pointed at stays as it was. Wine follows a link to a directory on every
+// open and rename (a rename of the link moves the directory it points at),
+// so there that link stays, and the run stops before it writes anything.
+TEST_F(InstallationRunTest, ALinkAtTheWorkDirectorysNameGoesItself) {
+  const fs::path victim = dir_.path() / "victim";
+  fs::create_directories(victim);
+  WriteFileBytes(victim / "keep.txt", BytesOf("keep"));
+  const std::map<std::string, Bytes> before = TreeOf(victim);
+  {
+    const ScopedLink to_a_file(Dest("~Setup.tmp"), "..\\..\\victim\\keep.txt", false);
+    Install(false);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dest_ / "~Setup.tmp")));
+    EXPECT_EQ(ReadFileBytes(dest_ / "README.TXT"), Payload("README.TXT"));
+    EXPECT_EQ(TreeOf(victim), before);
+  }
+  fs::remove_all(dest_);
+  fs::create_directories(dest_);
+  const ScopedLink to_a_directory(Dest("~Setup.tmp"), "..\\..\\victim", true);
+  try {
+    Install(false);
+    FAIL() << "no exception";
+  } catch (const ECannotCreateDir& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Setup cannot use the directory " + CanonicalPath(Dest("~Setup.tmp")) +
+                  ": it is a link to " + CanonicalPath(victim.string()) +
+                  ", and Setup cannot remove it. Remove it, then run Setup again.");
+  }
+  EXPECT_EQ(TreeOf(victim), before);
+}
+
 }  // namespace
