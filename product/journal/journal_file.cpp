@@ -7,13 +7,11 @@
 
 namespace {
 
-bool DeleteByHandle(THandle& file) {
-  if (!file.valid()) return true;
+void DeleteByHandle(THandle& file) {
+  if (!file.valid()) return;
   FILE_DISPOSITION_INFO disposition{TRUE};
-  const bool ok =
-      SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition, sizeof disposition);
+  SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition, sizeof disposition);
   file.Close();
-  return ok;
 }
 
 }  // namespace
@@ -48,8 +46,8 @@ void TJournalWriter::Delete() {
   DeleteByHandle(file_);
 }
 
-bool TLeftJournal::Delete() {
-  return DeleteByHandle(file);
+void TLeftJournal::Delete() {
+  DeleteByHandle(file);
 }
 
 std::optional<TLeftJournal> OpenLeftJournal(const std::string& work_dir) {

@@ -52,9 +52,10 @@ struct TLeftJournal {
   THandle file;
   std::string path;
   std::vector<TJournalEntry> entries;
-  // Deletes the journal through the held handle; false when the system
-  // refuses.
-  bool Delete();
+  // Deletes the journal through the held handle (where the system refuses,
+  // the handle is closed all the same, and the work directory's removal
+  // tries again by name).
+  void Delete();
 };
 
 // The journal in the work directory, or nothing when there is none (or the
@@ -62,6 +63,6 @@ struct TLeftJournal {
 // it, EDamagedJournal when it cannot be read or is damaged.
 std::optional<TLeftJournal> OpenLeftJournal(const std::string& work_dir);
 
-// Deletes the journal by its name below the work directory (a damaged one,
-// which is no use to anyone).
+// Deletes the journal by its name below the work directory, once no run
+// holds it (a damaged one, say, which is no use to anyone).
 bool DeleteJournal(const std::string& work_dir);

@@ -849,4 +849,33 @@ TEST_F(InstallationRunTest, ALinkAtTheWorkDirectorysNameGoesItself) {
   EXPECT_EQ(TreeOf(victim), before);
 }
 
+// Each record is on the disk before its change is tried: a directory that a
+// file is in the way of, a key that the registry refuses, are recorded all
+// the same (and putting them back then finds nothing to do).
+TEST_F(InstallationRunTest, RecordsReachTheDiskBeforeTheirChange) {
+  auto journal = std::make_unique<TInstallJournal>();
+  const std::string work = journal->WorkDirectory(dest_.string());
+  WriteFileBytes(dest_ / "in the way", BytesOf("a file"));
+  std::string failed, reason;
+  EXPECT_FALSE(journal->MakeDirectories(Dest("in the way\\sub"), failed, reason));
+  {
+    RegistryRootSandbox refusing(HKEY_CURRENT_USER, /*is_volatile=*/true);
+    TJournaledRegistry reg(HKEY_CURRENT_USER, *journal);
+    EXPECT_FALSE(reg.OpenKey("Software\\Firm\\Tarnlink", true));
+  }
+  journal.reset();  // killed
+  const Bytes text = ReadFileBytes(fs::path(work) / "journal");
+  const std::vector<TJournalEntry> expected{
+      {TJournalKind::kWorkDirectory, work, {}, nullptr, std::nullopt},
+      {TJournalKind::kDirectory, Dest("in the way"), {}, nullptr, std::nullopt},
+      {TJournalKind::kKey, "Software", {}, HKEY_CURRENT_USER, std::nullopt}};
+  EXPECT_EQ(ParseJournal(std::string(text.begin(), text.end())), expected);
+  const auto report =
+      PutBackStoppedRun(FactsOf(settings_), CanonicalPath(dest_.string()), win_dir_.string(), "");
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->failed, std::vector<std::string>{});
+  EXPECT_EQ(ReadFileBytes(dest_ / "in the way"), BytesOf("a file"));
+  EXPECT_FALSE(fs::exists(work));
+}
+
 }  // namespace
