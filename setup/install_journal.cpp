@@ -105,7 +105,8 @@ void TInstallJournal::RemoveWork() {
   work_dir_.clear();
 }
 
-std::string TInstallJournal::UndoEntry(const TJournalEntry& e) {
+std::string TInstallJournal::UndoEntry(const TJournalEntry& e,
+                                       const std::unordered_set<std::string>& saved) {
   switch (e.kind) {
     case TJournalKind::kWorkDirectory:
       RemoveWork();
@@ -114,7 +115,7 @@ std::string TInstallJournal::UndoEntry(const TJournalEntry& e) {
       return PutBackDirectory(LookUpDirectory(e.path), e.path);
     case TJournalKind::kFile:
       // A file that replaced a saved one is replaced by that copy in its turn.
-      if (IsSaved(entries_, e.path)) return {};
+      if (saved.count(SavedKey(e.path))) return {};
       return PutBackFile(LookUpDirectory(ParentDirectory(e.path)), e.path);
     case TJournalKind::kSavedFile:
       return PutBackSavedFile(LookUpDirectory(ParentDirectory(e.path)), e.path, e.other);
@@ -128,8 +129,9 @@ std::string TInstallJournal::UndoEntry(const TJournalEntry& e) {
 
 std::vector<std::string> TInstallJournal::Undo() {
   std::vector<std::string> failures;
+  const std::unordered_set<std::string> saved = SavedFiles(entries_);
   for (auto e = entries_.rbegin(); e != entries_.rend(); ++e) {
-    std::string failure = UndoEntry(*e);
+    std::string failure = UndoEntry(*e, saved);
     if (!failure.empty()) failures.push_back(std::move(failure));
   }
   RemoveWork();

@@ -21,6 +21,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/registry.h"
@@ -66,7 +67,7 @@ class TInstallJournal {
 
  private:
   void Record(TJournalEntry entry);
-  std::string UndoEntry(const TJournalEntry& e);
+  std::string UndoEntry(const TJournalEntry& e, const std::unordered_set<std::string>& saved);
   void RemoveWork();
 
   std::vector<TJournalEntry> entries_;

@@ -31,7 +31,12 @@ void TJournalWriter::Create(const std::string& work_dir) {
 }
 
 void TJournalWriter::Append(const TJournalEntry& entry) {
-  Write(JournalRecord(entry));
+  const std::string record = JournalRecord(entry);
+  if (++records_ > journal_format::kMaxRecords ||
+      bytes_ + record.size() > journal_format::kMaxBytes)
+    throw EJournalWriteError("Setup cannot record more changes in its journal " + path_ +
+                             ": a run makes far fewer.");
+  Write(record);
 }
 
 void TJournalWriter::Write(const std::string& bytes) {
@@ -40,6 +45,7 @@ void TJournalWriter::Write(const std::string& bytes) {
       written != bytes.size() || !FlushFileBuffers(file_.get()))
     throw EJournalWriteError("Setup cannot write its journal " + path_ + ": " +
                              os::SystemErrorText(GetLastError()) + ".");
+  bytes_ += bytes.size();
 }
 
 void TJournalWriter::Delete() {

@@ -35,7 +35,8 @@ class TJournalWriter {
   // there) and writes its version line.
   void Create(const std::string& work_dir);
   bool IsOpen() const { return file_.valid(); }
-  // Writes the record and flushes it to the disk before returning.
+  // Writes the record and flushes it to the disk before returning; a
+  // record beyond what a journal may hold raises EJournalWriteError.
   void Append(const TJournalEntry& entry);
   // Deletes the journal through its handle: from then on the run no longer
   // counts as unfinished.
@@ -45,6 +46,8 @@ class TJournalWriter {
   void Write(const std::string& bytes);
   THandle file_;
   std::string path_;
+  size_t bytes_ = 0;
+  size_t records_ = 0;
 };
 
 // A journal that a stopped run left, held open until it is deleted.

@@ -44,10 +44,11 @@ inline constexpr char kSavedFile[] = "saved";
 inline constexpr char kKey[] = "key";
 inline constexpr char kValue[] = "value";
 inline constexpr char kNoValue[] = "-";
-// Far more than a run writes (a record a file, a few for each shortcut and
-// registry value), so that the work a journal can cause stays bounded.
-inline constexpr size_t kMaxBytes = 8u << 20;
-inline constexpr size_t kMaxRecords = 60000;
+// Far more than a run writes (a record or two a file, a few for each
+// shortcut and registry value), so that the work a journal can cause stays
+// bounded; the setup stops a run that would write more.
+inline constexpr size_t kMaxBytes = 16u << 20;
+inline constexpr size_t kMaxRecords = 100000;
 // The longest registry value a record holds.
 inline constexpr size_t kMaxValueBytes = 4096;
 

@@ -16,10 +16,15 @@ bool Gone(const TRemovalOutcome& o) {
 
 }  // namespace
 
-bool IsSaved(const std::vector<TJournalEntry>& entries, const std::string& path) {
+std::unordered_set<std::string> SavedFiles(const std::vector<TJournalEntry>& entries) {
+  std::unordered_set<std::string> saved;
   for (const TJournalEntry& e : entries)
-    if (e.kind == TJournalKind::kSavedFile && SameFileName(e.path, path)) return true;
-  return false;
+    if (e.kind == TJournalKind::kSavedFile) saved.insert(SavedKey(e.path));
+  return saved;
+}
+
+std::string SavedKey(const std::string& path) {
+  return UpperAZ(path);
 }
 
 std::string PutBackDirectory(const TTrustedDirectory& root, const std::string& dir) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/path_guard.h"
@@ -20,10 +21,11 @@ struct TPutBackReport {
   std::vector<std::string> scheduled;  // removed when Windows next starts
 };
 
-// The files that a record of a saved copy puts back: a record of the same
-// file made is then left to that copy, which replaces it (so that a second
-// put back never removes what the first one restored).
-bool IsSaved(const std::vector<TJournalEntry>& entries, const std::string& path);
+// The files that records of saved copies put back, as SavedKey gives them: a
+// record of the same file made is then left to that copy, which replaces it
+// (so that a second put back never removes what the first one restored).
+std::unordered_set<std::string> SavedFiles(const std::vector<TJournalEntry>& entries);
+std::string SavedKey(const std::string& path);
 
 // The single steps, each below the directory trusted for it; empty when it
 // went (or there was nothing to do), otherwise what stayed and why.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_set>
 
 #include "compress/win_path.h"
 #include "platform/files.h"
@@ -61,7 +62,8 @@ class StoppedRun {
         uninstaller_(CanonicalPath(win_dir + "\\" + product.uninstaller_name)),
         program_(install.path + "\\" + product.exe_name),
         self_path_(CanonicalPath(self_path)),
-        journal_(journal) {
+        journal_(journal),
+        saved_(SavedFiles(journal.entries)) {
     for (const std::string& folder : product.shortcut_folders) {
       try {
         const std::string link = CanonicalPath(ShortcutFilePath(folder, product.name));
@@ -162,10 +164,13 @@ class StoppedRun {
   }
 
   void PutBackFileMade(const TJournalEntry& e) {
+    if (saved_.count(SavedKey(e.path))) return;  // its saved copy goes back over it
+    // Nothing there (the run was stopped before it made the file): nothing
+    // to do, and no need of the canonical form, which costs a walk of the
+    // directories.
+    if (!FileExists(e.path)) return;
     const std::string path = CanonicalPath(e.path);
     if (path.empty()) return Refuse(e, "not a full path");
-    if (IsSaved(journal_.entries, path)) return;  // its saved copy goes back over it
-    if (!FileExists(path)) return;
     if (InInstallation(path)) return Outcome(path, PutBackFile(install_, path));
     if (SameFileName(path, uninstaller_)) {
       if (!self_path_.empty() && SameFileName(path, self_path_)) {
@@ -381,6 +386,7 @@ class StoppedRun {
   const std::string program_;
   const std::string self_path_;
   TLeftJournal& journal_;
+  const std::unordered_set<std::string> saved_;
   std::vector<Shortcut> shortcuts_;
   bool done_work_ = false;
   TPutBackReport report_;

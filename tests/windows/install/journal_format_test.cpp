@@ -68,7 +68,7 @@ TEST(JournalFormat, DamageBeforeTheLastRecordIsRefused) {
   no_version[3] = 'X';
   const std::string unknown_kind =
       JournalHeader() + "link\tC:\\a\t00000000\r\n" + JournalRecord(EveryKind()[0]);
-  const std::string oversized = JournalHeader() + std::string(8u << 20, 'x');
+  const std::string oversized = JournalHeader() + std::string(journal_format::kMaxBytes, 'x');
   const std::string oversized_message = "the journal is longer than any setup writes (" +
                                         std::to_string(oversized.size()) + " bytes)";
   const Case cases[] = {
