@@ -29,8 +29,8 @@ std::string SavedKey(const std::string& path) {
 
 std::string PutBackDirectory(const TTrustedDirectory& root, const std::string& dir) {
   const TRemovalOutcome o = RemoveDirectoryBelow(root, dir);
-  if (Gone(o) || o.result == TRemoval::kNotEmpty) return {};
-  return dir + ": " + o.reason;
+  if (Gone(o)) return {};
+  return dir + ": " + (o.result == TRemoval::kNotEmpty ? "it is not empty" : o.reason);
 }
 
 std::string PutBackFile(const TTrustedDirectory& root, const std::string& path,
