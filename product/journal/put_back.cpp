@@ -43,6 +43,12 @@ std::string PutBackSavedFile(const TTrustedDirectory& root, const std::string& p
                              const std::string& saved) {
   if (!FileExists(saved))
     return FileExists(path) ? std::string() : path + ": its saved copy " + saved + " is gone";
+  // Only a plain file is moved back: a move of a link moves what it points
+  // at under Wine.
+  const TPlaceState copy = InspectBelow(LookUpDirectory(ParentDirectory(saved)), saved);
+  if (copy.place != TPlace::kFile)
+    return path + ": its saved copy " + saved + " is not a plain file" +
+           (copy.reason.empty() ? "" : " (" + copy.reason + ")");
   const TPlaceState state = InspectBelow(root, path);
   switch (state.place) {
     case TPlace::kRefused:

@@ -32,8 +32,8 @@ std::string SavedKey(const std::string& path);
 std::string PutBackDirectory(const TTrustedDirectory& root, const std::string& dir);
 std::string PutBackFile(const TTrustedDirectory& root, const std::string& path,
                         const TFileCheck& check = nullptr);
-// Moves the saved copy back over whatever is at path now (a link there is
-// removed itself); a copy that is gone was moved back already.
+// Moves the saved copy, a plain file, back over whatever is at path now (a
+// link there is removed itself); a copy that is gone was moved back already.
 std::string PutBackSavedFile(const TTrustedDirectory& root, const std::string& path,
                              const std::string& saved);
 std::string PutBackKey(HKEY root, const std::string& key);

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <functional>
 #include <unordered_set>
 
 #include "compress/win_path.h"
@@ -67,8 +66,7 @@ class StoppedRun {
     for (const std::string& folder : product.shortcut_folders) {
       try {
         const std::string link = CanonicalPath(ShortcutFilePath(folder, product.name));
-        const std::string dir = CanonicalPath(ShortcutFolderDirectory(folder));
-        if (!link.empty() && !dir.empty()) shortcuts_.push_back({link, dir});
+        if (!link.empty()) shortcuts_.push_back(link);
       } catch (const Exception&) {
         // A shell folder that cannot be found holds no shortcut of the product.
       }
@@ -83,11 +81,6 @@ class StoppedRun {
   }
 
  private:
-  struct Shortcut {
-    std::string link;    // its file
-    std::string folder;  // the shell folder's directory
-  };
-
   void Refuse(const TJournalEntry& e, const std::string& why) {
     std::string name = e.kind == TJournalKind::kKey || e.kind == TJournalKind::kValue
                            ? RootKeyName(e.root) + "\\" + e.path
@@ -129,10 +122,9 @@ class StoppedRun {
     return IsBelow(path, install_.path) && !SameFileName(path, work_) && !IsBelow(path, work_);
   }
 
-  const Shortcut* OwnShortcut(const std::string& path) const {
-    for (const Shortcut& s : shortcuts_)
-      if (SameFileName(path, s.link)) return &s;
-    return nullptr;
+  bool IsOwnShortcut(const std::string& path) const {
+    return std::any_of(shortcuts_.begin(), shortcuts_.end(),
+                       [&](const std::string& s) { return SameFileName(path, s); });
   }
 
   bool IsLinkToProgram(const std::string& file) const {
@@ -153,7 +145,7 @@ class StoppedRun {
     if (dir.empty()) return Refuse(e, "not a full path");
     const bool on_the_way = SameFileName(dir, install_.path) || IsBelow(install_.path, dir) ||
                             std::any_of(shortcuts_.begin(), shortcuts_.end(),
-                                        [&](const Shortcut& s) { return IsBelow(s.link, dir); });
+                                        [&](const std::string& s) { return IsBelow(s, dir); });
     if (!on_the_way && !InInstallation(dir))
       return Refuse(e, "not a directory of the installation in " + install_.path);
     const std::string failure = PutBackDirectory(on_the_way ? LookUpDirectory(dir) : install_, dir);
@@ -183,9 +175,9 @@ class StoppedRun {
       }
       return Outcome(path, PutBackFile(windows_, path));
     }
-    if (const Shortcut* s = OwnShortcut(path)) {
+    if (IsOwnShortcut(path)) {
       const TRemovalOutcome o = RemoveFileBelow(
-          LookUpDirectory(ParentDirectory(s->link)), path, [&](const std::string& resolved) {
+          LookUpDirectory(ParentDirectory(path)), path, [&](const std::string& resolved) {
             return IsLinkToProgram(resolved) ? std::string()
                                              : "it is not a shortcut to " + program_;
           });
@@ -203,17 +195,19 @@ class StoppedRun {
     if (path.empty() || saved.empty()) return Refuse(e, "not a full path");
     if (!SameFileName(ParentDirectory(saved), work_))
       return Refuse(e, "its copy " + saved + " is not in the work directory " + work_);
+    const TPlace copy = InspectBelow(LookUpDirectory(work_), saved).place;
+    if (copy != TPlace::kFile && copy != TPlace::kMissing)
+      return Refuse(e, "its copy " + saved + " is not a plain file");
     const std::string done = path + ", put back as it was before";
     if (InInstallation(path)) return Outcome(done, PutBackSavedFile(install_, path, saved));
     if (SameFileName(path, uninstaller_))
       return Refuse(e,
                     "a copy from the work directory is not put into the Windows directory; "
                     "the product's uninstaller there stays");
-    if (const Shortcut* s = OwnShortcut(path)) {
+    if (IsOwnShortcut(path)) {
       if (FileExists(saved) && !IsLinkToProgram(saved))
         return Refuse(e, "its copy is not a shortcut to " + program_);
-      return Outcome(done,
-                     PutBackSavedFile(LookUpDirectory(ParentDirectory(s->link)), path, saved));
+      return Outcome(done, PutBackSavedFile(LookUpDirectory(ParentDirectory(path)), path, saved));
     }
     Refuse(e, "not part of the installation in " + install_.path);
   }
@@ -387,7 +381,7 @@ class StoppedRun {
   const std::string self_path_;
   TLeftJournal& journal_;
   const std::unordered_set<std::string> saved_;
-  std::vector<Shortcut> shortcuts_;
+  std::vector<std::string> shortcuts_;  // the product's own shortcut files
   bool done_work_ = false;
   TPutBackReport report_;
 };

@@ -708,6 +708,7 @@ TEST_F(InstallationRunTest, ATamperedJournalTouchesNothingOutside) {
   WriteFileBytes(work / "1.old", BytesOf("an evil uninstaller"));
   WriteFileBytes(win_dir_ / "untarn.exe", BytesOf("the product's uninstaller"));
   WriteFileBytes(win_dir_ / "other.exe", BytesOf("another program"));
+  const ScopedLink saved_link((work / "2.old").string(), "..\\..\\..\\outside.txt", false);
   WriteFileBytes(Link("Desktop"), BytesOf("not a shortcut"));
   machine_.SetString("Software\\Victim", "v", "keep");
   machine_.SetString(entry, install_layout::kUninstallStringValue, uninstall_string);
@@ -746,6 +747,8 @@ TEST_F(InstallationRunTest, ATamperedJournalTouchesNothingOutside) {
       {file(TJournalKind::kSavedFile, win_dir_str_ + "untarn.exe", (work / "1.old").string()),
        "is not put into the Windows directory"},
       {file(TJournalKind::kFile, Link("Desktop")), "it is not a shortcut to " + program},
+      {file(TJournalKind::kSavedFile, Dest("README.TXT"), (work / "2.old").string()),
+       "is not a plain file"},
       {key(HKEY_LOCAL_MACHINE, "Software\\Victim"), "not a key of Tarnlink"},
       {key(HKEY_CURRENT_USER, "Software\\Other"), "not a key of Tarnlink"},
       {{TJournalKind::kValue, "Software\\Victim", "v", HKEY_LOCAL_MACHINE, std::nullopt},
@@ -780,6 +783,7 @@ TEST_F(InstallationRunTest, ATamperedJournalTouchesNothingOutside) {
         << report->refused[std::size(rows) - 1 - i];
 
   EXPECT_EQ(ReadFileBytes(dir_.path() / "outside.txt"), BytesOf("not the product's"));
+  EXPECT_FALSE(fs::exists(dest_ / "README.TXT"));
   EXPECT_EQ(ReadFileBytes(dir_.path() / "evil.exe"), BytesOf("evil"));
   EXPECT_FALSE(fs::exists(program));
   EXPECT_EQ(ReadFileBytes(win_dir_ / "untarn.exe"), BytesOf("the product's uninstaller"));
