@@ -71,8 +71,10 @@ std::optional<TLeftJournal> OpenLeftJournal(const std::string& work_dir) {
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND) return std::nullopt;
     if (error == ERROR_SHARING_VIOLATION)
-      throw ESetupStillRunning("Setup is still running in " + work.path +
-                               ". Let it finish, then try again.");
+      throw ESetupStillRunning(
+          "A setup of the product, or a removal that puts one back, is still "
+          "at work in " +
+          work.path + ". Let it finish, then try again.");
     throw EDamagedJournal("the journal " + left.path +
                           " cannot be read: " + os::SystemErrorText(error));
   }

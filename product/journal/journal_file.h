@@ -20,7 +20,8 @@ class EJournalWriteError : public Exception {
   explicit EJournalWriteError(const std::string& message) : Exception(message) {}
 };
 
-// A setup still runs in that directory: its journal is held.
+// A setup still runs in that directory, or another program puts a stopped
+// one back: its journal is held.
 class ESetupStillRunning : public Exception {
  public:
   explicit ESetupStillRunning(const std::string& message) : Exception(message) {}
