@@ -21,8 +21,9 @@ inline constexpr char kLogCreateFile[] = "CreateFile: ";
 inline constexpr char kLogCompleted[] = "*** Install Completed: ";
 // The setup's work directory in the installation directory, while it runs:
 // the new files before they are put in place, copies of those they replace,
-// the new log. It is gone when a run ends; the uninstaller removes one that a
-// killed run left.
+// the new log and the run's journal (product/journal/journal_format.h). It is
+// gone when a run ends; the next setup or the uninstaller puts back a killed
+// run from its journal and removes it.
 inline constexpr char kSetupWorkDirName[] = "~Setup.tmp";
 
 // Below HKEY_LOCAL_MACHINE; the product's name or program name follows.

@@ -1,25 +1,31 @@
-// What an installation changed on the machine, in order, so that a run that
+// What an installation changes on the machine, in order, so that a run that
 // fails or is cancelled can put everything back as it was, and a run that
 // completes can drop what it kept for that. Every directory, file and
-// registry value the setup makes or replaces is recorded here before (or as)
-// it is changed:
+// registry value the setup makes or replaces is recorded here before it is
+// changed:
 //  - a directory made, and a file made where there was none, go again;
 //  - a file replaced was first copied into the run's work directory (inside
 //    the destination) and is moved back from there;
 //  - a registry key made goes again, a value written gets its earlier type
 //    and data back (or goes, when there was none).
-// The work directory holds the new files until they are put in place, the
-// copies of the replaced ones and the new install log; it goes at the end of
-// either way, and the uninstaller removes it when a run was killed.
+// From the moment the work directory is made, every record is also written
+// to the journal file there (product/journal/journal_format.h) and flushed
+// before the change it records, so that a run that is killed can be put back
+// by the next setup or by the product's uninstaller
+// (product/journal/stopped_run.h). The work directory holds the new files
+// until they are put in place, the copies of the replaced ones and the new
+// install log; it goes at the end of either way, the journal first.
 #pragma once
 
 #include <windows.h>
 
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/registry.h"
+#include "product/journal/journal_file.h"
 
 class TInstallJournal {
  public:
@@ -32,15 +38,21 @@ class TInstallJournal {
   // and reason says why. An empty dir raises ECannotCreateDir.
   bool MakeDirectories(const std::string& dir, std::string& failed, std::string& reason);
   void DirectoryMade(const std::string& dir);
+  // A file is about to be made where there is none (or only a link, which
+  // goes): recorded before it is made.
+  void WillMakeFile(const std::string& path);
+  // The same, said once the file is made; nothing new when WillMakeFile
+  // said it last.
   void FileMade(const std::string& path);
-  // The file at path was copied to saved before it was replaced.
+  // The file at path was copied to saved, and is about to be replaced.
   void FileSaved(const std::string& path, const std::string& saved);
   void KeyMade(HKEY root, const std::string& key);
   void ValueWritten(HKEY root, const std::string& key, const std::string& name,
                     std::optional<TRegistryValue> previous);
 
   // The work directory: made (and recorded) when first asked for, emptied of
-  // anything an earlier run left there.
+  // anything an earlier run left there (a link at its name is removed
+  // itself), with the journal file made in it.
   const std::string& WorkDirectory(const std::string& dest_dir);
   // A new name in the work directory, for a file made there.
   std::string WorkFile(const std::string& suffix);
@@ -48,30 +60,26 @@ class TInstallJournal {
   // Puts back every change, the last first, and removes the work directory.
   // Returns what could not be put back, each with its reason.
   std::vector<std::string> Undo();
-  // Keeps every change: the saved copies and the work directory go.
+  // Keeps every change: the journal, the saved copies and the work
+  // directory go.
   void Commit();
   bool Empty() const { return entries_.empty(); }
 
  private:
-  enum class Kind { kDirectory, kFile, kSavedFile, kKey, kValue };
-  struct Entry {
-    Kind kind;
-    std::string path;   // the directory, file or key
-    std::string saved;  // kSavedFile: the copy; kValue: the value's name
-    HKEY root = nullptr;
-    std::optional<TRegistryValue> previous;
-  };
-  std::string UndoEntry(const Entry& e);
-  void RemoveWorkDirectory();
+  void Record(TJournalEntry entry);
+  std::string UndoEntry(const TJournalEntry& e, const std::unordered_set<std::string>& saved);
+  void RemoveWork();
 
-  std::vector<Entry> entries_;
+  std::vector<TJournalEntry> entries_;
+  TJournalWriter file_;
   std::string work_dir_;
   unsigned work_files_ = 0;
 };
 
-// The registry accessor's writes with each change recorded in a journal:
-// the keys a creating open makes, and each value's earlier type and data once
-// the write took effect (a write that fails changes nothing to put back).
+// The registry accessor's writes with each change recorded in a journal
+// before it is made: the keys a creating open makes, and each value's earlier
+// type and data (a write that then fails leaves a record that puts back what
+// is there anyway).
 class TJournaledRegistry {
  public:
   TJournaledRegistry(HKEY root, TInstallJournal& journal) : reg_(root), journal_(journal) {}

@@ -13,6 +13,7 @@
 #include "setup/file_placer.h"
 #include "setup/install_log.h"
 #include "setup/registration.h"
+#include "setup/unfinished_run.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ void PlaceFiles(const InstallationRun& run, TFilePlacer& placer, const std::stri
                                    ? backup_dir + CanonicalPath(f.target).substr(dest.path.size())
                                    : "";
     const bool replaced = placer.MakeWayFor(in_dest ? dest : windows, f.target, backup);
+    run.journal.WillMakeFile(f.target);
     placer.MoveIntoPlace(f.made, f.target, replaced);
   }
 }
@@ -116,6 +118,7 @@ void InstallFiles(const InstallationRun& run, const std::string& dest_dir, bool 
   run.file_list.Clear();
   run.pending.clear();
   install_dir = dest_dir + "\\";
+  PutBackUnfinishedRuns(run.view, run.settings, run.win_dir, dest_dir, run.journal);
   TFilePlacer placer(run.journal, run.view);
 
   int64_t installed_bytes = 0;
@@ -180,7 +183,9 @@ void InstallFiles(const InstallationRun& run, const std::string& dest_dir, bool 
   // The new log takes the earlier one's place only now, so that a run that
   // stops before leaves the earlier installation's log, and its uninstaller.
   const std::string log_path = install_dir + kInstallLogName;
-  placer.MoveIntoPlace(new_log, log_path, placer.MakeWayFor(LookUpDirectory(dest_dir), log_path));
+  const bool log_replaced = placer.MakeWayFor(LookUpDirectory(dest_dir), log_path);
+  run.journal.WillMakeFile(log_path);
+  placer.MoveIntoPlace(new_log, log_path, log_replaced);
   run.journal.Commit();
   run.view.ShowFinishPage();
 }

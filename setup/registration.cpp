@@ -188,6 +188,7 @@ std::vector<std::string> CreateShortcuts(const TSetupControl& settings,
     const std::string path = ShortcutFilePath(row.folder, shortcut.Description);
     const bool replaced =
         placer.MakeWayFor(LookUpDirectory(ShortcutFolderDirectory(row.folder)), path);
+    placer.Journal().WillMakeFile(path);
     const std::string made = shortcut.CreateLink();
     if (!replaced) placer.Journal().FileMade(made);
     LogCreateFile(log, made);

@@ -22,19 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "product/product_identity.h"
 #include "product/uninstall/install_record.h"
-
-// The product as its uninstaller is built to know it.
-struct ProductFacts {
-  std::string name;              // its logs' AppName, its uninstall entry, its shortcuts' names
-  std::string exe_name;          // its program in the installation directory, its App Paths key
-  std::string uninstaller_name;  // the uninstaller, in the Windows directory
-  std::string settings_file;     // the user's settings, kept when the product is reinstalled
-  std::string credentials_key;   // below HKEY_CURRENT_USER; empty when there are none
-  std::vector<std::string> credential_values;
-  std::vector<std::string> shortcut_folders;  // "Start Menu\Programs", "SendTo", "Desktop"
-  bool registers_ftp = false;
-};
 
 // The installation to be removed, as its uninstall entry names it.
 struct Installation {

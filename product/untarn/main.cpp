@@ -21,6 +21,7 @@
 #include "product/product_facts.h"
 #include "product/uninstall/install_record.h"
 #include "product/uninstall/progress_window.h"
+#include "product/uninstall/stopped_setup.h"
 #include "product/uninstall/uninstaller.h"
 #include "shell/uptshell95.h"
 
@@ -99,6 +100,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
           TMsgDlgType::mtInformation);
       return kExitAlreadyRunning;
     }
+    auto finish = [&](const UninstallReport& report) {
+      say(FormatReport(product.name, report),
+          report.Complete() ? TMsgDlgType::mtInformation : TMsgDlgType::mtWarning);
+      return report.Complete() ? 0 : 1;
+    };
+    const UninstallerPlace place{ProgramFilePath(), win_dir};
     const std::string& log_path = args.log_path;
     if (log_path.empty()) {
       say("No install log was named, so nothing can be removed. Remove the program from the list "
@@ -109,8 +116,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
     }
     Installation installation;
     InstallRecord record;
+    TStoppedSetup stopped;
     try {
       installation = LocateInstallation(product, log_path);
+      stopped = PutBackStoppedSetup(product, installation, place);
+      if (!stopped.entry_left) return finish(stopped.report);
       record = ReadInstallLog(installation.log_path);
       CheckRecordIsOf(product, record);
     } catch (const Exception& e) {
@@ -130,12 +140,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
       // report.
       TUninstallProgressWindow progress(app, product.name);
       report =
-          Uninstall(product, installation, record, {ProgramFilePath(), win_dir},
+          Uninstall(product, installation, record, place,
                     args.silent ? TUninstallProgress() : TUninstallProgress(std::ref(progress)));
     }
-    say(FormatReport(product.name, report),
-        report.Complete() ? TMsgDlgType::mtInformation : TMsgDlgType::mtWarning);
-    return report.Complete() ? 0 : 1;
+    return finish(Joined(stopped.report, std::move(report)));
   } catch (const std::exception& e) {
     if (!ArgumentsFrom(command_line).silent) app.ShowException(e);
     return 1;

@@ -44,6 +44,19 @@ def test_reinstall_stopped_then_removed(e2e, row):
     e2e.check_prefix_restored()
 
 
+def test_killed_first_install(e2e):
+    # A file held open where the install log goes stops the first
+    # installation there for the kill, after its shortcuts are made; then
+    # only the uninstaller from the list of installed programs runs, and puts
+    # back what the killed run left. The file stays as it was.
+    dest = e2e.prefix / INSTALL_DIR
+    dest.mkdir(parents=True)
+    (dest / "install.log").write_bytes(b"not a log\r\n")
+    e2e.snapshot_before()
+    e2e.run(e2e.bed.setup, 9)  # killed
+    e2e.check_prefix_restored()
+
+
 def test_file_in_use_retry(e2e):
     e2e.run(e2e.bed.setup)
     check_installed(e2e.bed.product, e2e.prefix, "SITES.INI")  # the first installation's is kept

@@ -1,6 +1,6 @@
 # Backups asked for over an earlier installation whose destination holds a
 # file named Backup: the backup directory cannot be made, the setup asks, and
-# Cancel leaves every file of the earlier installation as it was (run.sh
+# Cancel leaves every file of the earlier installation as it was (its test
 # compares the whole prefix).
 window "Tarnlink"
 click "&Next >>"

@@ -1,7 +1,7 @@
 # The close request posted right after the backup question: the run asks the
 # close question while it is under way (the wizard hidden, the progress
 # window up), Yes stops it at its next message point and puts back
-# everything it did (run.sh compares the whole prefix).
+# everything it did (its test compares the whole prefix).
 window "Tarnlink"
 click "&Next >>"
 click "&Next >>"

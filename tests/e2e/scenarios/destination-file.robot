@@ -1,6 +1,6 @@
 # A destination that is a file (C:\Tarnlink, picked in the browse dialog):
 # the message says so before any question, the wizard stays on the
-# destination page, and nothing is written (run.sh compares the whole
+# destination page, and nothing is written (its test compares the whole
 # prefix).
 window "Tarnlink"
 click "&Next >>"

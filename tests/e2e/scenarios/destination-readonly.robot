@@ -1,6 +1,6 @@
 # A destination that may not be written (made immutable before the run): the
 # run cannot make its work directory there, says so with the system's
-# reason, and ends with nothing installed (run.sh compares the whole prefix).
+# reason, and ends with nothing installed (its test compares the whole prefix).
 window "Tarnlink"
 click "&Next >>"
 click "&Next >>"

@@ -1,6 +1,6 @@
 # The destination on a drive that is almost full (R:, a small tmpfs): the
 # setup names the file that did not fit and says the disk is full, then puts
-# back everything it did (run.sh finds R: empty and the prefix as before).
+# back everything it did (its test finds R: empty and the prefix as before).
 window "Tarnlink"
 click "&Next >>"
 click "&Browse"

@@ -1,4 +1,4 @@
-# The wizard and the browse dialog at 144 DPI (run.sh sets Wine's LogPixels):
+# The wizard and the browse dialog at 144 DPI (its test sets Wine's LogPixels):
 # every client size, place and size is the one at 96 DPI times 1.5,
 # rounded half away from zero; the gradients fill their scaled areas.
 window "Tarnlink Setup"

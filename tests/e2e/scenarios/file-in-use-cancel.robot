@@ -1,7 +1,7 @@
 # A reinstallation with backups while a file of the earlier one is held
 # open: its backup cannot be made, and Cancel at the question puts back
 # everything (status 1602); the earlier installation
-# is as it was and still removes cleanly through its uninstall entry (run.sh
+# is as it was and still removes cleanly through its uninstall entry (its test
 # finds the prefix as before the first installation).
 window "Tarnlink"
 click "&Next >>"

@@ -1,7 +1,7 @@
 # A reinstallation while a file of the earlier one is held open without
 # sharing, as a running program holds it: the setup names the file and the
 # system's reason and asks Retry or Cancel; Retry while it is still held asks
-# again, Retry once it is free installs it (run.sh checks every file and the
+# again, Retry once it is free installs it (its test checks every file and the
 # log).
 window "Tarnlink"
 click "&Next >>"

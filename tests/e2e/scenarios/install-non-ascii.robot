@@ -1,7 +1,7 @@
 # A destination outside ASCII, picked in the browse dialog: the list shows
 # the folder C:\日本語 by its name, the wizard takes it, the question names
 # it, the product is installed there, and the uninstaller removes it all
-# again (run.sh compares the prefix before and after).
+# again (its test compares the prefix before and after).
 window "Tarnlink"
 click "&Next >>"
 click "&Browse"

@@ -1,6 +1,6 @@
 # Installed, then removed as the system removes it: the uninstall entry's
 # command line started as it stands, Yes to its question, OK on its report.
-# run.sh compares the prefix before the installation and after the removal.
+# its test compares the prefix before the installation and after the removal.
 window "Tarnlink"
 click "&Next >>"
 click "&Next >>"

@@ -1,7 +1,7 @@
 # A reinstallation killed in the middle, while it waits at a file in use: the
 # earlier log is still the one in place, so the earlier installation's
 # uninstaller removes everything, the killed run's work directory included
-# (run.sh finds the prefix as before the first installation).
+# (its test finds the prefix as before the first installation).
 window "Tarnlink"
 click "&Next >>"
 click "&Next >>"

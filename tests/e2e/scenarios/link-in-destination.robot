@@ -1,6 +1,6 @@
 # A reinstallation over a destination where README.TXT is a link to a file
 # outside: the link is replaced by the new file, the file it pointed at is
-# not touched (run.sh checks both, and every file and the log).
+# not touched (its test checks both, and every file and the log).
 window "Tarnlink"
 click "&Next >>"
 click "&Next >>"

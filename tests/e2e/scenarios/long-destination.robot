@@ -1,7 +1,7 @@
 # A destination of 248 characters (C:\ + a directory of 236 + \Tarnlink,
 # picked in the browse dialog): some paths Setup would write there pass the
 # system's limit of 259 characters, so the message names the limit, the
-# wizard stays on the destination page and nothing is written (run.sh
+# wizard stays on the destination page and nothing is written (its test
 # compares the whole prefix).
 window "Tarnlink"
 click "&Next >>"

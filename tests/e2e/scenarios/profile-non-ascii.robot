@@ -1,7 +1,7 @@
-# A user whose profile folder is named outside ASCII (run.sh points the
+# A user whose profile folder is named outside ASCII (its test points the
 # user's shell folders into C:\users\Jürgen Ελληνικά 日本): the three
 # shortcuts land in that profile's folders, read back through the shell, and
-# the uninstaller removes them again (run.sh compares the prefix before and
+# the uninstaller removes them again (its test compares the prefix before and
 # after).
 window "Tarnlink"
 click "&Next >>"

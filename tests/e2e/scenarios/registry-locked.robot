@@ -1,7 +1,7 @@
 # HKEY_LOCAL_MACHINE's uninstall key replaced by a volatile key, under which
 # the product's key cannot be created: the first write fails with the
 # registry accessor's message, and the run puts back the files it had put in
-# place (run.sh compares the whole prefix).
+# place (its test compares the whole prefix).
 make-volatile-key "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
 window "Tarnlink"
 click "&Next >>"

@@ -1,6 +1,6 @@
 # A second installation over an earlier one, backups accepted: the files the
 # archive replaces move into Backup, over an earlier backup, the settings
-# file too, and the archive's settings file is installed (run.sh checks).
+# file too, and the archive's settings file is installed (its test checks).
 window "Tarnlink"
 click "&Next >>"
 click "&Next >>"

@@ -1,5 +1,5 @@
 # A second installation over an earlier one, backups declined: the existing
-# settings file stays as it is, everything else is replaced (run.sh checks
+# settings file stays as it is, everything else is replaced (its test checks
 # the files and the log, which has no "Copy: " line for the settings file).
 window "Tarnlink"
 click "&Next >>"

@@ -1,6 +1,6 @@
 # The user's "Shell Folders" key without the Start menu's folder: the first
 # shortcut cannot find its folder, the exception's message names it, and the
-# run puts back everything it did (run.sh compares the whole prefix).
+# run puts back everything it did (its test compares the whole prefix).
 window "Tarnlink"
 delete-reg "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders" "Start Menu"
 click "&Next >>"

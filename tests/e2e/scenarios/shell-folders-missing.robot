@@ -1,7 +1,7 @@
 # The user's "Shell Folders" key deleted once the program runs (Wine makes it
 # anew when a session starts): the first shortcut cannot find its folder, the
 # exception's message is shown, and the run puts back everything it did:
-# files, registry entries and all (run.sh compares the whole prefix).
+# files, registry entries and all (its test compares the whole prefix).
 window "Tarnlink"
 delete-reg "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"
 click "&Next >>"

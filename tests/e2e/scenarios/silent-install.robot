@@ -1,5 +1,5 @@
 # /S /LOG=C:\setup.log: the installation without any window, watched from
-# its start to its end; it ends with status 0 (run.sh checks every file, the
+# its start to its end; it ends with status 0 (its test checks every file, the
 # log and the uninstall entry as after the wizard's default installation).
 no-windows-until-exit SetupProg.exe
 expect-file "C:\\setup.log" file

@@ -1,5 +1,5 @@
 # Installed by the wizard, then removed through the uninstall entry's quiet
-# command: no question, no report, no window, status 0 (run.sh finds the
+# command: no question, no report, no window, status 0 (its test finds the
 # prefix as before the installation).
 window "Tarnlink"
 click "&Next >>"

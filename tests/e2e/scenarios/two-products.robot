@@ -1,7 +1,7 @@
 # Tarnlink and the sample product Quillnote installed side by side, each from
 # its own setup program: each has its own uninstall entry, uninstaller in the
 # Windows directory and log. Removing Quillnote leaves Tarnlink complete and
-# working; removing Tarnlink too leaves the prefix as before (run.sh).
+# working; removing Tarnlink too leaves the prefix as before (its test).
 window "Tarnlink"
 click "&Next >>"
 click "&Next >>"

@@ -1,5 +1,5 @@
 # Installed, then the uninstaller started and answered No: it ends with
-# status 1602 and removes nothing (run.sh checks the files and the log).
+# status 1602 and removes nothing (its test checks the files and the log).
 window "Tarnlink"
 click "&Next >>"
 click "&Next >>"

@@ -1,7 +1,7 @@
 # /D=R:\Tarnlink on a drive that leads nowhere (as a drive without its medium
 # does): the wizard shows the destination; the directory cannot be made, the
 # message says so with the system's reason, the wizard stays on the
-# destination page, and nothing is written (run.sh compares the whole
+# destination page, and nothing is written (its test compares the whole
 # prefix).
 window "Tarnlink"
 click "&Next >>"

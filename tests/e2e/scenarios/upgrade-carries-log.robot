@@ -1,4 +1,4 @@
-# Installed; run.sh then adds a file and its "Copy: " line, as an earlier
+# Installed; its test then adds a file and its "Copy: " line, as an earlier
 # version would have installed it (upgrade-carries-log.then.robot goes on).
 window "Tarnlink"
 click "&Next >>"

@@ -1,6 +1,6 @@
 # The setup run again over it: the new log keeps the earlier one's file, so
 # the one removal that follows takes it away too (and names the settings
-# file the reinstallation kept) (run.sh finds the prefix as
+# file the reinstallation kept) (its test finds the prefix as
 # before the first installation).
 start "%TARN_SETUP_PROGRAM%"
 window "Tarnlink"

@@ -1,3 +1,3 @@
-# /S over a newer version: status 1638 and nothing written (run.sh compares
+# /S over a newer version: status 1638 and nothing written (its test compares
 # the whole prefix).
 no-windows-until-exit SetupProg.exe

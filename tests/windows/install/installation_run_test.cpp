@@ -10,16 +10,22 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <vector>
 
 #include "compress/exceptions.h"
 #include "platform/files.h"
+#include "platform/path_guard.h"
 #include "platform/registry.h"
+#include "product/install_layout.h"
+#include "product/journal/stopped_run.h"
+#include "product/uninstall/stopped_setup.h"
 #include "setup/archive_check.h"
 #include "setup/file_placer.h"
 #include "setup/registration.h"
+#include "setup/unfinished_run.h"
 #include "tests/support/test_support.h"
 #include "tests/windows/install/link_reader.h"
 #include "tests/windows/install/recording_view.h"
@@ -519,6 +525,363 @@ TEST(CompShowProgress, MovesTheGaugeAndLetsMessagesRun) {
   EXPECT_EQ(view.messages_processed, 1);
   view.cancel_requested = true;
   EXPECT_THROW(CompShowProgress(view, percent), ESetupCancelled);
+}
+
+// A kill: thrown at a chosen point of what the run shows, it stops the run
+// there, and the run's journal is dropped without Undo, as a killed process
+// drops it (the system closes its file, nothing else happens).
+struct Killed {};
+
+class KillingView : public RecordingView {
+ public:
+  KillingView(size_t at, std::string on) : at_(at), on_(std::move(on)) {}
+  void SetStatusText(const std::string& text) override {
+    RecordingView::SetStatusText(text);
+    Point();
+  }
+  void SetFileNameText(const std::string& text) override {
+    RecordingView::SetFileNameText(text);
+    Point();
+  }
+  void ShowProgressWindow() override {
+    RecordingView::ShowProgressWindow();
+    Point();
+  }
+  void HideProgressWindow() override {
+    RecordingView::HideProgressWindow();
+    Point();
+  }
+
+ private:
+  void Point() {
+    if (++points_ == at_ || events.back() == on_) throw Killed();
+  }
+  size_t points_ = 0;
+  size_t at_;
+  std::string on_;
+};
+
+// "hide progress": after the registry entries and the shortcuts.
+constexpr char kAfterTheShortcuts[] = "hide progress";
+
+template <class Fixture>
+class Killable : public Fixture {
+ protected:
+  // Installs with a view and a journal of the run's own, killed at the
+  // at-th status, file name or progress window shown, or at the event on;
+  // false when the run completed first.
+  bool InstallKilled(size_t at, const std::string& on = "") {
+    KillingView view(at, on);
+    auto journal = std::make_unique<TInstallJournal>();
+    std::vector<TPendingFile> pending;
+    TCompress comp;
+    SetUpArchiveComponent(
+        comp,
+        [&](std::string& path, TCProcessMode) {
+          CompCheckFile(view, this->log_, this->win_dir_str_, "untarn.exe", *journal, pending,
+                        path);
+        },
+        [&](int32_t& percent) { CompShowProgress(view, percent); });
+    TStringList files;
+    const InstallationRun run{view,
+                              this->settings_,
+                              comp,
+                              this->shortcut_,
+                              files,
+                              this->log_,
+                              this->win_dir_str_,
+                              this->user_text_,
+                              this->password_,
+                              *journal,
+                              pending,
+                              ""};
+    try {
+      std::string install_dir;
+      InstallFiles(run, this->dest_.string(), false, install_dir);
+      return false;
+    } catch (const Killed&) {
+      if (this->log_.IsOpen()) this->log_.Close();
+      return true;
+    }
+  }
+  std::string WindowsDir() const { return this->win_dir_.string(); }
+  std::string Canonical(const fs::path& p) const { return CanonicalPath(p.string()); }
+  void ExpectNothingOfTheProduct() {
+    const std::string uninstall = std::string(install_layout::kUninstallKeyRoot) + "Tarnlink";
+    EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, uninstall));
+    EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE,
+                              std::string(install_layout::kAppPathsKeyRoot) + "Tarnlink.exe"));
+    EXPECT_EQ(ReadRegValue(HKEY_CLASSES_ROOT, "ftp\\shell\\open\\command", "").data,
+              "winebrowser \"%1\"");
+    for (const char* folder : {"Start Menu\\Programs", "SendTo", "Desktop"})
+      EXPECT_FALSE(fs::exists(this->Link(folder))) << folder;
+  }
+};
+
+using KilledFirstInstall = Killable<InstallationRunTest>;
+using KilledReinstall = Killable<StoppedRun>;
+
+// A first installation killed at each point of its run, and then only the
+// uninstaller run, as the list of installed programs starts it: nothing of
+// the product is left, and no uninstall entry either.
+TEST_F(KilledFirstInstall, OnlyTheUninstallerAfterwardsLeavesNothing) {
+  bool after_the_shortcuts = false;
+  for (size_t at = 1; InstallKilled(at); ++at) {
+    SCOPED_TRACE("killed at event " + std::to_string(at));
+    after_the_shortcuts |= fs::exists(Link("Desktop"));
+    Installation installation{Canonical(dest_), Canonical(dest_) + "\\install.log"};
+    const TStoppedSetup stopped =
+        PutBackStoppedSetup(FactsOf(settings_), installation, {"", WindowsDir()});
+    EXPECT_FALSE(stopped.entry_left &&
+                 RegKeyExists(HKEY_LOCAL_MACHINE,
+                              std::string(install_layout::kUninstallKeyRoot) + "Tarnlink"));
+    EXPECT_EQ(stopped.report.not_removed, std::vector<std::string>{});
+    EXPECT_EQ(stopped.report.left_alone, std::vector<std::string>{});
+    EXPECT_TRUE(fs::is_empty(dest_));
+    EXPECT_TRUE(fs::is_empty(win_dir_));
+    ExpectNothingOfTheProduct();
+  }
+  EXPECT_TRUE(after_the_shortcuts) << "no kill came after the shortcuts";
+}
+
+// A reinstallation killed at each point, and then the next setup: before it
+// installs, everything is as before the killed run, but for the product's
+// uninstaller in the Windows directory, which is never put there from a
+// copy in the work directory (the new one stays).
+TEST_F(KilledReinstall, TheNextSetupPutsItBackFirst) {
+  for (size_t at = 1; InstallKilled(at); ++at) {
+    SCOPED_TRACE("killed at event " + std::to_string(at));
+    RecordingView next;
+    TInstallJournal journal;
+    PutBackUnfinishedRuns(next, settings_, win_dir_str_, dest_.string(), journal);
+    const bool uninstaller_replaced =
+        ReadFileBytes(win_dir_ / "untarn.exe") == Payload("untarn.exe");
+    for (const std::string& e : next.events) {
+      const bool kept_uninstaller =
+          e.rfind("status Left alone " + WindowsDir() + "\\untarn.exe: a copy", 0) == 0;
+      EXPECT_TRUE(e.find("status Putting back") == 0 || (uninstaller_replaced && kept_uninstaller))
+          << e;
+    }
+    if (uninstaller_replaced)
+      WriteFileBytes(win_dir_ / "untarn.exe", BytesOf("the earlier uninstaller"));
+    EXPECT_TRUE(journal.Empty());
+    ExpectAsBefore();
+  }
+}
+
+// The next setup after a first installation killed after its shortcuts:
+// it puts that run back, then installs as on a fresh system.
+TEST_F(KilledFirstInstall, TheNextSetupInstallsAsOnAFreshSystem) {
+  ASSERT_TRUE(InstallKilled(0, kAfterTheShortcuts));
+  ASSERT_TRUE(fs::exists(dest_ / "~Setup.tmp" / "journal"));
+  Install(false);
+  EXPECT_EQ(LogWithTimestampsChecked(), ExpectedLog({"Tarnlink.exe", "Tarnlink.hlp", "README.TXT",
+                                                     "SITES.INI", "WHATSNEW.TXT"}));
+  EXPECT_FALSE(fs::exists(dest_ / "~Setup.tmp"));
+  EXPECT_EQ(
+      view_.events.at(2).rfind("status Putting back what an earlier Setup left unfinished", 0), 0u);
+}
+
+// A journal still held is the one of a run that goes on: nobody puts it back.
+TEST_F(InstallationRunTest, AJournalStillHeldIsNotPutBack) {
+  TInstallJournal running;
+  running.WorkDirectory(dest_.string());
+  EXPECT_THROW(
+      PutBackStoppedRun(FactsOf(settings_), CanonicalPath(dest_.string()), win_dir_.string(), ""),
+      ESetupStillRunning);
+  running.Undo();
+  EXPECT_TRUE(fs::is_empty(dest_));
+}
+
+// A journal that others edited: every record that names something that is
+// not the product's, or an earlier value of a shape the setup never writes
+// there, is refused and reported, and nothing it names is touched.
+TEST_F(InstallationRunTest, ATamperedJournalTouchesNothingOutside) {
+  const std::string program = Dest("Tarnlink.exe");
+  const fs::path work = dest_ / "~Setup.tmp";
+  const std::string entry = std::string(install_layout::kUninstallKeyRoot) + "Tarnlink";
+  const std::string app_path = std::string(install_layout::kAppPathsKeyRoot) + "Tarnlink.exe";
+  const std::string uninstall_string = "\"" + win_dir_str_ + "untarn.exe\" " + Dest("install.log");
+  fs::create_directories(work);
+  fs::create_directories(dir_.path() / "elsewhere");
+  fs::create_directories(dir_.path() / "profile" / "Desktop");
+  WriteFileBytes(dir_.path() / "outside.txt", BytesOf("not the product's"));
+  WriteFileBytes(dir_.path() / "evil.exe", BytesOf("evil"));
+  WriteFileBytes(work / "1.old", BytesOf("an evil uninstaller"));
+  WriteFileBytes(win_dir_ / "untarn.exe", BytesOf("the product's uninstaller"));
+  WriteFileBytes(win_dir_ / "other.exe", BytesOf("another program"));
+  const ScopedLink saved_link((work / "2.old").string(), "..\\..\\..\\outside.txt", false);
+  WriteFileBytes(Link("Desktop"), BytesOf("not a shortcut"));
+  machine_.SetString("Software\\Victim", "v", "keep");
+  machine_.SetString(entry, install_layout::kUninstallStringValue, uninstall_string);
+  machine_.SetString(entry, "DisplayName", "Tarnlink");
+  machine_.SetString(entry, "Evil", "keep");
+  machine_.SetString(app_path, "", program);
+  user_.SetString("Software\\Other", "v", "keep");
+  classes_.SetString("ftp\\shell\\open\\command", "", install_layout::FtpOpenData(program));
+
+  auto text = [](const std::string& t) {
+    return TRegistryValue{REG_SZ, std::vector<uint8_t>(t.begin(), t.end())};
+  };
+  const std::string evil = "cmd.exe /c evil & %1";
+  auto entry_value = [&](const char* name, std::optional<TRegistryValue> previous) {
+    return TJournalEntry{TJournalKind::kValue, entry, name, HKEY_LOCAL_MACHINE, previous};
+  };
+  auto file = [](TJournalKind kind, const std::string& path, const std::string& other = {}) {
+    return TJournalEntry{kind, path, other, nullptr, std::nullopt};
+  };
+  auto key = [](HKEY root, const std::string& path) {
+    return TJournalEntry{TJournalKind::kKey, path, {}, root, std::nullopt};
+  };
+  const struct {
+    TJournalEntry record;
+    std::string why;
+  } rows[] = {
+      {file(TJournalKind::kFile, (dir_.path() / "outside.txt").string()),
+       "not part of the installation"},
+      {file(TJournalKind::kFile, win_dir_str_ + "other.exe"), "not part of the installation"},
+      {file(TJournalKind::kDirectory, (dir_.path() / "elsewhere").string()),
+       "not a directory of the installation"},
+      {file(TJournalKind::kWorkDirectory, (dir_.path() / "elsewhere").string()),
+       "not the work directory"},
+      {file(TJournalKind::kSavedFile, program, (dir_.path() / "evil.exe").string()),
+       "is not in the work directory"},
+      {file(TJournalKind::kSavedFile, win_dir_str_ + "untarn.exe", (work / "1.old").string()),
+       "is not put into the Windows directory"},
+      {file(TJournalKind::kFile, Link("Desktop")), "it is not a shortcut to " + program},
+      {file(TJournalKind::kSavedFile, Dest("README.TXT"), (work / "2.old").string()),
+       "is not a plain file"},
+      {key(HKEY_LOCAL_MACHINE, "Software\\Victim"), "not a key of Tarnlink"},
+      {key(HKEY_CURRENT_USER, "Software\\Other"), "not a key of Tarnlink"},
+      {{TJournalKind::kValue, "Software\\Victim", "v", HKEY_LOCAL_MACHINE, std::nullopt},
+       "not a value of Tarnlink"},
+      {entry_value("Evil", std::nullopt), "not a value of Tarnlink"},
+      {entry_value("UninstallString", text("cmd.exe /c evil")),
+       "it does not start the product's uninstaller"},
+      {entry_value("UninstallString", TRegistryValue{REG_EXPAND_SZ, text(uninstall_string).data}),
+       "not a text of the setup's"},
+      {entry_value("DisplayName", text("Other")), "not the product's name"},
+      {entry_value("InstallLocation", text("C:\\")), "not a directory"},
+      {entry_value("EstimatedSize", text("12")), "not a number of the setup's"},
+      {{TJournalKind::kValue, app_path, "", HKEY_LOCAL_MACHINE, text("C:\\evil\\evil.exe")},
+       "not the product's program"},
+      {{TJournalKind::kValue, "ftp\\shell\\open\\command", "", HKEY_CLASSES_ROOT, text(evil)},
+       "not the value the uninstall entry kept"},
+  };
+  {
+    TJournalWriter journal;
+    journal.Create(work.string());
+    for (const auto& row : rows) journal.Append(row.record);
+  }
+  const auto report =
+      PutBackStoppedRun(FactsOf(settings_), CanonicalPath(dest_.string()), win_dir_.string(), "");
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->put_back, std::vector<std::string>{});
+  EXPECT_EQ(report->failed, std::vector<std::string>{});
+  ASSERT_EQ(report->refused.size(), std::size(rows));
+  // Refused in the order they are put back: the last record first.
+  for (size_t i = 0; i < std::size(rows); ++i)
+    EXPECT_NE(report->refused[std::size(rows) - 1 - i].find(rows[i].why), std::string::npos)
+        << report->refused[std::size(rows) - 1 - i];
+
+  EXPECT_EQ(ReadFileBytes(dir_.path() / "outside.txt"), BytesOf("not the product's"));
+  EXPECT_FALSE(fs::exists(dest_ / "README.TXT"));
+  EXPECT_EQ(ReadFileBytes(dir_.path() / "evil.exe"), BytesOf("evil"));
+  EXPECT_FALSE(fs::exists(program));
+  EXPECT_EQ(ReadFileBytes(win_dir_ / "untarn.exe"), BytesOf("the product's uninstaller"));
+  EXPECT_TRUE(fs::exists(win_dir_ / "other.exe"));
+  EXPECT_TRUE(fs::is_directory(dir_.path() / "elsewhere"));
+  EXPECT_EQ(ReadFileBytes(Link("Desktop")), BytesOf("not a shortcut"));
+  EXPECT_EQ(ReadRegValue(HKEY_LOCAL_MACHINE, "Software\\Victim", "v").data, "keep");
+  EXPECT_EQ(ReadRegValue(HKEY_CURRENT_USER, "Software\\Other", "v").data, "keep");
+  EXPECT_EQ(ReadRegValue(HKEY_LOCAL_MACHINE, entry, "UninstallString").data, uninstall_string);
+  EXPECT_EQ(ReadRegValue(HKEY_LOCAL_MACHINE, entry, "DisplayName").data, "Tarnlink");
+  EXPECT_EQ(ReadRegValue(HKEY_LOCAL_MACHINE, entry, "Evil").data, "keep");
+  EXPECT_EQ(ReadRegValue(HKEY_LOCAL_MACHINE, app_path, "").data, program);
+  EXPECT_EQ(ReadRegValue(HKEY_CLASSES_ROOT, "ftp\\shell\\open\\command", "").data,
+            install_layout::FtpOpenData(program));
+  // The journal and the work directory are the setup's own: they go.
+  EXPECT_FALSE(fs::exists(work));
+}
+
+// A damaged journal is refused as a whole: nothing it names is touched, and
+// it goes, so that it stops nobody.
+TEST_F(InstallationRunTest, ADamagedJournalIsRefusedAndGoes) {
+  const fs::path work = dest_ / "~Setup.tmp";
+  fs::create_directories(work);
+  WriteFileBytes(dest_ / "README.TXT", BytesOf("kept"));
+  const std::string record =
+      JournalRecord({TJournalKind::kFile, Dest("README.TXT"), {}, nullptr, std::nullopt});
+  WriteFileBytes(work / "journal", BytesOf(JournalHeader() + "x" + record + record));
+  const auto report =
+      PutBackStoppedRun(FactsOf(settings_), CanonicalPath(dest_.string()), win_dir_.string(), "");
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->refused, std::vector<std::string>{CanonicalPath((work / "journal").string()) +
+                                                      ": not used, line 2 of the journal is "
+                                                      "damaged"});
+  EXPECT_EQ(ReadFileBytes(dest_ / "README.TXT"), BytesOf("kept"));
+  EXPECT_FALSE(fs::exists(work / "journal"));
+}
+
+// A link planted at the work directory's name: the name is the setup's own,
+// so the link is removed itself, never followed, and the run goes on; what
+// it pointed at stays as it was. Wine follows a link to a directory on every
+// open and rename (a rename of the link moves the directory it points at),
+// so there that link stays, and the run stops before it writes anything.
+TEST_F(InstallationRunTest, ALinkAtTheWorkDirectorysNameGoesItself) {
+  const fs::path victim = dir_.path() / "victim";
+  fs::create_directories(victim);
+  WriteFileBytes(victim / "keep.txt", BytesOf("keep"));
+  const std::map<std::string, Bytes> before = TreeOf(victim);
+  {
+    const ScopedLink to_a_file(Dest("~Setup.tmp"), "..\\..\\victim\\keep.txt", false);
+    Install(false);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dest_ / "~Setup.tmp")));
+    EXPECT_EQ(ReadFileBytes(dest_ / "README.TXT"), Payload("README.TXT"));
+    EXPECT_EQ(TreeOf(victim), before);
+  }
+  fs::remove_all(dest_);
+  fs::create_directories(dest_);
+  const ScopedLink to_a_directory(Dest("~Setup.tmp"), "..\\..\\victim", true);
+  try {
+    Install(false);
+    FAIL() << "no exception";
+  } catch (const ECannotCreateDir& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Setup cannot use the directory " + CanonicalPath(Dest("~Setup.tmp")) +
+                  ": it is a link to " + CanonicalPath(victim.string()) +
+                  ", and Setup cannot remove it. Remove it, then run Setup again.");
+  }
+  EXPECT_EQ(TreeOf(victim), before);
+}
+
+// Each record is on the disk before its change is tried: a directory that a
+// file is in the way of, a key that the registry refuses, are recorded all
+// the same (and putting them back then finds nothing to do).
+TEST_F(InstallationRunTest, RecordsReachTheDiskBeforeTheirChange) {
+  auto journal = std::make_unique<TInstallJournal>();
+  const std::string work = journal->WorkDirectory(dest_.string());
+  WriteFileBytes(dest_ / "in the way", BytesOf("a file"));
+  std::string failed, reason;
+  EXPECT_FALSE(journal->MakeDirectories(Dest("in the way\\sub"), failed, reason));
+  {
+    RegistryRootSandbox refusing(HKEY_CURRENT_USER, /*is_volatile=*/true);
+    TJournaledRegistry reg(HKEY_CURRENT_USER, *journal);
+    EXPECT_FALSE(reg.OpenKey("Software\\Firm\\Tarnlink", true));
+  }
+  journal.reset();  // killed
+  const Bytes text = ReadFileBytes(fs::path(work) / "journal");
+  const std::vector<TJournalEntry> expected{
+      {TJournalKind::kWorkDirectory, work, {}, nullptr, std::nullopt},
+      {TJournalKind::kDirectory, Dest("in the way"), {}, nullptr, std::nullopt},
+      {TJournalKind::kKey, "Software", {}, HKEY_CURRENT_USER, std::nullopt}};
+  EXPECT_EQ(ParseJournal(std::string(text.begin(), text.end())), expected);
+  const auto report =
+      PutBackStoppedRun(FactsOf(settings_), CanonicalPath(dest_.string()), win_dir_.string(), "");
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->failed, std::vector<std::string>{});
+  EXPECT_EQ(ReadFileBytes(dest_ / "in the way"), BytesOf("a file"));
+  EXPECT_FALSE(fs::exists(work));
 }
 
 }  // namespace

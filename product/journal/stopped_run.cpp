@@ -1,0 +1,409 @@
+#include "product/journal/stopped_run.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "compress/win_path.h"
+#include "platform/files.h"
+#include "platform/registry.h"
+#include "product/install_layout.h"
+#include "shell/shell_link.h"
+#include "shell/shortcut.h"
+
+namespace {
+
+using namespace install_layout;
+
+// The longest text the setup writes into a value it records (paths and
+// command lines of a few paths).
+constexpr size_t kMaxTextBytes = 2048;
+
+std::optional<std::string> TextOf(const TRegistryValue& value) {
+  if (value.type != REG_SZ || value.data.size() > kMaxTextBytes) return std::nullopt;
+  std::string text(value.data.begin(), value.data.end());
+  text = text.substr(0, text.find('\0'));
+  if (std::any_of(text.begin(), text.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+    return std::nullopt;
+  return text;
+}
+
+bool StartsWithName(const std::string& text, const std::string& prefix) {
+  return text.size() >= prefix.size() && SameFileName(text.substr(0, prefix.size()), prefix);
+}
+
+// A full path in its canonical form, as the setup writes its paths.
+bool IsCanonicalPath(const std::string& text) {
+  return !text.empty() && CanonicalPath(text) == text;
+}
+
+// A key with neither values nor subkeys.
+bool IsEmptyKey(HKEY root, const std::string& key) {
+  HKEY h = nullptr;
+  if (RegOpenKeyExA(root, key.c_str(), 0, KEY_QUERY_VALUE, &h) != ERROR_SUCCESS) return false;
+  DWORD subkeys = 0, values = 0;
+  const LONG r = RegQueryInfoKeyA(h, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values,
+                                  nullptr, nullptr, nullptr, nullptr);
+  RegCloseKey(h);
+  return r == ERROR_SUCCESS && subkeys == 0 && values == 0;
+}
+
+class StoppedRun {
+ public:
+  StoppedRun(const ProductFacts& product, const TTrustedDirectory& install,
+             const std::string& win_dir, const std::string& self_path, TLeftJournal& journal)
+      : product_(product),
+        install_(install),
+        work_(install.path + "\\" + kSetupWorkDirName),
+        windows_(LookUpDirectory(win_dir)),
+        uninstaller_(CanonicalPath(win_dir + "\\" + product.uninstaller_name)),
+        program_(install.path + "\\" + product.exe_name),
+        self_path_(CanonicalPath(self_path)),
+        journal_(journal),
+        saved_(SavedFiles(journal.entries)) {
+    for (const std::string& folder : product.shortcut_folders) {
+      try {
+        const std::string link = CanonicalPath(ShortcutFilePath(folder, product.name));
+        if (!link.empty()) shortcuts_.push_back(link);
+      } catch (const Exception&) {
+        // A shell folder that cannot be found holds no shortcut of the product.
+      }
+    }
+  }
+
+  TPutBackReport Run() {
+    const std::vector<TJournalEntry>& entries = journal_.entries;
+    for (auto e = entries.rbegin(); e != entries.rend(); ++e) PutBack(*e);
+    RemoveTheWorkDirectory();
+    return std::move(report_);
+  }
+
+ private:
+  void Refuse(const TJournalEntry& e, const std::string& why) {
+    std::string name = e.kind == TJournalKind::kKey || e.kind == TJournalKind::kValue
+                           ? RootKeyName(e.root) + "\\" + e.path
+                           : e.path;
+    if (e.kind == TJournalKind::kValue) name += " (" + e.other + ")";
+    for (char& c : name)
+      if (static_cast<unsigned char>(c) < 0x20) c = '?';
+    report_.refused.push_back(name + ": " + why);
+  }
+
+  void Outcome(const std::string& done, const std::string& failure) {
+    if (failure.empty())
+      report_.put_back.push_back(done);
+    else
+      report_.failed.push_back(failure);
+  }
+
+  void PutBack(const TJournalEntry& e) {
+    switch (e.kind) {
+      case TJournalKind::kWorkDirectory:
+        if (!SameFileName(CanonicalPath(e.path), work_))
+          return Refuse(e, "not the work directory in " + install_.path);
+        return RemoveTheWorkDirectory();
+      case TJournalKind::kDirectory:
+        return PutBackDirectoryMade(e);
+      case TJournalKind::kFile:
+        return PutBackFileMade(e);
+      case TJournalKind::kSavedFile:
+        return PutBackSaved(e);
+      case TJournalKind::kKey:
+        return PutBackKeyMade(e);
+      case TJournalKind::kValue:
+        return PutBackValueWritten(e);
+    }
+  }
+
+  // Inside the installation directory, but not the work directory's own.
+  bool InInstallation(const std::string& path) const {
+    return IsBelow(path, install_.path) && !SameFileName(path, work_) && !IsBelow(path, work_);
+  }
+
+  bool IsOwnShortcut(const std::string& path) const {
+    return std::any_of(shortcuts_.begin(), shortcuts_.end(),
+                       [&](const std::string& s) { return SameFileName(path, s); });
+  }
+
+  bool IsLinkToProgram(const std::string& file) const {
+    return SameFileName(CanonicalPath(ReadShellLinkPath(file)), program_);
+  }
+
+  void RemoveTheWorkDirectory() {
+    if (done_work_) return;
+    done_work_ = true;
+    journal_.Delete();
+    RemoveWorkDirectory(work_);
+  }
+
+  // A directory inside the installation, or one made on the way to it or to
+  // one of the product's shortcuts (only when it is empty).
+  void PutBackDirectoryMade(const TJournalEntry& e) {
+    const std::string dir = CanonicalPath(e.path);
+    if (dir.empty()) return Refuse(e, "not a full path");
+    const bool on_the_way = SameFileName(dir, install_.path) || IsBelow(install_.path, dir) ||
+                            std::any_of(shortcuts_.begin(), shortcuts_.end(),
+                                        [&](const std::string& s) { return IsBelow(s, dir); });
+    if (!on_the_way && !InInstallation(dir))
+      return Refuse(e, "not a directory of the installation in " + install_.path);
+    const std::string failure = PutBackDirectory(on_the_way ? LookUpDirectory(dir) : install_, dir);
+    if (!failure.empty())
+      report_.failed.push_back(failure);
+    else if (!DirectoryExists(dir))
+      report_.put_back.push_back(dir + "\\");
+  }
+
+  void PutBackFileMade(const TJournalEntry& e) {
+    if (saved_.count(SavedKey(e.path))) return;  // its saved copy goes back over it
+    // Nothing there (the run was stopped before it made the file): nothing
+    // to do, and no need of the canonical form, which costs a walk of the
+    // directories.
+    if (!FileExists(e.path)) return;
+    const std::string path = CanonicalPath(e.path);
+    if (path.empty()) return Refuse(e, "not a full path");
+    if (InInstallation(path)) return Outcome(path, PutBackFile(install_, path));
+    if (SameFileName(path, uninstaller_)) {
+      if (!self_path_.empty() && SameFileName(path, self_path_)) {
+        // The uninstaller that runs: it goes when Windows next starts.
+        if (DeleteWhenWindowsStarts(path))
+          report_.scheduled.push_back(path);
+        else
+          report_.failed.push_back(path + ": cannot be removed when Windows next starts");
+        return;
+      }
+      return Outcome(path, PutBackFile(windows_, path));
+    }
+    if (IsOwnShortcut(path)) {
+      const TRemovalOutcome o = RemoveFileBelow(
+          LookUpDirectory(ParentDirectory(path)), path, [&](const std::string& resolved) {
+            return IsLinkToProgram(resolved) ? std::string()
+                                             : "it is not a shortcut to " + program_;
+          });
+      if (o.result == TRemoval::kRefused) return Refuse(e, o.reason);
+      if (o.result == TRemoval::kRemoved) report_.put_back.push_back(path);
+      if (o.result == TRemoval::kFailed) report_.failed.push_back(path + ": " + o.reason);
+      return;
+    }
+    Refuse(e, "not part of the installation in " + install_.path);
+  }
+
+  void PutBackSaved(const TJournalEntry& e) {
+    const std::string path = CanonicalPath(e.path);
+    const std::string saved = CanonicalPath(e.other);
+    if (path.empty() || saved.empty()) return Refuse(e, "not a full path");
+    if (!SameFileName(ParentDirectory(saved), work_))
+      return Refuse(e, "its copy " + saved + " is not in the work directory " + work_);
+    const TPlace copy = InspectBelow(LookUpDirectory(work_), saved).place;
+    if (copy != TPlace::kFile && copy != TPlace::kMissing)
+      return Refuse(e, "its copy " + saved + " is not a plain file");
+    const std::string done = path + ", put back as it was before";
+    if (InInstallation(path)) return Outcome(done, PutBackSavedFile(install_, path, saved));
+    if (SameFileName(path, uninstaller_))
+      return Refuse(e,
+                    "a copy from the work directory is not put into the Windows directory; "
+                    "the product's uninstaller there stays");
+    if (IsOwnShortcut(path)) {
+      if (FileExists(saved) && !IsLinkToProgram(saved))
+        return Refuse(e, "its copy is not a shortcut to " + program_);
+      return Outcome(done, PutBackSavedFile(LookUpDirectory(ParentDirectory(path)), path, saved));
+    }
+    Refuse(e, "not part of the installation in " + install_.path);
+  }
+
+  // The product's own keys: its uninstall entry, its application path, its
+  // credentials.
+  std::vector<std::pair<HKEY, std::string>> OwnKeys() const {
+    std::vector<std::pair<HKEY, std::string>> keys{
+        {HKEY_LOCAL_MACHINE, kUninstallKeyRoot + product_.name},
+        {HKEY_LOCAL_MACHINE, kAppPathsKeyRoot + product_.exe_name}};
+    if (!product_.credentials_key.empty())
+      keys.push_back({HKEY_CURRENT_USER, product_.credentials_key});
+    return keys;
+  }
+
+  // A key made on the way to one of the product's keys: the product's key
+  // goes, and the keys on the way that hold nothing else then.
+  static std::string PutBackKeysOnTheWay(HKEY root, const std::string& made,
+                                         const std::string& own) {
+    if (const std::string failure = PutBackKey(root, own); !failure.empty()) return failure;
+    for (std::string k = ParentDirectory(own); k.size() >= made.size(); k = ParentDirectory(k)) {
+      if (!IsEmptyKey(root, k)) break;
+      RegDeleteKeyA(root, k.c_str());
+      if (SameFileName(k, made)) break;
+    }
+    return {};
+  }
+
+  void PutBackKeyMade(const TJournalEntry& e) {
+    for (const auto& [root, own] : OwnKeys()) {
+      if (root != e.root) continue;
+      if (SameFileName(e.path, own))
+        return Outcome(RootKeyName(root) + "\\" + own, PutBackKey(root, own));
+      if (StartsWithName(own, e.path + "\\") && TRegistry(root).KeyExists(own))
+        return Outcome(RootKeyName(root) + "\\" + own, PutBackKeysOnTheWay(root, e.path, own));
+      if (StartsWithName(own, e.path + "\\")) return;
+    }
+    Refuse(e, "not a key of " + product_.name);
+  }
+
+  // What the setup writes into each value of the product's keys.
+  enum class Shape {
+    kNone,  // not a value the setup writes
+    kText,
+    kProductName,
+    kUninstallCommand,
+    kQuietUninstallCommand,
+    kProgram,
+    kDirectory,
+    kInstallDirectory,
+    kNumber,
+    kProtectedData,
+  };
+
+  Shape ShapeOf(const TJournalEntry& e) const {
+    const std::string& name = e.other;
+    if (e.root == HKEY_LOCAL_MACHINE && SameFileName(e.path, kUninstallKeyRoot + product_.name)) {
+      if (name == "EstimatedSize" || name == "NoModify" || name == "NoRepair")
+        return Shape::kNumber;
+      if (name == "DisplayName") return Shape::kProductName;
+      if (name == kUninstallStringValue) return Shape::kUninstallCommand;
+      if (name == kQuietUninstallStringValue) return Shape::kQuietUninstallCommand;
+      if (name == "DisplayIcon") return Shape::kProgram;
+      if (name == kInstallLocationValue) return Shape::kInstallDirectory;
+      if (name == kDisplayVersionValue || name == "Publisher" || name == "InstallDate" ||
+          name == kPreviousFtpIconValue || name == kPreviousFtpOpenValue)
+        return Shape::kText;
+      return Shape::kNone;
+    }
+    if (e.root == HKEY_LOCAL_MACHINE &&
+        SameFileName(e.path, kAppPathsKeyRoot + product_.exe_name)) {
+      if (name.empty()) return Shape::kProgram;
+      return name == "Path" ? Shape::kDirectory : Shape::kNone;
+    }
+    const auto& values = product_.credential_values;
+    if (e.root == HKEY_CURRENT_USER && !product_.credentials_key.empty() &&
+        SameFileName(e.path, product_.credentials_key) && !values.empty()) {
+      if (name == values.front()) return Shape::kText;
+      if (std::find(values.begin() + 1, values.end(), name) != values.end())
+        return Shape::kProtectedData;
+    }
+    return Shape::kNone;
+  }
+
+  // Why an earlier value is not of the shape the setup writes; empty when
+  // it is.
+  std::string ShapeProblem(Shape shape, const TRegistryValue& v) const {
+    if (shape == Shape::kNumber)
+      return v.type == REG_DWORD && v.data.size() == 4 ? "" : "not a number of the setup's";
+    if (shape == Shape::kProtectedData)
+      return v.type == REG_BINARY ? "" : "not protected data of the setup's";
+    const std::optional<std::string> text = TextOf(v);
+    if (!text) return "not a text of the setup's";
+    const std::string uninstaller = "\"" + uninstaller_ + "\" ";
+    switch (shape) {
+      case Shape::kProductName:
+        return *text == product_.name ? "" : "not the product's name";
+      case Shape::kUninstallCommand:
+      case Shape::kQuietUninstallCommand:
+        return StartsWithName(*text, shape == Shape::kUninstallCommand
+                                         ? uninstaller
+                                         : uninstaller + kSilentUninstallOption + " ")
+                   ? ""
+                   : "it does not start the product's uninstaller " + uninstaller_;
+      case Shape::kProgram:
+        return IsCanonicalPath(*text) && SameFileName(ExtractFileName(*text), product_.exe_name)
+                   ? ""
+                   : "not the product's program";
+      case Shape::kInstallDirectory:
+        return IsCanonicalPath(*text) && text->size() > 3 ? "" : "not a directory";
+      case Shape::kDirectory:
+        return IsCanonicalPath(*text) ? "" : "not a directory";
+      default:
+        return "";
+    }
+  }
+
+  // The ftp protocol's keys: put back only where they still hold the
+  // product's value, and only as what the uninstall entry kept (a machine
+  // key, which only administrators write) or the product's own value.
+  void PutBackFtpValue(const TJournalEntry& e, bool icon) {
+    if (!e.other.empty()) return Refuse(e, "not a value of the setup's");
+    const std::vector<std::string> ours =
+        icon ? std::vector<std::string>{FtpIconData(program_)}
+             : std::vector<std::string>{FtpOpenData(program_), FtpOpenDataUnquoted(program_)};
+    auto is_ours = [&](const std::optional<std::string>& text) {
+      return text && std::any_of(ours.begin(), ours.end(),
+                                 [&](const std::string& o) { return SameFileName(*text, o); });
+    };
+    TRegistry reg(HKEY_CLASSES_ROOT);
+    reg.SetAccess(KEY_QUERY_VALUE);
+    if (!reg.OpenKey(e.path, false)) return;
+    const std::optional<TRegistryValue> now = reg.ReadValue("");
+    if (!now || !is_ours(TextOf(*now))) return;  // another program's now
+    if (e.previous) {
+      TRegistry entry(HKEY_LOCAL_MACHINE);
+      entry.SetAccess(KEY_QUERY_VALUE);
+      entry.OpenKey(kUninstallKeyRoot + product_.name, false);
+      const auto kept = entry.ReadValue(icon ? kPreviousFtpIconValue : kPreviousFtpOpenValue);
+      if (!TextOf(*e.previous) || (e.previous != kept && !is_ours(TextOf(*e.previous))))
+        return Refuse(e, "not the value the uninstall entry kept");
+    }
+    Outcome(RootKeyName(e.root) + "\\" + e.path + " (default value), put back as it was before",
+            PutBackValue(e.root, e.path, "", e.previous));
+  }
+
+  void PutBackValueWritten(const TJournalEntry& e) {
+    if (e.root == HKEY_CLASSES_ROOT && product_.registers_ftp &&
+        (SameFileName(e.path, kFtpIconKey) || SameFileName(e.path, kFtpOpenKey)))
+      return PutBackFtpValue(e, SameFileName(e.path, kFtpIconKey));
+    const Shape shape = ShapeOf(e);
+    if (shape == Shape::kNone) return Refuse(e, "not a value of " + product_.name);
+    if (e.previous)
+      if (const std::string problem = ShapeProblem(shape, *e.previous); !problem.empty())
+        return Refuse(e, problem);
+    TRegistry reg(e.root);
+    reg.SetAccess(KEY_QUERY_VALUE);
+    if (!reg.OpenKey(e.path, false)) return;
+    if (reg.ReadValue(e.other) == e.previous) return;
+    const std::string what = RootKeyName(e.root) + "\\" + e.path + " (" + e.other + ")";
+    Outcome(e.previous ? what + ", put back as it was before" : what,
+            PutBackValue(e.root, e.path, e.other, e.previous));
+  }
+
+  const ProductFacts& product_;
+  const TTrustedDirectory& install_;
+  const std::string work_;
+  const TTrustedDirectory windows_;
+  const std::string uninstaller_;
+  const std::string program_;
+  const std::string self_path_;
+  TLeftJournal& journal_;
+  const std::unordered_set<std::string> saved_;
+  std::vector<std::string> shortcuts_;  // the product's own shortcut files
+  bool done_work_ = false;
+  TPutBackReport report_;
+};
+
+}  // namespace
+
+std::optional<TPutBackReport> PutBackStoppedRun(const ProductFacts& product,
+                                                const std::string& install_dir,
+                                                const std::string& win_dir,
+                                                const std::string& self_path) {
+  const TTrustedDirectory install = LookUpDirectory(install_dir);
+  if (install.path.empty() || install.resolved.empty() || install.is_link) return std::nullopt;
+  const std::string work = install.path + "\\" + kSetupWorkDirName;
+  std::optional<TLeftJournal> journal;
+  try {
+    journal = OpenLeftJournal(work);
+  } catch (const EDamagedJournal& x) {
+    DeleteJournal(work);
+    TPutBackReport report;
+    report.refused.push_back(JournalPath(work) + ": not used, " + x.what());
+    return report;
+  }
+  if (!journal) return std::nullopt;
+  return StoppedRun(product, install, win_dir, self_path, *journal).Run();
+}
