@@ -41,9 +41,9 @@ bool IsPlainName(const std::string& name) {
          name.find_first_of("\\/:") == std::string::npos;
 }
 
-// Marks the held file or directory for deletion, closes it, and checks,
-// relative to its parent, that its name is gone.
-TRemovalOutcome DeleteHeld(TOpened& target, HANDLE parent, const std::string& name) {
+// Marks the held file or directory for deletion and closes it, which
+// deletes it; the outcome when the system refuses.
+std::optional<TRemovalOutcome> DeleteOnClose(TOpened& target) {
   FILE_DISPOSITION_INFO disposition{TRUE};
   if (!SetFileInformationByHandle(target.handle.get(), FileDispositionInfo, &disposition,
                                   sizeof disposition)) {
@@ -52,6 +52,13 @@ TRemovalOutcome DeleteHeld(TOpened& target, HANDLE parent, const std::string& na
     return Failed(error);
   }
   target.handle = THandle();
+  return std::nullopt;
+}
+
+// Deletes the held file or directory and checks, relative to its parent,
+// that its name is gone.
+TRemovalOutcome DeleteHeld(TOpened& target, HANDLE parent, const std::string& name) {
+  if (auto refused = DeleteOnClose(target)) return *refused;
   const TOpened again = OpenRelative(parent, name, 0, kShareAll);
   if (again.handle.valid() || !IsMissing(again.error))
     return Outcome(TRemoval::kFailed, "it is still there after the system reported it removed");
@@ -321,14 +328,7 @@ TRemovalOutcome TGuardedTree::RemoveDirectory(const std::string& path) {
   if ((target.attributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
       !SameFileName(target.resolved, dir_.resolved))
     return Outcome(TRemoval::kRefused, dir_.path + " is no longer the directory it was");
-  FILE_DISPOSITION_INFO disposition{TRUE};
-  if (!SetFileInformationByHandle(target.handle.get(), FileDispositionInfo, &disposition,
-                                  sizeof disposition)) {
-    const DWORD error = GetLastError();
-    if (error == ERROR_DIR_NOT_EMPTY) return Outcome(TRemoval::kNotEmpty);
-    return Failed(error);
-  }
-  target.handle = THandle();
+  if (auto refused = DeleteOnClose(target)) return *refused;
   if (GetFileAttributesA(dir_.path.c_str()) != INVALID_FILE_ATTRIBUTES ||
       !IsMissing(GetLastError()))
     return Outcome(TRemoval::kFailed, "it is still there after the system reported it removed");

@@ -147,10 +147,12 @@ bool TFilePlacer::MakeWay(TGuardedTree& tree, const std::string& target,
       break;
   }
   if (!backup.empty()) {
+    // A backup made anew is recorded before the copy, so that a run killed
+    // during it still removes it.
     const bool earlier_backup = MakeWay(tree, backup, {});
+    if (!earlier_backup) journal_.WillMakeFile(backup);
     Retrying("back up " + target + " to " + backup,
              [&] { return CopyBelow(tree, target, tree, backup); });
-    if (!earlier_backup) journal_.FileMade(backup);
   }
   Save(tree, target);
   // The name is freed, so that the new file gets its own (the old one's
