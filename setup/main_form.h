@@ -14,7 +14,7 @@
 #include "platform/std_ctrls.h"
 #include "platform/text_file.h"
 #include "setup/command_line.h"
-#include "setup/exit_status.h"
+#include "product/exit_status.h"
 #include "setup/setup_control.h"
 
 class TfrmSetup;

@@ -18,7 +18,7 @@
 #include "platform/single_instance.h"
 #include "setup/command_line.h"
 #include "setup/copy_form.h"
-#include "setup/exit_status.h"
+#include "product/exit_status.h"
 #include "setup/main_form.h"
 #include "setup/silent_setup.h"
 #include "shell/uptshell95.h"

@@ -13,7 +13,7 @@
 #include "platform/text_file.h"
 #include "setup/archive_check.h"
 #include "setup/earlier_install.h"
-#include "setup/exit_status.h"
+#include "product/exit_status.h"
 #include "setup/install_journal.h"
 #include "setup/installation_run.h"
 #include "setup/registration.h"
