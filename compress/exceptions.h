@@ -12,6 +12,9 @@ class Exception : public std::runtime_error {
   explicit Exception(const std::string& message) : std::runtime_error(message) {}
 };
 
+// An exception class of its own that carries only its message: every
+// failure of the programs is one, declared with this where it is raised.
+//   TARN_EXCEPTION_CLASS(EDamagedSetup, Exception);
 #define TARN_EXCEPTION_CLASS(Name, Base)                         \
   class Name : public Base {                                     \
    public:                                                       \
@@ -46,8 +49,6 @@ TARN_EXCEPTION_CLASS(EWriteError, EStreamError);
 TARN_EXCEPTION_CLASS(EFCreateError, EStreamError);
 TARN_EXCEPTION_CLASS(EFOpenError, EStreamError);
 TARN_EXCEPTION_CLASS(EResNotFound, Exception);
-
-#undef TARN_EXCEPTION_CLASS
 
 // The codes EInOutError carries: the system's own error code where a system
 // call failed (those below are the ones it has words for), or one of the

@@ -5,10 +5,7 @@
 
 #include "compress/exceptions.h"
 
-class EConvertError : public Exception {
- public:
-  explicit EConvertError(const std::string& message) : Exception(message) {}
-};
+TARN_EXCEPTION_CLASS(EConvertError, Exception);
 
 // A decimal integer with an optional sign; anything else raises EConvertError
 // "'<text>' is not a valid integer value".

@@ -20,10 +20,7 @@
 #include "compress/exceptions.h"
 #include "compress/win_path.h"
 
-class ECannotCreateDir : public Exception {
- public:
-  explicit ECannotCreateDir(const std::string& message) : Exception(message) {}
-};
+TARN_EXCEPTION_CLASS(ECannotCreateDir, Exception);
 
 namespace msg {
 inline constexpr const char* kCannotCreateDir = "Unable to create directory";

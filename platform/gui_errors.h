@@ -3,10 +3,7 @@
 
 #include "compress/exceptions.h"
 
-class EWindowError : public Exception {
- public:
-  explicit EWindowError(const std::string& message) : Exception(message) {}
-};
+TARN_EXCEPTION_CLASS(EWindowError, Exception);
 
 namespace msg {
 inline constexpr const char* kCreateWindowFailed = "Error creating window";

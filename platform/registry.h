@@ -13,10 +13,7 @@
 
 #include "compress/exceptions.h"
 
-class ERegistryException : public Exception {
- public:
-  explicit ERegistryException(const std::string& message) : Exception(message) {}
-};
+TARN_EXCEPTION_CLASS(ERegistryException, Exception);
 
 namespace msg {
 inline std::string FailedToSetData(const std::string& name) {

@@ -25,6 +25,9 @@ inline constexpr char kLogCompleted[] = "*** Install Completed: ";
 // gone when a run ends; the next setup or the uninstaller puts back a killed
 // run from its journal and removes it.
 inline constexpr char kSetupWorkDirName[] = "~Setup.tmp";
+// The directory in the installation directory that keeps the files a
+// reinstallation replaced, when the user asks for backups.
+inline constexpr char kBackupDirName[] = "Backup";
 
 // Below HKEY_LOCAL_MACHINE; the product's name or program name follows.
 inline constexpr char kUninstallKeyRoot[] =

@@ -13,10 +13,7 @@
 #include "compress/tcompress.h"
 
 // The archive does not match its digest, or the digest is missing.
-class EDamagedSetup : public Exception {
- public:
-  explicit EDamagedSetup(const std::string& message) : Exception(message) {}
-};
+TARN_EXCEPTION_CLASS(EDamagedSetup, Exception);
 
 // The resources: the archive, and its digest as 64 hexadecimal digits.
 inline constexpr char kArchiveResource[] = "data";

@@ -37,10 +37,7 @@ struct TSetupOptions {
 
 // An option that is not one of the above, or one used wrongly; the message
 // names it.
-class EInvalidCommandLine : public Exception {
- public:
-  explicit EInvalidCommandLine(const std::string& message) : Exception(message) {}
-};
+TARN_EXCEPTION_CLASS(EInvalidCommandLine, Exception);
 
 // The command tail, as the system passes it (without the program's name).
 TSetupOptions ParseSetupCommandLine(const std::string& tail);

@@ -25,10 +25,7 @@
 
 // A file that must not be written where the run would write it: outside its
 // directory, through a link, or where a directory is.
-class EUnsafeTarget : public Exception {
- public:
-  explicit EUnsafeTarget(const std::string& message) : Exception(message) {}
-};
+TARN_EXCEPTION_CLASS(EUnsafeTarget, Exception);
 
 class TFilePlacer {
  public:

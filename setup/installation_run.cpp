@@ -8,6 +8,7 @@
 #include "compress/win_path.h"
 #include "platform/files.h"
 #include "platform/path_guard.h"
+#include "product/install_layout.h"
 #include "product/uninstall/install_record.h"
 #include "setup/archive_check.h"
 #include "setup/file_placer.h"
@@ -17,12 +18,10 @@
 
 namespace {
 
-constexpr char kBackupDirName[] = "Backup";
-
 // The index of the settings-file entry to leave out, or -1: an existing
 // settings file stays as it is, unless it goes into Backup.
-int KeptSettingsFile(const TStringList& files, const std::string& install_dir,
-                     const std::string& settings_file, bool backup_files) {
+int SettingsFileToKeep(const TStringList& files, const std::string& install_dir,
+                       const std::string& settings_file, bool backup_files) {
   int index = -1;
   if (backup_files || settings_file.empty()) return index;
   for (int i = 0; i < files.Count(); ++i)
@@ -87,7 +86,7 @@ void PlaceFiles(const InstallationRun& run, TFilePlacer& placer, const std::stri
     throw EUnsafeTarget("Setup will not install into " + dest.path + ": it is a link to " +
                         dest.resolved + ".");
   const TTrustedDirectory windows = LookUpDirectory(run.win_dir);
-  const std::string backup_dir = dest.path + "\\" + kBackupDirName;
+  const std::string backup_dir = JoinPath(dest.path, install_layout::kBackupDirName);
   for (const TPendingFile& f : run.pending) {
     const bool in_dest = IsBelow(CanonicalPath(f.target), dest.path);
     const std::string backup = backup_files && in_dest
@@ -131,7 +130,7 @@ void InstallFiles(const InstallationRun& run, const std::string& dest_dir, bool 
   }
   const InstallRecord earlier = EarlierLog(install_dir + kInstallLogName, run.settings.ProgramName);
   const std::string work_dir = run.journal.WorkDirectory(dest_dir);
-  if (backup_files) placer.MakeDirectories(dest_dir + "\\" + kBackupDirName);
+  if (backup_files) placer.MakeDirectories(JoinPath(dest_dir, install_layout::kBackupDirName));
 
   CreateInstallLog(run.log, work_dir + "\\");
   LogInstallStarted(run.log);
@@ -143,7 +142,7 @@ void InstallFiles(const InstallationRun& run, const std::string& dest_dir, bool 
     run.comp.ReadFileList(*listing, run.file_list);
   }
   const int settings_index =
-      KeptSettingsFile(run.file_list, install_dir, run.settings.SettingsFile, backup_files);
+      SettingsFileToKeep(run.file_list, install_dir, run.settings.SettingsFile, backup_files);
   if (settings_index != -1) run.file_list.Delete(settings_index);
   {
     const auto archive = OpenSetupArchive(run.comp, run.archive_module);
@@ -231,7 +230,7 @@ std::string DestinationProblem(const TStringList& files, const std::string& dest
     return dest_dir + " is a file, not a directory. Choose another destination.";
   std::string longest;
   for (int i = 0; i < files.Count(); ++i) {
-    const std::string path = dest_dir + "\\" + kBackupDirName + "\\" + files[i];
+    const std::string path = JoinPath(JoinPath(dest_dir, install_layout::kBackupDirName), files[i]);
     if (path.size() > longest.size()) longest = path;
   }
   if (longest.size() <= kMaxPathLength) return {};

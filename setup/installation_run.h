@@ -28,10 +28,7 @@
 #include "shell/shortcut.h"
 
 // There is not enough room on the disk for a file.
-class EDiskFull : public Exception {
- public:
-  explicit EDiskFull(const std::string& message) : Exception(message) {}
-};
+TARN_EXCEPTION_CLASS(EDiskFull, Exception);
 
 // A file expanded into the work directory, and where it goes.
 struct TPendingFile {

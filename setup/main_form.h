@@ -13,8 +13,8 @@
 #include "platform/forms.h"
 #include "platform/std_ctrls.h"
 #include "platform/text_file.h"
+#include "product/exit_status.h"
 #include "setup/command_line.h"
-#include "setup/exit_status.h"
 #include "setup/setup_control.h"
 
 class TfrmSetup;

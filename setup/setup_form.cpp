@@ -8,6 +8,7 @@
 #include "setup/installation_run.h"
 #include "setup/main_form.h"
 #include "setup/registration.h"  // kShortcutOptions
+#include "setup/run_preparation.h"
 
 namespace {
 // A label at a place, sized to its text, or with a size within which it wraps.
@@ -25,12 +26,26 @@ void MakePage(TPanel& page) {
   page.SetBevelOuter(TBevelCut::bvNone);
   page.SetAlign(TAlign::alClient);
 }
+
+// The wizard's answers before a run: its questions.
+class TWizardAnswers : public TPreparationAnswers {
+ public:
+  explicit TWizardAnswers(const TSetupControl& settings) : settings_(settings) {}
+  bool InstallOverNewer(const std::string& installed) override {
+    return ConfirmDlg(NewerVersionQuestion(settings_, installed)) == mrYes;
+  }
+  bool MakeMissingDestination(const std::string& dir) override {
+    return ConfirmDlg(CreateDirectoryQuestion(dir)) == mrYes;
+  }
+
+ private:
+  const TSetupControl& settings_;
+};
 }  // namespace
 
 std::string NewerVersionQuestion(const TSetupControl& settings, const std::string& installed) {
-  return settings.ProgramName + " " + installed +
-         " is installed, a newer version than this setup's " + settings.Version +
-         ". Do you want to install " + settings.Version + " over it?";
+  return NewerVersionText(settings, installed) + ". Do you want to install " + settings.Version +
+         " over it?";
 }
 
 std::string CreateDirectoryQuestion(const std::string& dir) {
@@ -165,31 +180,18 @@ void TfrmSetup::btnNextClick() {
 
 void TfrmSetup::NextOnDestinationPage() {
   const std::string dir = lblDestPath.DirName();
-  {
-    TStringList files;
-    Comp.ReadFileList(*OpenSetupArchive(Comp, ""), files);
-    const std::string problem = DestinationProblem(files, dir);
-    if (!problem.empty()) {
-      ShowMessageDlg(problem, TMsgDlgType::mtError);
-      return;
-    }
-  }
-  // Installing over a newer version is asked about first.
-  const TEarlierInstall earlier = FindEarlierInstall(main_.SetupControl.ProgramName);
-  if (earlier.found && !earlier.version.empty() &&
-      CompareVersions(earlier.version, main_.SetupControl.Version) > 0 &&
-      ConfirmDlg(NewerVersionQuestion(main_.SetupControl, earlier.version)) != mrYes)
+  TWizardAnswers answers(main_.SetupControl);
+  try {
+    // A missing destination is made now, and recorded, so that a run that
+    // is stopped removes it again.
+    if (!PrepareRun(Comp, main_.SetupControl, dir, Journal, answers)) return;
+  } catch (const EDestinationUnusable& e) {
+    ShowMessageDlg(e.what(), TMsgDlgType::mtError);
     return;
-  if (!DirectoryExists(dir)) {
-    if (ConfirmDlg(CreateDirectoryQuestion(dir)) != mrYes) return;
-    // Made now, and recorded, so that a run that is stopped removes it again.
-    std::string failed, reason;
-    if (!Journal.MakeDirectories(dir, failed, reason)) {
-      Journal.Undo();
-      ShowMessageDlg("Setup cannot create the directory " + failed + ": " + reason + ".",
-                     TMsgDlgType::mtError);
-      return;
-    }
+  } catch (const EDestinationNotMade& e) {
+    Journal.Undo();
+    ShowMessageDlg(e.what(), TMsgDlgType::mtError);
+    return;
   }
   Hide();
   pnlPath.Hide();

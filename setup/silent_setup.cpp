@@ -11,27 +11,20 @@
 #include "platform/files.h"
 #include "platform/log_target.h"
 #include "platform/text_file.h"
+#include "product/exit_status.h"
 #include "setup/archive_check.h"
 #include "setup/earlier_install.h"
-#include "setup/exit_status.h"
 #include "setup/install_journal.h"
 #include "setup/installation_run.h"
 #include "setup/registration.h"
+#include "setup/run_preparation.h"
 #include "shell/shortcut.h"
 
 namespace {
 
 // The destination cannot be used (a file, too long).
-class EDestinationUnusable : public Exception {
- public:
-  explicit EDestinationUnusable(const std::string& message) : Exception(message) {}
-};
-
 // A newer version of the product is installed and /FORCE was not given.
-class ENewerVersionInstalled : public Exception {
- public:
-  explicit ENewerVersionInstalled(const std::string& message) : Exception(message) {}
-};
+TARN_EXCEPTION_CLASS(ENewerVersionInstalled, Exception);
 
 // What the silent run does, one line each, in the /LOG= file when one was
 // named (already open); nothing otherwise. Errors also go to standard error.
@@ -55,6 +48,26 @@ class TRunLog {
 
  private:
   TTextFile file_;
+};
+
+// The silent run's answers before a run: its options. A newer version is
+// installed over only with /FORCE; a missing destination is made.
+class TSilentAnswers : public TPreparationAnswers {
+ public:
+  TSilentAnswers(const TSetupOptions& options, const TSetupControl& settings, TRunLog& log)
+      : options_(options), settings_(settings), log_(log) {}
+  bool InstallOverNewer(const std::string& installed) override {
+    const std::string text = NewerVersionText(settings_, installed);
+    if (!options_.force) throw ENewerVersionInstalled(text + "; /FORCE installs over it.");
+    log_.Line(text + "; installing over it as /FORCE asks.");
+    return true;
+  }
+  bool MakeMissingDestination(const std::string&) override { return true; }
+
+ private:
+  const TSetupOptions& options_;
+  const TSetupControl& settings_;
+  TRunLog& log_;
 };
 
 // The run's windows, none of them shown: each step goes into the log, and a
@@ -139,25 +152,11 @@ int RunSilentSetup(const TSetupOptions& options, const TSetupControl& settings_i
     CheckSetupArchive(comp, "");
 
     const TEarlierInstall earlier = FindEarlierInstall(settings.ProgramName);
-    if (earlier.found && !earlier.version.empty() &&
-        CompareVersions(earlier.version, settings.Version) > 0) {
-      const std::string text = settings.ProgramName + " " + earlier.version +
-                               " is installed, a newer version than this setup's " +
-                               settings.Version;
-      if (!options.force) throw ENewerVersionInstalled(text + "; /FORCE installs over it.");
-      log.Line(text + "; installing over it as /FORCE asks.");
-    }
     const std::string dest = WithoutTrailingSeparators(
         !options.destination.empty()                 ? options.destination
         : earlier.found && !earlier.location.empty() ? earlier.location
                                                      : settings.TargetPath,
         kEitherSlash);
-    {
-      TStringList files;
-      comp.ReadFileList(*OpenSetupArchive(comp, ""), files);
-      const std::string problem = DestinationProblem(files, dest);
-      if (!problem.empty()) throw EDestinationUnusable(problem);
-    }
 
     // The credentials of the build that asks for them: both given, or none
     // stored.
@@ -172,11 +171,8 @@ int RunSilentSetup(const TSetupOptions& options, const TSetupControl& settings_i
 
     log.Line("Installing into " + dest +
              (options.backup ? ", replaced files kept in Backup." : "."));
-    if (!DirectoryExists(dest)) {
-      std::string failed, reason;
-      if (!journal.MakeDirectories(dest, failed, reason))
-        throw ECannotCreateDir("Setup cannot create the directory " + failed + ": " + reason + ".");
-    }
+    TSilentAnswers answers(options, settings, log);
+    PrepareRun(comp, settings, dest, journal, answers);
     std::vector<TPendingFile> pending;
     TStringList file_list;
     TShortcut shortcut;

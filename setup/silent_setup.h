@@ -22,10 +22,7 @@ inline constexpr int kSilentRetryInterval = 250;
 int RunSilentSetup(const TSetupOptions& options, const TSetupControl& settings);
 
 // The password file's first line is empty.
-class EEmptyPassword : public Exception {
- public:
-  explicit EEmptyPassword(const std::string& message) : Exception(message) {}
-};
+TARN_EXCEPTION_CLASS(EEmptyPassword, Exception);
 
 // The password of the build that asks for credentials: the first line of
 // the file. Raises EInOutError when the file cannot be read, EEmptyPassword

@@ -6,25 +6,16 @@
 #include "compress/exceptions.h"
 
 // The command line is wrong: exit status 2.
-class EUsage : public Exception {
- public:
-  explicit EUsage(const std::string& message) : Exception(message) {}
-};
+TARN_EXCEPTION_CLASS(EUsage, Exception);
 
 // A failure whose message already names the file or member it is about, so
 // that it is shown as it stands (the engine's own messages get the member's
 // name put in front).
-class ENamedError : public Exception {
- public:
-  explicit ENamedError(const std::string& message) : Exception(message) {}
-};
+TARN_EXCEPTION_CLASS(ENamedError, Exception);
 
 // A path given to be stored that climbs out of its tree with "..": shown with
 // the engine's failures, the file's name before it.
-class ERefusedPath : public Exception {
- public:
-  explicit ERefusedPath(const std::string& message) : Exception(message) {}
-};
+TARN_EXCEPTION_CLASS(ERefusedPath, Exception);
 
 namespace msg {
 inline std::string RefusedParentReference(const std::string& path) {

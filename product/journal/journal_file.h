@@ -15,17 +15,11 @@
 #include "product/journal/journal_format.h"
 
 // The journal cannot be made or written: the run must not go on without it.
-class EJournalWriteError : public Exception {
- public:
-  explicit EJournalWriteError(const std::string& message) : Exception(message) {}
-};
+TARN_EXCEPTION_CLASS(EJournalWriteError, Exception);
 
 // A setup still runs in that directory, or another program puts a stopped
 // one back: its journal is held.
-class ESetupStillRunning : public Exception {
- public:
-  explicit ESetupStillRunning(const std::string& message) : Exception(message) {}
-};
+TARN_EXCEPTION_CLASS(ESetupStillRunning, Exception);
 
 // The journal's path in a work directory.
 std::string JournalPath(const std::string& work_dir);

@@ -55,10 +55,7 @@ inline constexpr size_t kMaxValueBytes = 4096;
 }  // namespace journal_format
 
 // A journal that cannot be read back: the message says where and why.
-class EDamagedJournal : public Exception {
- public:
-  explicit EDamagedJournal(const std::string& message) : Exception(message) {}
-};
+TARN_EXCEPTION_CLASS(EDamagedJournal, Exception);
 
 enum class TJournalKind { kDirectory, kWorkDirectory, kFile, kSavedFile, kKey, kValue };
 

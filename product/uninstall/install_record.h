@@ -11,10 +11,7 @@
 
 #include "compress/exceptions.h"
 
-class EDamagedInstallLog : public Exception {
- public:
-  explicit EDamagedInstallLog(const std::string& message) : Exception(message) {}
-};
+TARN_EXCEPTION_CLASS(EDamagedInstallLog, Exception);
 
 // Far more than an installation writes (the product's files, a few
 // shortcuts and its own files, also after many upgrades).

@@ -217,7 +217,7 @@ class Remover {
   // and the installation directory itself: only empty ones go, and nothing
   // above the installation directory.
   void RemoveDirectories() {
-    const std::string backup = installation_.directory + "\\Backup";
+    const std::string backup = JoinPath(installation_.directory, kBackupDirName);
     directories_.insert(backup);
     std::vector<std::string> order(directories_.begin(), directories_.end());
     std::sort(order.begin(), order.end(), [](const std::string& a, const std::string& b) {

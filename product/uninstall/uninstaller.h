@@ -33,10 +33,7 @@ struct Installation {
 
 // The product is not (or no longer) in the list of installed programs, or
 // its entry does not say where it is installed.
-class ENotInstalled : public Exception {
- public:
-  explicit ENotInstalled(const std::string& message) : Exception(message) {}
-};
+TARN_EXCEPTION_CLASS(ENotInstalled, Exception);
 
 // Finds the product's uninstall entry and checks that log_path is the log of
 // the installation it names. Raises ENotInstalled, or EDamagedInstallLog for a

@@ -17,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/single_instance.h"
+#include "product/exit_status.h"
 #include "product/install_layout.h"
 #include "product/product_facts.h"
 #include "product/uninstall/install_record.h"
@@ -43,10 +44,6 @@ ProductFacts ThisProduct() {
   p.registers_ftp = kRegisterFtp;
   return p;
 }
-
-constexpr int kExitDamagedLog = 2;
-constexpr int kExitUserCancelled = 1602;   // ERROR_INSTALL_USEREXIT
-constexpr int kExitAlreadyRunning = 1618;  // ERROR_INSTALL_ALREADY_RUNNING
 
 std::string Trimmed(const std::string& s) {
   const size_t first = s.find_first_not_of(" \t");
@@ -103,7 +100,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
     auto finish = [&](const UninstallReport& report) {
       say(FormatReport(product.name, report),
           report.Complete() ? TMsgDlgType::mtInformation : TMsgDlgType::mtWarning);
-      return report.Complete() ? 0 : 1;
+      return report.Complete() ? kExitRemoved : kExitSomethingStayed;
     };
     const UninstallerPlace place{ProgramFilePath(), win_dir};
     const std::string& log_path = args.log_path;
@@ -133,7 +130,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
                                       ? ", including your " + product.settings_file
                                       : "") +
                                  "?";
-    if (!args.silent && ConfirmDlg(question) != mrYes) return kExitUserCancelled;
+    if (!args.silent && ConfirmDlg(question) != mrYes) return kExitCancelled;
     UninstallReport report;
     {
       // A long removal shows its progress (never a silent one), until the
@@ -146,6 +143,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
     return finish(Joined(stopped.report, std::move(report)));
   } catch (const std::exception& e) {
     if (!ArgumentsFrom(command_line).silent) app.ShowException(e);
-    return 1;
+    return kExitSomethingStayed;
   }
 }
