@@ -157,7 +157,14 @@ class UnreadableDrive {
   }
   ~UnreadableDrive() {
     if (!letter_) return;
-    if (medium_) Shell("rm -f \"$WINEPREFIX/dosdevices/" + std::string{letter_} + ":\"");
+    if (medium_) {
+      Shell("rm -f \"$WINEPREFIX/dosdevices/" + std::string{letter_} + ":\"");
+      // Every Wine process keeps its drives' roots (device and inode) for up
+      // to a second: the medium's directory, which goes right after, must
+      // not leave its inode to a new directory of another test while a
+      // process still names that inode by this letter.
+      Sleep(1100);
+    }
     DefineDosDeviceA(DDD_REMOVE_DEFINITION, Device().c_str(), nullptr);
   }
   char Letter() const { return letter_; }
