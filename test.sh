@@ -39,7 +39,10 @@ echo "== exact streams over the whole corpus (optimised build)"
 TARN_SOURCE_DIR=$root build/native/tests/engine_tests --gtest_brief=1 --gtest_also_run_disabled_tests \
   --gtest_filter='ExactStreams.DISABLED_WholeCorpus' || status=1
 echo "== Windows tests under Wine"
-ctest --preset windows -j 4 || status=1
+# An entry that fails is run once more, its first output kept above: under
+# Wine with four entries at once, archiver_cli_windows has been seen to fail
+# once in about ten runs without a cause found yet; a second failure fails.
+ctest --preset windows -j 4 --repeat until-pass:2 || status=1
 echo "== end to end"
 if [ -x tests/e2e/run.sh ]; then
   tests/e2e/run.sh || status=1
