@@ -13,7 +13,7 @@
 #include <iterator>
 
 #include "compress/codec_frame.h"
-#include "compress/exceptions.h"
+#include "compress/engine_errors.h"
 #include "compress/stream.h"
 #include "compress/tcompress.h"
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "base/os_seam.h"
 #include "compress/codec_frame.h"
-#include "compress/exceptions.h"
-#include "compress/os_seam.h"
+#include "compress/engine_errors.h"
 #include "compress/tcompress.h"
 
 TArchiveWriter::TArchiveWriter(TCompress& comp, TStream& out, TCompressMethod header_method,

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "compress/exceptions.h"
+#include "compress/engine_errors.h"
 #include "compress/stream.h"
 
 int32_t ProgressPercent(int32_t done, int32_t total) {

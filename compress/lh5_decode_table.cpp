@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "compress/exceptions.h"
+#include "compress/engine_errors.h"
 
 namespace lh5 {
 

@@ -21,7 +21,7 @@
 #include <memory>
 
 #include "compress/codecs.h"
-#include "compress/exceptions.h"
+#include "compress/engine_errors.h"
 #include "compress/lh5_bit_reader.h"
 #include "compress/lh5_decode_table.h"
 #include "compress/lz_match_copy.h"

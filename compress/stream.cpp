@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "compress/exceptions.h"
+#include "compress/engine_errors.h"
 
 int64_t TStream::Size() {
   const int64_t pos = Seek(0, SeekOrigin::Current);

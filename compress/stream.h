@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "compress/os_seam.h"
+#include "base/os_seam.h"
 
 class TStream {
  public:

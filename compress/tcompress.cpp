@@ -4,10 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#include "base/os_seam.h"
+#include "base/win_path.h"
 #include "compress/codec_frame.h"
-#include "compress/exceptions.h"
-#include "compress/os_seam.h"
-#include "compress/win_path.h"
+#include "compress/engine_errors.h"
 
 namespace {
 

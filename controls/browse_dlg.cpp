@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "compress/win_path.h"
+#include "base/win_path.h"
 #include "controls/browse_form.h"
 #include "platform/files.h"
 

@@ -1,6 +1,6 @@
 #include "controls/browse_form.h"
 
-#include "compress/win_path.h"
+#include "base/win_path.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "compress/exceptions.h"
+#include "compress/engine_errors.h"
 #include "compress/stream.h"
 #include "compress/tcompress.h"
 

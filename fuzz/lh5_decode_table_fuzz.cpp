@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "compress/exceptions.h"
+#include "compress/engine_errors.h"
 #include "compress/lh5_decode_table.h"
 #include "compress/lh5_huffman.h"
 #include "fuzz/fuzz_assert.h"

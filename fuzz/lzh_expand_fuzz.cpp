@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "compress/codec_frame.h"
-#include "compress/exceptions.h"
+#include "compress/engine_errors.h"
 #include "compress/stream.h"
 #include "compress/tcompress.h"
 #include "fuzz/fuzz_assert.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "compress/codec_frame.h"
-#include "compress/exceptions.h"
+#include "compress/engine_errors.h"
 #include "compress/stream.h"
 #include "compress/tcompress.h"
 #include "fuzz/fuzz_assert.h"

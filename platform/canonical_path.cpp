@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "compress/win_path.h"
+#include "base/win_path.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "compress/exceptions.h"
+#include "base/exceptions.h"
 
 TARN_EXCEPTION_CLASS(EConvertError, Exception);
 

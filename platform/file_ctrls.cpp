@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "compress/win_path.h"
+#include "base/win_path.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
 #include "platform/wide_text.h"

@@ -1,6 +1,6 @@
 #include "platform/files.h"
 
-#include "compress/os_seam.h"
+#include "base/os_seam.h"
 
 THandle OpenFileHandle(const std::string& path, DWORD access, DWORD share, DWORD disposition,
                        DWORD flags) {

@@ -1,11 +1,11 @@
 // The Win32 file layer: the one place outside the engine's OS seam
-// (compress/os_seam.h) where the program touches files and directories
+// (base/os_seam.h) where the program touches files and directories
 // through the system. Open, read a whole file, create, copy, move, delete,
 // list a directory, make directories, and the few places the system names.
 // Every call that can fail tells why with the system's error code (the
 // result, or GetLastError() right after a false), and every handle is
 // released on every way out. The path and name helpers it uses
-// (ExtractFileDir, SameFileName ...) are compress/win_path.h's, included
+// (ExtractFileDir, SameFileName ...) are base/win_path.h's, included
 // here for every user of this header.
 #pragma once
 
@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "compress/exceptions.h"
-#include "compress/win_path.h"
+#include "base/exceptions.h"
+#include "base/win_path.h"
 
 TARN_EXCEPTION_CLASS(ECannotCreateDir, Exception);
 

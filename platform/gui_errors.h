@@ -1,7 +1,7 @@
 // Failures of the windowing layer itself.
 #pragma once
 
-#include "compress/exceptions.h"
+#include "base/exceptions.h"
 
 TARN_EXCEPTION_CLASS(EWindowError, Exception);
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "compress/os_seam.h"
-#include "compress/win_path.h"
+#include "base/os_seam.h"
+#include "base/win_path.h"
 #include "platform/files.h"
 #include "platform/relative_files.h"
 

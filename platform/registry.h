@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "compress/exceptions.h"
+#include "base/exceptions.h"
 
 TARN_EXCEPTION_CLASS(ERegistryException, Exception);
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "compress/exceptions.h"
+#include "base/exceptions.h"
 
 void TTextFile::Rewrite(const std::string& path) {
   if (IsOpen()) Close();

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "compress/exceptions.h"
+#include "base/exceptions.h"
 #include "compress/tcompress.h"
 
 // The archive does not match its digest, or the digest is missing.

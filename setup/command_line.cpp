@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "compress/win_path.h"
+#include "base/win_path.h"
 #include "platform/path_guard.h"
 
 namespace {

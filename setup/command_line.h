@@ -13,7 +13,7 @@
 //   /D=PATH       the destination; the last option: the rest of the command
 //                 line is the path, blanks and all, unquoted. A full path on
 //                 a drive or a share, below its root, with either slash; it
-//                 is kept in its canonical form (compress/win_path.h's
+//                 is kept in its canonical form (base/win_path.h's
 //                 CheckDirectoryPath), and any other is refused
 //   /?            the options
 // Options are case-insensitive; a value may be quoted ("/LOG="C:\a b.log"").
@@ -21,7 +21,7 @@
 
 #include <string>
 
-#include "compress/exceptions.h"
+#include "base/exceptions.h"
 
 struct TSetupOptions {
   bool silent = false;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "compress/win_path.h"
+#include "base/win_path.h"
 #include "platform/registry.h"
 #include "product/install_layout.h"
 

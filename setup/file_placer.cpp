@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "compress/os_seam.h"
-#include "compress/win_path.h"
+#include "base/os_seam.h"
+#include "base/win_path.h"
 #include "platform/files.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "compress/os_seam.h"
-#include "compress/win_path.h"
+#include "base/os_seam.h"
+#include "base/win_path.h"
 #include "platform/files.h"
 #include "platform/path_guard.h"
 #include "product/install_layout.h"

@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "compress/exceptions.h"
+#include "base/exceptions.h"
 #include "platform/text_file.h"
 #include "product/install_layout.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "compress/exceptions.h"
+#include "base/exceptions.h"
 
 // The user stopped the run: Yes to the close question while it ran, or
 // Cancel where a file could not be written.

@@ -5,7 +5,7 @@
 #include <set>
 #include <utility>
 
-#include "compress/win_path.h"
+#include "base/win_path.h"
 #include "platform/files.h"
 #include "platform/path_guard.h"
 #include "product/install_layout.h"

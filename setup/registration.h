@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "compress/exceptions.h"
+#include "base/exceptions.h"
 #include "platform/text_file.h"
 #include "product/product_facts.h"
 #include "setup/file_placer.h"

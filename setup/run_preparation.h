@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "compress/exceptions.h"
+#include "base/exceptions.h"
 #include "compress/tcompress.h"
 #include "platform/files.h"
 #include "setup/install_journal.h"

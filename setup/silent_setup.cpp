@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/win_path.h"
 #include "compress/string_list.h"
 #include "compress/tcompress.h"
-#include "compress/win_path.h"
 #include "platform/files.h"
 #include "platform/log_target.h"
 #include "platform/text_file.h"

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "compress/exceptions.h"
+#include "base/exceptions.h"
 #include "setup/command_line.h"
 #include "setup/setup_control.h"
 

@@ -1,6 +1,6 @@
 #include "setup/unfinished_run.h"
 
-#include "compress/win_path.h"
+#include "base/win_path.h"
 #include "platform/files.h"
 #include "platform/path_guard.h"
 #include "product/install_layout.h"

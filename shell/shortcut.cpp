@@ -1,6 +1,6 @@
 #include "shell/shortcut.h"
 
-#include "compress/win_path.h"
+#include "base/win_path.h"
 #include "platform/files.h"
 #include "shell/shell_folder.h"
 #include "shell/shell_link.h"

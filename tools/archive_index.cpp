@@ -1,6 +1,6 @@
 #include "tools/archive_index.h"
 
-#include "compress/exceptions.h"
+#include "compress/engine_errors.h"
 #include "compress/tcompress.h"
 #include "tools/errors.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <system_error>
 
-#include "compress/exceptions.h"
+#include "compress/engine_errors.h"
 #include "tools/member_names.h"
 #include "tools/utf8_path.h"
 

@@ -12,11 +12,11 @@
 #include <memory>
 #include <set>
 
+#include "base/os_seam.h"
+#include "base/win_path.h"
 #include "compress/archive_writer.h"
 #include "compress/codec_frame.h"
-#include "compress/os_seam.h"
 #include "compress/tcompress.h"
-#include "compress/win_path.h"
 #include "tools/archive_index.h"
 #include "tools/archiver.h"
 #include "tools/collect_files.h"

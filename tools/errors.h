@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "compress/exceptions.h"
+#include "compress/engine_errors.h"
 
 // The command line is wrong: exit status 2.
 TARN_EXCEPTION_CLASS(EUsage, Exception);

@@ -14,9 +14,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "compress/os_seam.h"
+#include "base/os_seam.h"
+#include "base/win_path.h"
 #include "compress/tcompress.h"
-#include "compress/win_path.h"
 #include "tools/archiver.h"
 #include "tools/errors.h"
 #include "tools/file_system.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "compress/os_seam.h"
+#include "base/os_seam.h"
 
 namespace sys {
 

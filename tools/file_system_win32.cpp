@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "compress/os_seam.h"
+#include "base/os_seam.h"
 #include "tools/file_system.h"
 
 namespace sys {

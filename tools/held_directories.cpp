@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "compress/win_path.h"
+#include "base/win_path.h"
 #include "tools/errors.h"
 #include "tools/member_names.h"
 

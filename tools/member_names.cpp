@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "compress/os_seam.h"
+#include "base/os_seam.h"
+#include "base/win_path.h"
 #include "compress/tcompress.h"
-#include "compress/win_path.h"
 #include "tools/errors.h"
 #include "tools/platform.h"
 

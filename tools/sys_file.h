@@ -6,7 +6,7 @@
 #include <atomic>
 #include <string>
 
-#include "compress/os_seam.h"
+#include "base/os_seam.h"
 #include "compress/stream.h"
 
 class SysFile : public TStream {

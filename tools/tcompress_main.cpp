@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "compress/exceptions.h"
+#include "compress/engine_errors.h"
 #include "tools/archiver.h"
 #include "tools/command_line.h"
 #include "tools/errors.h"

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "compress/exceptions.h"
-#include "compress/os_seam.h"
+#include "base/os_seam.h"
+#include "compress/engine_errors.h"
 
 inline std::filesystem::path PathOf(const std::string& name) {
   if (!os::SystemTakesName(name)) throw EUnsupportedFileName(msg::NameNeedsUtf8(name));

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "compress/os_seam.h"
+#include "base/os_seam.h"
 #include "platform/path_guard.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "compress/exceptions.h"
+#include "base/exceptions.h"
 #include "platform/files.h"
 #include "product/journal/journal_format.h"
 

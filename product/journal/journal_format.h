@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "compress/exceptions.h"
+#include "base/exceptions.h"
 #include "platform/registry.h"
 
 namespace journal_format {

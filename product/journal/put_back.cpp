@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "compress/os_seam.h"
-#include "compress/win_path.h"
+#include "base/os_seam.h"
+#include "base/win_path.h"
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "product/journal/journal_file.h"

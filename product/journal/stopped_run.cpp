@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "compress/win_path.h"
+#include "base/win_path.h"
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "product/install_layout.h"

@@ -1,6 +1,6 @@
 #include "product/uninstall/install_record.h"
 
-#include "compress/os_seam.h"
+#include "base/os_seam.h"
 #include "platform/files.h"
 #include "product/install_layout.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "compress/exceptions.h"
+#include "base/exceptions.h"
 
 TARN_EXCEPTION_CLASS(EDamagedInstallLog, Exception);
 

@@ -9,8 +9,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "compress/os_seam.h"
-#include "compress/win_path.h"
+#include "base/os_seam.h"
+#include "base/win_path.h"
 #include "platform/files.h"
 #include "platform/path_guard.h"
 #include "platform/registry.h"

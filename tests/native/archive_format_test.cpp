@@ -3,7 +3,7 @@
 // and the walk's stops.
 #include <gtest/gtest.h>
 
-#include "compress/exceptions.h"
+#include "compress/engine_errors.h"
 #include "compress/tcompress.h"
 #include "tests/support/test_support.h"
 #include "tools/archiver.h"

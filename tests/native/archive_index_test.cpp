@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "compress/exceptions.h"
+#include "compress/engine_errors.h"
 #include "compress/stream.h"
 #include "tests/support/test_support.h"
 #include "tools/errors.h"

@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "compress/exceptions.h"
+#include "compress/engine_errors.h"
 #include "tests/support/test_support.h"
 #include "tools/member_names.h"
 

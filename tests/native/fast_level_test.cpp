@@ -8,7 +8,7 @@
 
 #include "compress/archive_writer.h"
 #include "compress/codec_frame.h"
-#include "compress/exceptions.h"
+#include "compress/engine_errors.h"
 #include "compress/stream.h"
 #include "compress/tcompress.h"
 #include "tests/native/input_shapes.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "compress/exceptions.h"
+#include "compress/engine_errors.h"
 #include "tests/native/input_shapes.h"
 #include "tests/native/lh5_test_util.h"
 #include "tests/support/lh5_reference.h"

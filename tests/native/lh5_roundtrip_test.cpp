@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "compress/exceptions.h"
+#include "compress/engine_errors.h"
 #include "tests/native/lh5_test_util.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "compress/exceptions.h"
+#include "compress/engine_errors.h"
 #include "compress/lzh_model.h"
 #include "tests/support/lzh_reference.h"
 #include "tests/support/test_support.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "compress/exceptions.h"
+#include "compress/engine_errors.h"
 #include "compress/lzh_model.h"
 #include "tests/support/lzh_reference.h"
 #include "tests/support/test_support.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "compress/exceptions.h"
+#include "compress/engine_errors.h"
 #include "tools/errors.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // budget, and round trips.
 #include <gtest/gtest.h>
 
-#include "compress/exceptions.h"
+#include "compress/engine_errors.h"
 #include "tests/support/test_support.h"
 
 namespace {

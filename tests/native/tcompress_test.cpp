@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "compress/exceptions.h"
-#include "compress/os_seam.h"
+#include "base/os_seam.h"
+#include "compress/engine_errors.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
-// The path module's contract, as the example tables in compress/win_path.h
+// The path module's contract, as the example tables in base/win_path.h
 // state it: one row a case, so that a table and the code cannot drift apart.
-#include "compress/win_path.h"
+#include "base/win_path.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
+#include "base/exceptions.h"
 #include "compress/archive_writer.h"
-#include "compress/exceptions.h"
 #include "compress/stream.h"
 #include "compress/tcompress.h"
 #include "tests/support/test_support.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "compress/exceptions.h"
+#include "base/exceptions.h"
 #include "compress/tcompress.h"
 #include "tests/support/test_support.h"
 

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <thread>
 
-#include "compress/exceptions.h"
+#include "base/exceptions.h"
 #include "platform/std_ctrls.h"
 #include "tests/windows/gui/gui_test_support.h"
 

@@ -15,7 +15,7 @@
 #include <sstream>
 #include <vector>
 
-#include "compress/exceptions.h"
+#include "base/exceptions.h"
 #include "platform/files.h"
 #include "platform/path_guard.h"
 #include "platform/registry.h"

@@ -1,4 +1,4 @@
-#include "compress/exceptions.h"
+#include "base/exceptions.h"
 
 EInOutError::EInOutError(int error_code)
     : Exception(MessageFor(error_code)), error_code_(error_code) {}
@@ -23,13 +23,6 @@ std::string EInOutError::MessageFor(int error_code) {
 }
 
 namespace msg {
-std::string UnrecognizedMethod(const std::string& id) {
-  return "Unrecognized compression method: \"" + id + "\" in header";
-}
-std::string UnsafeFileName(const std::string& stored_name) {
-  return "Unsafe file name in archive: \"" + stored_name +
-         "\" would be written outside the target directory";
-}
 std::string NameNeedsUtf8(const std::string& name) {
   return "The file name \"" + name +
          "\" needs a system that takes UTF-8 file names (Windows 10 version 1903 or later)";
@@ -45,9 +38,6 @@ std::string ResourceNotFound(const std::string& name) {
 }
 std::string CouldNotLoadModule(const std::string& module) {
   return "Could not load " + module + " DLL";
-}
-std::string FileNameTooLong(const std::string& stored_name) {
-  return "File name too long for the archive: " + stored_name;
 }
 std::string WithErrorCode(const std::string& what, unsigned long error_code) {
   return what + " (error " + std::to_string(error_code) + ")";

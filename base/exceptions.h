@@ -1,6 +1,7 @@
-// The exception classes of the archive engine and of the platform errors it
-// raises. Every failure is a class of its own that carries only its message, so
-// callers can catch one kind and show what() to the user unchanged.
+// The program-wide exception base, the macro that declares a class of it, and
+// the errors of streams and the file system that every layer raises. Every
+// failure is a class of its own that carries only its message, so callers can
+// catch one kind and show what() to the user unchanged.
 #pragma once
 
 #include <stdexcept>
@@ -21,24 +22,8 @@ class Exception : public std::runtime_error {
     explicit Name(const std::string& message) : Base(message) {} \
   }
 
-// The engine's own eight, in their order of declaration.
-TARN_EXCEPTION_CLASS(ELZHBadDecodeTable, Exception);
-TARN_EXCEPTION_CLASS(EUnableToCompress, Exception);
-TARN_EXCEPTION_CLASS(EInsufficientDiskSpace, Exception);
-TARN_EXCEPTION_CLASS(EUnrecognizedCompressionMethod, Exception);
-TARN_EXCEPTION_CLASS(EInvalidHeaderArchiveType, Exception);
-TARN_EXCEPTION_CLASS(EInvalidHeader, Exception);
-TARN_EXCEPTION_CLASS(EBadChecksum, Exception);
-TARN_EXCEPTION_CLASS(EInvalidKey, Exception);
-// An archive whose records end before the header's total size is reached.
-TARN_EXCEPTION_CLASS(EArchiveTruncated, Exception);
-// A stored name that would place a file outside the target directory.
-TARN_EXCEPTION_CLASS(EUnsafeFileName, Exception);
-
 // A name outside ASCII on a system whose narrow strings are not UTF-8.
 TARN_EXCEPTION_CLASS(EUnsupportedFileName, Exception);
-// A stored name longer than a record can count (32,767 bytes).
-TARN_EXCEPTION_CLASS(EFileNameTooLong, Exception);
 // A library named for OpenArchiveResource that the system cannot load.
 TARN_EXCEPTION_CLASS(EModuleNotLoaded, Exception);
 
@@ -77,26 +62,15 @@ class EInOutError : public Exception {
 
 // Messages, exactly as the user sees them.
 namespace msg {
-inline constexpr const char* kBadDecodeTable = "Bad decode table in archive!";
-inline constexpr const char* kCouldNotCompress = "Could not compress data";
-inline constexpr const char* kNotEnoughSpace = "Not enough disk space to expand ";
-inline constexpr const char* kArchiveTypeMulti = "Archive type must be caMulti";
-inline constexpr const char* kBadHeader = "Can't recognize compressed file header";
-inline constexpr const char* kBadChecksum = "Bad checksum during expansion -- data may be invalid";
-inline constexpr const char* kInvalidKey = "File locked -- valid key required";
-inline constexpr const char* kTruncated = "Archive is truncated -- files are missing";
 inline constexpr const char* kStreamRead = "Stream read error";
 inline constexpr const char* kStreamWrite = "Stream write error";
 inline constexpr const char* kStreamSeek = "Stream seek error";
 inline constexpr const char* kReadOnlyStream = "Can't write to a read-only stream";
-std::string UnrecognizedMethod(const std::string& id);
-std::string UnsafeFileName(const std::string& stored_name);
 std::string NameNeedsUtf8(const std::string& name);
 std::string CannotCreateFile(const std::string& path);
 std::string CannotOpenFile(const std::string& path);
 std::string ResourceNotFound(const std::string& name);
 std::string CouldNotLoadModule(const std::string& module);
-std::string FileNameTooLong(const std::string& stored_name);
 // A message that ends with the system's error code: "what (error 5)".
 std::string WithErrorCode(const std::string& what, unsigned long error_code);
 }  // namespace msg

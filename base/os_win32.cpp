@@ -1,7 +1,7 @@
 // Win32 side of the OS seam: the only file in compress/ that includes windows.h.
 #include <windows.h>
 
-#include "compress/os_seam.h"
+#include "base/os_seam.h"
 
 namespace os {
 namespace {

@@ -1,7 +1,7 @@
 // The engine's thin seam over the operating system: files, directories, free
-// space, dates and attributes. Win32 on Windows, POSIX on Linux; nothing else in
-// compress/ touches the platform. Paths are the archive's own (backslashes);
-// on Linux each backslash is taken as '/'.
+// space, dates and attributes. Win32 on Windows, POSIX on Linux; the engine
+// touches the platform only through it. Paths are the archive's own
+// (backslashes); on Linux each backslash is taken as '/'.
 #pragma once
 
 #include <cstdint>

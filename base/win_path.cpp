@@ -1,4 +1,4 @@
-#include "compress/win_path.h"
+#include "base/win_path.h"
 
 #include <algorithm>
 #include <string_view>

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "compress/os_seam.h"
+#include "base/os_seam.h"
 
 namespace os {
 namespace {
