@@ -37,6 +37,19 @@ inline constexpr int kPositionCountBits = 4;
 // The length code's zero-run field follows its third length.
 inline constexpr int kLengthCodeZeroRunAfter = 3;
 
+// The members of the family that share LH5's blocks and codes and differ only
+// in their window: the position classes cover it, and the field that counts
+// them is wide enough to hold their number.
+struct Variant {
+  int window_bits;          // the window is 1 << window_bits bytes
+  int position_classes;     // class j: j - 1 extra bits
+  int position_count_bits;  // width of the block header's position count
+};
+inline constexpr Variant kLh4{12, 14, 4};
+inline constexpr Variant kLh5{13, 14, 4};
+inline constexpr Variant kLh6{15, 16, 5};
+inline constexpr Variant kLh7{16, 17, 5};
+
 static_assert(kMaxMatch + kMatchSymbolOffset == kLiteralSymbols - 1);
 static_assert(kMinMatch + kMatchSymbolOffset == 256);
 static_assert((1 << (kPositionClasses - 2)) * 2 == kRingSize);
