@@ -20,9 +20,17 @@ fi
 source tests/e2e/lib.sh
 e2e_display
 
-# A fresh Wine prefix for this run.
+# A fresh Wine prefix for this run, with one wineserver for the whole run.
+# Left to itself the server exits when its last process does, and a program
+# started at that moment fails with "wine client error:0: recvmsg: Connection
+# reset by peer" (seen about once in ten runs of the archiver's rows, which
+# start many short processes). Wine's own services start here too, outside
+# any pipe of a test: they live as long as the server and would hold a
+# test's output open.
 export WINEPREFIX=$root/build/windows/wineprefix
 cmake/wine-prefix.sh "$WINEPREFIX"
+wineserver -p </dev/null >/dev/null 2>&1
+cmake/wine-run.sh cmd /c exit </dev/null >/dev/null 2>&1
 
 status=0
 echo "== source format (.clang-format)"
@@ -39,9 +47,11 @@ echo "== exact streams over the whole corpus (optimised build)"
 TARN_SOURCE_DIR=$root build/native/tests/engine_tests --gtest_brief=1 --gtest_also_run_disabled_tests \
   --gtest_filter='ExactStreams.DISABLED_WholeCorpus' || status=1
 echo "== Windows tests under Wine"
-# An entry that fails is run once more, its first output kept above: under
-# Wine with four entries at once, archiver_cli_windows has been seen to fail
-# once in about ten runs without a cause found yet; a second failure fails.
+# An entry that fails is run once more, its first output kept above. Wine
+# has a race of its own at process exit: a program whose worker threads have
+# just been joined can end with "wine client error:ID: write: Bad file
+# descriptor" and status 1 after all its work is done (seen in about one of
+# 25 runs of archiver_cli_windows, where the archiver runs on several threads).
 ctest --preset windows -j 4 --repeat until-pass:2 || status=1
 echo "== end to end"
 if [ -x tests/e2e/run.sh ]; then
