@@ -104,6 +104,9 @@ TLhaWriter::Written TLhaWriter::AddFile(const FileSpec& file, TStream& source, i
       CrcSource counted(source);
       h.compressed_size = static_cast<uint32_t>(Compress(comp_, out_, counted, size, method));
       h.data_crc = counted.Crc();
+      // Nothing after the stream: bsdtar takes a byte it does not need for
+      // damaged data.
+      stored = h.compressed_size >= static_cast<uint32_t>(size);
     } catch (const EUnableToCompress&) {
       stored = true;
     }

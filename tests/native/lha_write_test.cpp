@@ -217,6 +217,9 @@ TEST(LhaWriter, DataThatDoesNotShrinkIsStored) {
     EXPECT_EQ(m.header.method, "-lh0-");
     EXPECT_EQ(m.data, in);
   }
+  // A stream as long as the file is not kept either.
+  const Bytes one = {'x'};
+  EXPECT_EQ(WriteOne(one, lha::Method::kLh5).header.method, "-lh0-");
   const Member empty = WriteOne({}, lha::Method::kLh5);
   EXPECT_EQ(empty.header.method, "-lh0-");
   EXPECT_TRUE(empty.data.empty());
