@@ -11,7 +11,6 @@
 // archive has no header: its members, each with a header of its own, and the
 // byte that ends it), and the archive is renamed over the old one only when
 // it is complete.
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -28,6 +27,7 @@
 #include "tools/errors.h"
 #include "tools/file_system.h"
 #include "tools/held_directories.h"
+#include "tools/lha_members.h"
 #include "tools/member_names.h"
 #include "tools/ordered_jobs.h"
 #include "tools/platform.h"
@@ -78,46 +78,6 @@ struct Added {
   std::string error;  // the file is left out
 };
 
-bool WritesLha(const std::string& archive, ArchiveFormat format) {
-  if (format != ArchiveFormat::kByName) return format == ArchiveFormat::kLha;
-  const std::string upper = UpperAZ(archive);
-  const auto ends_with = [&](const char* tail) {
-    const std::string t(tail);
-    return upper.size() > t.size() && upper.compare(upper.size() - t.size(), t.size(), t) == 0;
-  };
-  return ends_with(".LZH") || ends_with(".LHA");
-}
-
-// What an LHA member keeps of the file: its last write as Unix time, and on
-// a POSIX system its type and permission bits (Windows has none to give).
-TLhaWriter::FileSpec LhaSpecOf(const InputFile& f) {
-  namespace fs = std::filesystem;
-  TLhaWriter::FileSpec spec;
-  spec.stored_name = f.stored_name;
-  std::error_code ec;
-  const fs::path path = PathOf(f.path);
-  const auto written = fs::last_write_time(path, ec);
-  if (!ec) {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                             std::chrono::file_clock::to_sys(written).time_since_epoch())
-                             .count();
-    spec.unix_time = static_cast<uint32_t>(std::clamp<int64_t>(seconds, 0, UINT32_MAX));
-  }
-#ifdef _WIN32
-  spec.os_id = lha::kOsWindows;
-#else
-  spec.os_id = lha::kOsUnix;
-  const fs::file_status st = fs::status(path, ec);
-  if (!ec) {
-    constexpr uint16_t kRegular = 0100000, kDirectory = 0040000;
-    spec.has_unix_mode = true;
-    spec.unix_mode = static_cast<uint16_t>((f.directory ? kDirectory : kRegular) |
-                                           (static_cast<unsigned>(st.permissions()) & 07777));
-  }
-#endif
-  return spec;
-}
-
 std::string ShortId(lha::Method m) {
   return std::string(lha::MethodId(m)).substr(1, 3);
 }
@@ -128,7 +88,7 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
                   const ArchiverOptions& opt, FILE* out, FILE* err) {
   Report report(out, err, opt);
   const std::string shown = DisplayPath(archive);
-  const bool lha = WritesLha(archive, opt.format);
+  const bool lha = WritesLhaArchive(archive, opt.format);
   if (lha ? !opt.method_in_lha : !opt.method_in_own_format)
     throw EUsage(
         "method " + opt.method_name + " is not one of " +
@@ -222,7 +182,7 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
       const auto add_into = [&](TStream& into) {
         if (lha) {
           TLhaWriter writer(engine, into);
-          const TLhaWriter::FileSpec spec = LhaSpecOf(f);
+          const TLhaWriter::FileSpec spec = LhaFileSpec(f);
           const TLhaWriter::Written w =
               f.directory
                   ? writer.AddDirectory(spec)
