@@ -4,7 +4,7 @@
 // tests' plain expander with that window and position code; with the output
 // bound, a stream that would pass the input's size must raise
 // EUnableToCompress and nothing else, and any other must be the same
-// stream. Inputs repeat to 150 KB, so that the 64 KB window moves twice.
+// stream. Inputs repeat to about 2.3 windows, so that the window moves twice.
 // Any mismatch aborts.
 #pragma once
 
@@ -33,7 +33,8 @@ inline std::vector<uint8_t> CompressInMemory(Compressor compress, const std::vec
 
 inline void WindowRoundTrip(const uint8_t* data, size_t size, const lh5::Variant& variant,
                             Compressor exact, Compressor fast) {
-  const std::vector<uint8_t> in = RoundTripInput(data, size, 150000);
+  const std::vector<uint8_t> in =
+      RoundTripInput(data, size, (size_t{23} << variant.window_bits) / 10);
   const auto n = static_cast<int32_t>(in.size());
   for (Compressor compress : {exact, fast}) {
     // The larger input size lifts the output bound; the source ends with the data.
