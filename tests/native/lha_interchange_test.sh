@@ -12,10 +12,16 @@
 # spaces), and jLHA and names outside ASCII (it reads names as ISO-8859-1 or
 # Shift_JIS, never as UTF-8); jLHA's loss of a last code that starts in the
 # last two bits of a stream is a row that checks that loss. Then the command line's LHA rows: --format, methods a format
-# lacks, and an existing LHA archive, which a is refused.
-#   lha_interchange_test.sh TCOMPRESS
+# lacks, and an existing LHA archive, which a is refused. With --windows
+# tcompress.exe runs under Wine (cmake/wine-run.sh, the caller's
+# WINEPREFIX): it stores no Unix permissions, so only times are compared.
+#   lha_interchange_test.sh [--windows] TCOMPRESS
 set -uo pipefail
-bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+root=$(cd "$(dirname "$0")/../.." && pwd)
+windows=0
+if [ "${1:-}" = --windows ]; then windows=1; shift; fi
+exe=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+tc() { if [ $windows = 1 ]; then "$root/cmake/wine-run.sh" "$exe" "$@"; else "$exe" "$@"; fi; }
 fail=0
 failed() { echo "FAIL: $*"; fail=1; }
 for peer in lhasa bsdtar jlha; do
@@ -56,8 +62,11 @@ extract() {
     jlha) (cd "$3" && jlha x "$tmp/$2" >/dev/null) ;;
   esac
 }
-# stamps DIR: each path's permissions and modification time below DIR.
-stamps() { (cd "$1" && find . -mindepth 1 | sort | while read -r p; do stat -c '%n %a %Y' "$p"; done); }
+# stamps DIR: each path's permissions (not from Windows) and modification
+# time below DIR.
+format='%n %a %Y'
+[ $windows = 1 ] && format='%n %Y'
+stamps() { (cd "$1" && find . -mindepth 1 | sort | while read -r p; do stat -c "$format" "$p"; done); }
 
 for method in non lzh lh5 lh6 lh7; do
   for level in exact fast; do
@@ -65,7 +74,7 @@ for method in non lzh lh5 lh6 lh7; do
     opts=(-q -m $method)
     [ $level = fast ] && opts+=(--fast)
     archive=$method-$level.lzh
-    "$bin" a "${opts[@]}" "$archive" src || { failed "$archive: tcompress a"; continue; }
+    tc a "${opts[@]}" "$archive" src || { failed "$archive: tcompress a"; continue; }
     for peer in lhasa bsdtar jlha; do
       [ $method = lzh ] && [ $peer != lhasa ] && continue
       extract $peer "$archive" out 2>err || { failed "$archive: $peer: $(cat err)"; continue; }
@@ -108,15 +117,15 @@ done
   failed "lh6 does not reach 20 KB back"
 
 # The same bytes for any number of jobs.
-"$bin" a -q -j 1 one.lzh src && "$bin" a -q -j 4 four.lzh src && cmp -s one.lzh four.lzh ||
+tc a -q -j 1 one.lzh src && tc a -q -j 4 four.lzh src && cmp -s one.lzh four.lzh ||
   failed "-j 1 and -j 4 write different archives"
 
 # --format overrides the name; by default .lha is LHA too, any other name ours.
-"$bin" a -q --format=lha plain.arc src/docs && extract lhasa plain.arc out && diff -r src/docs out/src/docs >/dev/null ||
+tc a -q --format=lha plain.arc src/docs && extract lhasa plain.arc out && diff -r src/docs out/src/docs >/dev/null ||
   failed "--format=lha plain.arc is not an LHA archive"
-"$bin" a -q other.LHA src/bin && extract lhasa other.LHA out && diff -r src/bin out/src/bin >/dev/null ||
+tc a -q other.LHA src/bin && extract lhasa other.LHA out && diff -r src/bin out/src/bin >/dev/null ||
   failed "other.LHA is not an LHA archive"
-"$bin" a -q --format=spis ours.lzh src/bin && "$bin" t -q ours.lzh ||
+tc a -q --format=spis ours.lzh src/bin && tc t -q ours.lzh ||
   failed "--format=spis ours.lzh is not our archive"
 [ "$(head -c 4 ours.lzh)" = SPIS ] || failed "--format=spis ours.lzh does not start with our header"
 
@@ -124,7 +133,7 @@ done
 expect() {
   local want=$1 text=$2
   shift 2
-  "$bin" "$@" >/dev/null 2>err
+  tc "$@" >/dev/null 2>err
   local status=$?
   [ $status = "$want" ] || failed "tcompress $*: status $status, not $want"
   grep -qF -- "$text" err || failed "tcompress $*: '$text' not in: $(cat err)"
