@@ -104,8 +104,9 @@ TLhaWriter::Written TLhaWriter::AddFile(const FileSpec& file, TStream& source, i
       CrcSource counted(source);
       h.compressed_size = static_cast<uint32_t>(Compress(comp_, out_, counted, size, method));
       h.data_crc = counted.Crc();
-      // Nothing after the stream: bsdtar takes a byte it does not need for
-      // damaged data.
+      // The stream ends the member, not a byte after it: bsdtar takes data
+      // left after the last code for damage. A stream no shorter than the
+      // file is not kept.
       stored = h.compressed_size >= static_cast<uint32_t>(size);
     } catch (const EUnableToCompress&) {
       stored = true;
