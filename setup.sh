@@ -23,6 +23,8 @@ packages=(
   libstdc++-12-dev manpages-dev locales fonts-dejavu-core
   # the dialog face where MS Sans Serif is missing (DejaVu Sans Condensed)
   fonts-dejavu-extra
+  # the peers that read the LHA archives tcompress writes (lhasa, bsdtar, jlha)
+  lhasa libarchive-tools jlha-utils
 )
 
 missing=()

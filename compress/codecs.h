@@ -16,4 +16,10 @@ void CompressLZHFast(CodecFrame& frame);
 void ExpandLZH(CodecFrame& frame, int32_t expanded_size);
 void CompressLH5(CodecFrame& frame);
 void CompressLH5Fast(CodecFrame& frame);
+// The LH5 coder with the windows of the LHA format's lh6 (32 KB) and lh7
+// (64 KB), for LHA archives.
+void CompressLH6(CodecFrame& frame);
+void CompressLH6Fast(CodecFrame& frame);
+void CompressLH7(CodecFrame& frame);
+void CompressLH7Fast(CodecFrame& frame);
 void ExpandLH5(CodecFrame& frame, int32_t expanded_size);

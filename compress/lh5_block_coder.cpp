@@ -134,10 +134,9 @@ class BlockCoder::BlockWriter {
   int count_;
 };
 
-BlockCoder::BlockCoder() {
-  std::fill(std::begin(literal_freq_), std::end(literal_freq_), 0);
-  std::fill(std::begin(offset_freq_), std::end(offset_freq_), 0);
-}
+BlockCoder::BlockCoder(const Variant& variant)
+    : position_classes_(variant.position_classes),
+      position_count_bits_(variant.position_count_bits) {}
 
 void BlockCoder::FlushBlock(ByteIO& io) {
   BlockWriter out(*this, io);
@@ -164,12 +163,12 @@ void BlockCoder::FlushBlock(ByteIO& io) {
     out.WriteBits(kLiteralCountBits, static_cast<uint32_t>(root));
   }
   const int root3 =
-      BuildHuffmanTree(kPositionClasses, offset_freq_, small_lengths_, small_codes_, scratch_);
-  if (root3 >= kPositionClasses) {
-    out.WriteSmallLengths(kPositionClasses, kPositionCountBits, -1);
+      BuildHuffmanTree(position_classes_, offset_freq_, small_lengths_, small_codes_, scratch_);
+  if (root3 >= position_classes_) {
+    out.WriteSmallLengths(position_classes_, position_count_bits_, -1);
   } else {
-    out.WriteBits(kPositionCountBits, 0);
-    out.WriteBits(kPositionCountBits, static_cast<uint32_t>(root3));
+    out.WriteBits(position_count_bits_, 0);
+    out.WriteBits(position_count_bits_, static_cast<uint32_t>(root3));
   }
 
   const uint8_t* p = code_buffer_;
@@ -187,7 +186,7 @@ void BlockCoder::FlushBlock(ByteIO& io) {
     flags <<= 1;
   }
   std::fill_n(literal_freq_, kLiteralSymbols, 0);
-  std::fill_n(offset_freq_, kPositionClasses, 0);
+  std::fill_n(offset_freq_, position_classes_, 0);
   out.Done(io);
 }
 

@@ -26,9 +26,14 @@ static_assert(kBlockFullAt + 1 + 3 * 8 <= kCodeBufferSize + 1, "a group always f
   return p == 0 ? 0 : 32 - __builtin_clz(p);
 }
 
+// The most position classes of any variant (lh7's).
+inline constexpr int kMaxPositionClasses = kLh7.position_classes;
+static_assert(kMaxPositionClasses <= kLengthCodeSymbols, "the small code arrays hold them");
+
 class BlockCoder {
  public:
-  BlockCoder();
+  // The variant sets the position code's alphabet and the width of its count.
+  explicit BlockCoder(const Variant& variant);
 
   // Adds a literal (c below 256) or a match (c = length + 253 with its
   // position p) to the block; writes the block first when it is full.
@@ -62,20 +67,23 @@ class BlockCoder {
  private:
   class BlockWriter;
 
-  uint8_t code_buffer_[kCodeBufferSize + 1];
+  // Everything starts zeroed, so that no run depends on what the storage held.
+  uint8_t code_buffer_[kCodeBufferSize + 1] = {};
   int buffer_pos_ = 0;  // next free byte
   int flag_pos_ = 0;    // the current group's flag byte
   int flag_mask_ = 0;   // the bit of the next code; 0 before a new group
   // Frequencies; the entries past each alphabet take the trees' inner nodes.
-  uint16_t literal_freq_[kTreeSize];
-  uint16_t offset_freq_[2 * kPositionClasses - 1];
-  uint16_t length_code_freq_[2 * kLengthCodeSymbols - 1];
-  uint8_t literal_lengths_[kLiteralSymbols];
-  uint16_t literal_codes_[kLiteralSymbols];
+  uint16_t literal_freq_[kTreeSize] = {};
+  uint16_t offset_freq_[2 * kMaxPositionClasses - 1] = {};
+  uint16_t length_code_freq_[2 * kLengthCodeSymbols - 1] = {};
+  uint8_t literal_lengths_[kLiteralSymbols] = {};
+  uint16_t literal_codes_[kLiteralSymbols] = {};
   // The length code's lengths and codes, then the position code's.
-  uint8_t small_lengths_[kLengthCodeSymbols];
-  uint16_t small_codes_[kLengthCodeSymbols];
-  HuffmanScratch scratch_;
+  uint8_t small_lengths_[kLengthCodeSymbols] = {};
+  uint16_t small_codes_[kLengthCodeSymbols] = {};
+  HuffmanScratch scratch_{};
+  const int position_classes_;
+  const int position_count_bits_;
   // Bits not yet written, in the low bit_count_ bits (fewer than 8).
   uint32_t pending_bits_ = 0;
   int bit_count_ = 0;

@@ -1,6 +1,7 @@
-// LH5 compression: the match finder chooses, with a one-step look-ahead,
-// between a literal and the match found at the previous position, and the
-// block coder writes the codes in blocks of their own Huffman codes.
+// LH5 compression, and that of its members with larger windows (lh6, lh7):
+// the match finder chooses, with a one-step look-ahead, between a literal and
+// the match found at the previous position, and the block coder writes the
+// codes in blocks of their own Huffman codes.
 #include <memory>
 
 #include "compress/codecs.h"
@@ -11,19 +12,21 @@ namespace lh5 {
 namespace {
 
 // The working storage of one run.
+template <int kWindowBits>
 struct CompressStorage {
-  DictionaryTables tables;
+  DictionaryTables<kWindowBits> tables;
   BlockCoder coder;
+  // The tables start zeroed, as the dictionary expects (node 0 has parent 0).
+  explicit CompressStorage(const Variant& v) : tables{}, coder(v) {}
 };
 
-}  // namespace
-}  // namespace lh5
-
-void CompressLH5(CodecFrame& frame) {
-  using namespace lh5;
+template <Variant kVariant>
+void CompressWithWindow(CodecFrame& frame) {
+  constexpr int kWindowBits = kVariant.window_bits;
+  constexpr uint32_t kWindowMask = (1u << kWindowBits) - 1;
   ByteIO io(frame);
-  const auto st = std::make_unique<CompressStorage>();
-  Dictionary dict(st->tables);
+  const auto st = std::make_unique<CompressStorage<kWindowBits>>(kVariant);
+  Dictionary<kWindowBits> dict(st->tables);
   BlockCoder& coder = st->coder;
   dict.Start(io);
   if (dict.BytesAhead() == 0) {
@@ -41,7 +44,7 @@ void CompressLH5(CodecFrame& frame) {
       coder.BufferCode(dict.ByteAt(dict.CurrentPos() - 1), 0, io);
       continue;
     }
-    const uint32_t position = static_cast<uint32_t>(dict.CurrentPos() - last_pos - 2) & kRingMask;
+    const uint32_t position = static_cast<uint32_t>(dict.CurrentPos() - last_pos - 2) & kWindowMask;
     coder.BufferCode(last_len + kMatchSymbolOffset, position, io);
     for (int k = last_len - 1; k > 0; --k) dict.AdvanceWindow(io);
     dict.CapFoundLen();
@@ -49,4 +52,17 @@ void CompressLH5(CodecFrame& frame) {
   coder.FlushBlock(io);
   coder.Finish(io);
   io.Commit();
+}
+
+}  // namespace
+}  // namespace lh5
+
+void CompressLH5(CodecFrame& frame) {
+  lh5::CompressWithWindow<lh5::kLh5>(frame);
+}
+void CompressLH6(CodecFrame& frame) {
+  lh5::CompressWithWindow<lh5::kLh6>(frame);
+}
+void CompressLH7(CodecFrame& frame) {
+  lh5::CompressWithWindow<lh5::kLh7>(frame);
 }

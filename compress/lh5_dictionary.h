@@ -1,23 +1,27 @@
-// The match finder of the LH5 compressor: a digital search tree over the
-// strings of the last 8192 positions, with one root per first byte, inner
+// The match finder of the LH5 compressor and of its members with larger
+// windows (lh6, lh7): a digital search tree over the strings of the last
+// W = 1 << kWindowBits positions (8192 for LH5), with one root per first byte, inner
 // nodes where strings part, and one leaf per position. Inserting a position
 // finds its longest match (up to 256 bytes) on the way down; the search for
 // the next position starts at the depth already known rather than at a root.
 //
-// Node numbers: 0 none, 1..8191 inner nodes, 8192 + b the root of byte b, and
-// a leaf is its window position (8192..16383). Roots use only the level,
-// position and child count; leaves only the parent and the chain links; so
-// roots and the leaves 8192..8447 share numbers without meeting.
+// Node numbers: 0 none, 1..W-1 inner nodes, W + b the root of byte b, and a
+// leaf is its window position (W..2W-1). Roots use only the level, position
+// and child count; leaves only the parent and the chain links; so roots and
+// the leaves W..W+255 share numbers without meeting.
 //
-// Children are kept in doubly linked lists hanging from slot 16384 + h(q, c)
-// (parent q, next byte c, a multiplicative hash over 32768 slots); pairs that
-// share a slot share its list, so a search skips nodes of other parents. A node's recorded position
-// is updated lazily: bit 15 marks a position still to be brought up to date.
+// Children are kept in doubly linked lists hanging from slot 2W + h(q, c)
+// (parent q, next byte c, a multiplicative hash over 4W slots); pairs that
+// share a slot share its list, so a search skips nodes of other parents. A
+// node's recorded position is updated lazily: the top bit of the position
+// marks one still to be brought up to date. LH5's numbers fit 16 bits; the
+// larger windows take 32.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "compress/codec_frame.h"
 #include "compress/lh5_format.h"
@@ -25,37 +29,43 @@
 namespace lh5 {
 
 // Where the dictionary keeps its strings and nodes; one allocation per run.
+template <int kWindowBits>
 struct DictionaryTables {
-  // The current position runs from 8192 to 16383 (from 8448 in the first
-  // window); the 256 bytes behind 16383 hold the look-ahead.
-  static constexpr int kFirstPos = kRingSize + kMaxMatch;  // 8448
-  static constexpr int kWindowEnd = 2 * kRingSize;         // 16384
+  static constexpr int kRing = 1 << kWindowBits;  // 8192 for LH5
+  // The current position runs from W to 2W - 1 (from W + 256 in the first
+  // window); the 256 bytes behind 2W - 1 hold the look-ahead.
+  static constexpr int kFirstPos = kRing + kMaxMatch;  // 8448 for LH5
+  static constexpr int kWindowEnd = 2 * kRing;         // 16384
   static constexpr int kWindowSize = kWindowEnd + kMaxMatch;
-  static constexpr int kRootBase = kRingSize;  // 8192 + byte
-  static constexpr int kLeafBase = kRingSize;
+  static constexpr int kRootBase = kRing;  // W + byte
+  static constexpr int kLeafBase = kRing;
   static constexpr int kNodes = kRootBase + 256 + 1;  // levels, positions, child counts
-  static constexpr int kSlotBase = 2 * kRingSize;     // 16384
+  static constexpr int kSlotBase = 2 * kRing;         // 16384
   // The child-list heads, one per hash value of (parent, next byte): more
   // than the parents and bytes that occur at once, so that most lists hold
-  // one node. Slot numbers must fit the 16-bit links.
-  static constexpr int kSlotBits = 15;
+  // one node. Slot numbers must fit the links.
+  static constexpr int kSlotBits = kWindowBits + 2;
   static constexpr int kSlots = kSlotBase + (1 << kSlotBits);  // 49152
-  static_assert(kSlots <= 1 << 16);
+  // Node numbers, positions and links: 16 bits while they fit.
+  using Index = std::conditional_t<kSlots <= (1 << 16), uint16_t, uint32_t>;
+  static_assert(kSlotBits <= 24, "the hash takes its slot from the top bits of 32");
 
   uint8_t window[kWindowSize + 1];
   uint8_t level[kNodes];        // string length of an inner node or root
   uint8_t child_count[kNodes];  // children of an inner node or root (mod 256)
-  uint16_t position[kNodes];    // where the node's string occurs; kPending
-  uint16_t parent[kWindowEnd];  // of an inner node or leaf; 0 none
-  uint16_t chain_next[kSlots];  // child lists, free list, replaced leaves
-  uint16_t chain_prev[kWindowEnd];
+  Index position[kNodes];       // where the node's string occurs; kPending
+  Index parent[kWindowEnd];     // of an inner node or leaf; 0 none
+  Index chain_next[kSlots];     // child lists, free list, replaced leaves
+  Index chain_prev[kWindowEnd];
 };
 
 // The search state lives in a local object of the compressor, so that its
 // fields stay in registers: the tables' byte stores cannot reach it.
+template <int kWindowBits>
 class Dictionary {
  public:
-  explicit Dictionary(DictionaryTables& tables) : t_(tables) {}
+  using Tables = DictionaryTables<kWindowBits>;
+  explicit Dictionary(Tables& tables) : t_(tables) {}
 
   // InitDictionary, then the first window read from the input.
   [[gnu::always_inline]] void Start(ByteIO& io) {
@@ -94,7 +104,7 @@ class Dictionary {
       // bytes: start from that leaf (or the leaf that replaced it), at the
       // depth already known.
       --found_len_;
-      r = (found_pos_ + 1) | kRingSize;
+      r = (found_pos_ + 1) | kRing;
       while (t_.parent[r] == 0) r = t_.chain_next[r];
       q = t_.parent[r];
       while (t_.level[q] >= found_len_) {
@@ -103,10 +113,10 @@ class Dictionary {
       }
       int t = q;
       while (t_.position[t] & kPending) {
-        t_.position[t] = static_cast<uint16_t>(current_pos_);
+        t_.position[t] = static_cast<Index>(current_pos_);
         t = t_.parent[t];
       }
-      if (t < kRootBase) t_.position[t] = static_cast<uint16_t>(current_pos_ | kPending);
+      if (t < kRootBase) t_.position[t] = static_cast<Index>(current_pos_ | kPending);
     } else {
       q = kRootBase + t_.window[current_pos_];
       const int c = t_.window[current_pos_ + 1];
@@ -128,7 +138,7 @@ class Dictionary {
         limit = t_.level[r];
         found_pos_ = t_.position[r] & ~kPending;
       }
-      if (found_pos_ >= current_pos_) found_pos_ -= kRingSize;  // before the last move
+      if (found_pos_ >= current_pos_) found_pos_ -= kRing;  // before the last move
       const uint8_t* const there = t_.window + found_pos_;
       while (found_len_ < limit) {
         if (here[found_len_] != there[found_len_]) {
@@ -138,7 +148,7 @@ class Dictionary {
         ++found_len_;
       }
       if (found_len_ >= kMaxMatch) break;
-      t_.position[r] = static_cast<uint16_t>(current_pos_);
+      t_.position[r] = static_cast<Index>(current_pos_);
       q = r;
       const int c = here[found_len_];
       r = FindChild(q, c);
@@ -150,12 +160,12 @@ class Dictionary {
     }
     // A full match: the new leaf replaces the old one, which keeps a link to it.
     ReplaceInList(r, current_pos_);
-    t_.parent[current_pos_] = static_cast<uint16_t>(q);
+    t_.parent[current_pos_] = static_cast<Index>(q);
     t_.parent[r] = 0;
-    t_.chain_next[r] = static_cast<uint16_t>(current_pos_);
+    t_.chain_next[r] = static_cast<Index>(current_pos_);
   }
 
-  // Drops the leaf CurrentPos, which holds the string 8192 positions back, and
+  // Drops the leaf CurrentPos, which holds the string W positions back, and
   // an inner node left with a single child.
   [[gnu::always_inline]] void RemovePosition() {
     const int cp = current_pos_;
@@ -169,22 +179,24 @@ class Dictionary {
     free_node_ = r;
   }
 
-  // Moves on by one position: the window moves by 8192 bytes when the current
-  // position reaches 16384; then the leaf there is replaced.
+  // Moves on by one position: the window moves by W bytes when the current
+  // position reaches 2W; then the leaf there is replaced.
   [[gnu::always_inline]] void AdvanceWindow(ByteIO& io) {
     --bytes_ahead_;
     if (++current_pos_ == kWindowEnd) [[unlikely]] {
       const int got = MoveWindow(t_, io, input_ended_);
-      input_ended_ = got < kRingSize;
+      input_ended_ = got < kRing;
       bytes_ahead_ += got;
-      current_pos_ = kRingSize;
+      current_pos_ = kRing;
     }
     RemovePosition();
     InsertPosition();
   }
 
  private:
-  using T = DictionaryTables;
+  using T = Tables;
+  using Index = typename T::Index;
+  static constexpr int kRing = T::kRing;
   static constexpr int kFirstPos = T::kFirstPos;
   static constexpr int kWindowEnd = T::kWindowEnd;
   static constexpr int kWindowSize = T::kWindowSize;
@@ -192,7 +204,7 @@ class Dictionary {
   static constexpr int kLeafBase = T::kLeafBase;
   static constexpr int kSlotBase = T::kSlotBase;
   static constexpr int kSlots = T::kSlots;
-  static constexpr uint16_t kPending = 0x8000;
+  static constexpr Index kPending = Index(1) << (8 * sizeof(Index) - 1);
 
   // A multiplicative hash of the parent (below 8448) and the byte.
   [[gnu::always_inline]] static int Slot(int q, int c) {
@@ -206,11 +218,11 @@ class Dictionary {
       t_.position[i] = 0;
       t_.child_count[i] = 0;
     }
-    std::memset(t_.parent + kLeafBase, 0, sizeof(uint16_t) * kRingSize);
+    std::memset(t_.parent + kLeafBase, 0, sizeof(Index) * kRing);
     free_node_ = 1;
-    for (int i = 1; i < kRingSize - 1; ++i) t_.chain_next[i] = static_cast<uint16_t>(i + 1);
-    t_.chain_next[kRingSize - 1] = 0;
-    std::memset(t_.chain_next + kSlotBase, 0, sizeof(uint16_t) * (kSlots - kSlotBase));
+    for (int i = 1; i < kRing - 1; ++i) t_.chain_next[i] = static_cast<Index>(i + 1);
+    t_.chain_next[kRing - 1] = 0;
+    std::memset(t_.chain_next + kSlotBase, 0, sizeof(Index) * (kSlots - kSlotBase));
   }
 
   // The child of q whose string continues with c, or 0.
@@ -221,11 +233,11 @@ class Dictionary {
     // next 0, so the end of a list needs no test of its own.
     const int r1 = t_.chain_next[Slot(q, c)];
     const int r2 = t_.chain_next[r1];
-    int r = t_.parent[r2] == q ? r2 : 0;
-    r = t_.parent[r1] == q ? r1 : r;
+    int r = static_cast<int>(t_.parent[r2]) == q ? r2 : 0;
+    r = static_cast<int>(t_.parent[r1]) == q ? r1 : r;
     if (r == 0 && r2 != 0) [[unlikely]] {
       r = t_.chain_next[r2];
-      while (r != 0 && t_.parent[r] != q) r = t_.chain_next[r];
+      while (r != 0 && static_cast<int>(t_.parent[r]) != q) r = t_.chain_next[r];
     }
     return r;
   }
@@ -233,29 +245,29 @@ class Dictionary {
   [[gnu::always_inline]] void AddChild(int q, int c, int r) {
     const int h = Slot(q, c);
     const int t = t_.chain_next[h];
-    t_.chain_next[h] = static_cast<uint16_t>(r);
-    t_.chain_prev[t] = static_cast<uint16_t>(r);
-    t_.chain_prev[r] = static_cast<uint16_t>(h);
-    t_.chain_next[r] = static_cast<uint16_t>(t);
-    t_.parent[r] = static_cast<uint16_t>(q);
+    t_.chain_next[h] = static_cast<Index>(r);
+    t_.chain_prev[t] = static_cast<Index>(r);
+    t_.chain_prev[r] = static_cast<Index>(h);
+    t_.chain_next[r] = static_cast<Index>(t);
+    t_.parent[r] = static_cast<Index>(q);
     ++t_.child_count[q];
   }
 
   [[gnu::always_inline]] void Unlink(int x) {
     const int prev = t_.chain_prev[x];
     const int next = t_.chain_next[x];
-    t_.chain_next[prev] = static_cast<uint16_t>(next);
-    t_.chain_prev[next] = static_cast<uint16_t>(prev);
+    t_.chain_next[prev] = static_cast<Index>(next);
+    t_.chain_prev[next] = static_cast<Index>(prev);
   }
 
   // Puts x in old's place in old's list.
   [[gnu::always_inline]] void ReplaceInList(int old, int x) {
     const int prev = t_.chain_prev[old];
     const int next = t_.chain_next[old];
-    t_.chain_prev[x] = static_cast<uint16_t>(prev);
-    t_.chain_next[prev] = static_cast<uint16_t>(x);
-    t_.chain_next[x] = static_cast<uint16_t>(next);
-    t_.chain_prev[next] = static_cast<uint16_t>(x);
+    t_.chain_prev[x] = static_cast<Index>(prev);
+    t_.chain_next[prev] = static_cast<Index>(x);
+    t_.chain_next[x] = static_cast<Index>(next);
+    t_.chain_prev[next] = static_cast<Index>(x);
   }
 
   // The current string leaves old's string after FoundLen bytes: a new inner
@@ -267,26 +279,34 @@ class Dictionary {
     ReplaceInList(old, node);
     t_.parent[node] = t_.parent[old];
     t_.level[node] = static_cast<uint8_t>(found_len_);
-    t_.position[node] = static_cast<uint16_t>(current_pos_);
+    t_.position[node] = static_cast<Index>(current_pos_);
     AddChild(node, t_.window[found_pos_ + found_len_], old);
     AddChild(node, t_.window[current_pos_ + found_len_], current_pos_);
   }
 
   // The position p of a node or leaf number, in the current window.
-  [[gnu::always_inline]] int InWindow(int p) const { return p >= current_pos_ ? p - kRingSize : p; }
+  [[gnu::always_inline]] int InWindow(int p) const { return p >= current_pos_ ? p - kRing : p; }
 
   // Removes inner node r, which has one child left: the child takes its place,
   // r's recent position is passed up to the ancestors still pending, and r
   // goes to the head of the free list (whose head was free_node). On values,
   // so that the caller's object never escapes.
-  [[gnu::always_inline]] static inline void RemoveInnerNode(DictionaryTables& t, int r,
-                                                            int current_pos, int free_node);
+  [[gnu::always_inline]] static inline void RemoveInnerNode(Tables& t, int r, int current_pos,
+                                                            int free_node);
 
-  // Moves the window down by 8192 bytes and reads up to 8192 more (none once
-  // the input has ended); returns how many were read.
-  [[gnu::noinline]] static int MoveWindow(DictionaryTables& t, ByteIO& io, bool input_ended);
+  // Moves the window down by W bytes and reads up to W more (none once the
+  // input has ended); returns how many were read.
+  [[gnu::noinline]] static int MoveWindow(Tables& t, ByteIO& io, bool input_ended) {
+    std::memmove(t.window, t.window + kRing, kWindowSize - kRing);
+    uint8_t* const fresh = t.window + kFirstPos;
+    if (input_ended) {
+      fresh[0] = 0;  // what the call that finds the end again gives
+      return 0;
+    }
+    return static_cast<int>(io.ReadInputBytes(fresh, kRing));
+  }
 
-  DictionaryTables& t_;
+  Tables& t_;
   int free_node_ = 0;
   int current_pos_ = 0;
   int bytes_ahead_ = 0;  // input bytes from CurrentPos on, including it
@@ -295,8 +315,9 @@ class Dictionary {
   bool input_ended_ = false;
 };
 
-inline void Dictionary::RemoveInnerNode(DictionaryTables& t, int r, int current_pos,
-                                        int free_node) {
+template <int kWindowBits>
+inline void Dictionary<kWindowBits>::RemoveInnerNode(Tables& t, int r, int current_pos,
+                                                     int free_node) {
   Dictionary d(t);
   d.current_pos_ = current_pos;
   const int pos = d.InWindow(t.position[r] & ~kPending);
@@ -304,19 +325,19 @@ inline void Dictionary::RemoveInnerNode(DictionaryTables& t, int r, int current_
   int q = t.parent[r];
   while (t.position[q] & kPending) {
     s = std::max(s, d.InWindow(t.position[q] & ~kPending));
-    t.position[q] = static_cast<uint16_t>(s | kRingSize);
+    t.position[q] = static_cast<Index>(s | kRing);
     q = t.parent[q];
   }
   if (q < kRootBase) {
     s = std::max(s, d.InWindow(t.position[q]));
-    t.position[q] = static_cast<uint16_t>(s | kRingSize | kPending);
+    t.position[q] = static_cast<Index>(s | kRing | kPending);
   }
   const int child = d.FindChild(r, t.window[pos + t.level[r]]);
   d.Unlink(child);
   d.ReplaceInList(r, child);
   t.parent[child] = t.parent[r];
   t.parent[r] = 0;
-  t.chain_next[r] = static_cast<uint16_t>(free_node);
+  t.chain_next[r] = static_cast<Index>(free_node);
 }
 
 }  // namespace lh5

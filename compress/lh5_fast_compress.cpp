@@ -1,6 +1,7 @@
-// LH5 compression at the fast level: the hash-chain match finder with lazy
-// evaluation in front of the block coder, which is the exact compressor's. The stream is a valid
-// LH5 stream, not the exact one of the exact compressor.
+// LH5 compression at the fast level, and that of its members with larger
+// windows (lh6, lh7): the hash-chain match finder with lazy evaluation in
+// front of the block coder, which is the exact compressor's. The stream is a
+// valid stream of its method, not the exact one of the exact compressor.
 #include <memory>
 
 #include "compress/codecs.h"
@@ -10,7 +11,8 @@
 namespace lh5 {
 namespace {
 
-using Matcher = lz::HashChainMatcher<kRingSize, kMinMatch, kMaxMatch>;
+template <int kWindowBits>
+using Matcher = lz::HashChainMatcher<1 << kWindowBits, kMinMatch, kMaxMatch>;
 
 // Chosen on the corpus: within 2% of the exact stream's size on every file
 // (1% on the whole), at three times its speed; a chain of 32 comes within
@@ -19,19 +21,19 @@ constexpr lz::ChainLimits kLimits{/*max_chain=*/16, /*good_length=*/16, /*nice_l
                                   /*max_lazy=*/32};
 
 // The working storage of one run.
+template <int kWindowBits>
 struct FastCompressStorage {
-  Matcher::Tables tables;
+  typename Matcher<kWindowBits>::Tables tables;
   BlockCoder coder;
+  explicit FastCompressStorage(const Variant& v) : tables{}, coder(v) {}
 };
 
-}  // namespace
-}  // namespace lh5
-
-void CompressLH5Fast(CodecFrame& frame) {
-  using namespace lh5;
+template <Variant kVariant>
+void CompressFastWithWindow(CodecFrame& frame) {
+  constexpr int kWindowBits = kVariant.window_bits;
   ByteIO io(frame);
-  const auto st = std::make_unique<FastCompressStorage>();
-  Matcher matcher(st->tables);
+  const auto st = std::make_unique<FastCompressStorage<kWindowBits>>(kVariant);
+  Matcher<kWindowBits> matcher(st->tables);
   BlockCoder& coder = st->coder;
   // No preset history: the stream refers only to bytes of its own.
   matcher.Start(io, ' ', 0);
@@ -47,4 +49,17 @@ void CompressLH5Fast(CodecFrame& frame) {
   coder.FlushBlock(io);
   coder.Finish(io);
   io.Commit();
+}
+
+}  // namespace
+}  // namespace lh5
+
+void CompressLH5Fast(CodecFrame& frame) {
+  lh5::CompressFastWithWindow<lh5::kLh5>(frame);
+}
+void CompressLH6Fast(CodecFrame& frame) {
+  lh5::CompressFastWithWindow<lh5::kLh6>(frame);
+}
+void CompressLH7Fast(CodecFrame& frame) {
+  lh5::CompressFastWithWindow<lh5::kLh7>(frame);
 }

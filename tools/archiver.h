@@ -14,19 +14,31 @@
 #include <vector>
 
 #include "compress/archive_format.h"
+#include "compress/lha_header_writer.h"
 
 class TCompress;
 
+// The archive format `a` writes: by the archive's name (.lzh and .lha are
+// LHA archives, any other name ours), or as --format says.
+enum class ArchiveFormat { kByName, kOwn, kLha };
+
 struct ArchiverOptions {
-  TCompressMethod method = cmLH5;  // -m
-  bool fast = false;               // --fast: LZH and LH5 at the fast level, not the exact streams
-  std::string directory;           // -C: a takes its paths below it, x writes below it
-  unsigned jobs = 0;               // -j: files at once; 0 is one per core
-  bool quiet = false;              // -q: nothing but errors
-  bool verbose = false;            // -v: l adds the ratio and a totals line
-  bool force = false;              // -f: x replaces existing files
-  bool keep = false;               // -k: x skips existing files without a word
-  bool progress = false;           // progress on err (the caller knows it is a terminal)
+  // -m: the method in each format; a format that lacks it is told when the
+  // archive's format is known (rle is ours alone, lh6 and lh7 LHA's).
+  std::string method_name = "lh5";
+  TCompressMethod method = cmLH5;
+  bool method_in_own_format = true;
+  lha::Method lha_method = lha::Method::kLh5;
+  bool method_in_lha = true;
+  ArchiveFormat format = ArchiveFormat::kByName;  // --format
+  bool fast = false;      // --fast: the LZ coders at the fast level, not the exact streams
+  std::string directory;  // -C: a takes its paths below it, x writes below it
+  unsigned jobs = 0;      // -j: files at once; 0 is one per core
+  bool quiet = false;     // -q: nothing but errors
+  bool verbose = false;   // -v: l adds the ratio and a totals line
+  bool force = false;     // -f: x replaces existing files
+  bool keep = false;      // -k: x skips existing files without a word
+  bool progress = false;  // progress on err (the caller knows it is a terminal)
   // Compressed files that wait for their turn to be written hold at most this
   // much memory between them; one that does not fit waits until it is next
   // and is written straight into the archive.

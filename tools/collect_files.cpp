@@ -25,8 +25,9 @@ struct Pending {
 
 class Walk {
  public:
-  Walk(std::vector<InputFile>& found, const std::function<void(const std::string&)>& report)
-      : found_(found), report_(report) {}
+  Walk(std::vector<InputFile>& found, const std::function<void(const std::string&)>& report,
+       bool with_directories)
+      : found_(found), report_(report), with_directories_(with_directories) {}
 
   void Run(Pending first) {
     stack_.push_back(std::move(first));
@@ -77,6 +78,8 @@ class Walk {
     for (fs::directory_iterator it(p.path, ec), end; !ec && it != end; it.increment(ec))
       names.push_back(NameOf(it->path().filename()));
     if (ec) return Skip(p.path, "cannot read the directory: " + ec.message());
+    if (with_directories_ && !p.stored_name.empty())
+      found_.push_back({NameOf(p.path), p.stored_name, 0, true});
     std::sort(names.begin(), names.end());
     // Pushed last first, so that they come off the stack in sorted order.
     for (auto it = names.rbegin(); it != names.rend(); ++it)
@@ -86,15 +89,17 @@ class Walk {
 
   std::vector<InputFile>& found_;
   const std::function<void(const std::string&)>& report_;
+  const bool with_directories_;
   std::vector<Pending> stack_;
 };
 
 }  // namespace
 
 std::vector<InputFile> CollectFiles(const std::vector<std::string>& paths, const std::string& base,
-                                    const std::function<void(const std::string&)>& report) {
+                                    const std::function<void(const std::string&)>& report,
+                                    bool with_directories) {
   std::vector<InputFile> found;
-  Walk walk(found, report);
+  Walk walk(found, report, with_directories);
   for (const std::string& arg : paths) {
     std::string stored;
     try {

@@ -15,9 +15,13 @@ struct InputFile {
   std::string path;         // to open, on this system
   std::string stored_name;  // below the archive's root, with backslashes
   int64_t size = 0;
+  bool directory = false;  // a directory itself, when asked for
 };
 
 // Paths are taken below base when it is not empty, and stored as given
 // (without base). Every problem goes to report, with the path it is about.
+// With directories, each directory walked (but the root of a walk that has
+// no name to store) comes before what is below it.
 std::vector<InputFile> CollectFiles(const std::vector<std::string>& paths, const std::string& base,
-                                    const std::function<void(const std::string&)>& report);
+                                    const std::function<void(const std::string&)>& report,
+                                    bool with_directories = false);

@@ -19,9 +19,12 @@ const char kUsage[] =
     "MEMBER is a name or a pattern (* ? [...]; a directory selects what is below it).\n"
     "\n"
     "Options:\n"
-    "  -m, --method=METHOD  lh5 (default), lzh, rle or non; a file that does not shrink is stored\n"
-    "      --fast           a: lzh and lh5 from a quicker search for matches; every\n"
-    "                       expander reads them, but they are not the exact streams\n"
+    "  -m, --method=METHOD  lh5 (default), lzh, rle or non, and in LHA archives lh6 and lh7\n"
+    "                       (non is lh0 there, lzh lh1); a file that does not shrink is stored\n"
+    "      --format=FORMAT  a: lha (the .lzh and .lha archives) or spis (ours); by default\n"
+    "                       by the archive's name: .lzh and .lha are LHA, any other ours\n"
+    "      --fast           a: lzh, lh5, lh6 and lh7 from a quicker search for matches;\n"
+    "                       every expander reads them, but they are not the exact streams\n"
     "  -C, --directory=DIR  a: take the PATHs below DIR; x: extract into DIR\n"
     "  -j, --jobs=N         files compressed or expanded at once (default: one per core)\n"
     "  -f, --force          x: replace existing files\n"
@@ -38,16 +41,44 @@ const char kUsage[] =
 namespace {
 
 void SetMethod(ArchiverOptions& o, const std::string& v) {
+  // Each method in our format and in LHA archives (lh0 is stored, lh1 the
+  // LZH stream), where the format has it; lh0 and lh1 are also names of
+  // non and lzh.
   static const struct {
     const char* name;
+    bool own;
     TCompressMethod method;
-  } kMethods[] = {{"non", cmStored}, {"rle", cmRLE}, {"lzh", cmLZH}, {"lh5", cmLH5}};
+    bool lha;
+    lha::Method lha_method;
+  } kMethods[] = {
+      {"non", true, cmStored, true, lha::Method::kLh0},
+      {"lh0", true, cmStored, true, lha::Method::kLh0},
+      {"rle", true, cmRLE, false, lha::Method::kLh0},
+      {"lzh", true, cmLZH, true, lha::Method::kLh1},
+      {"lh1", true, cmLZH, true, lha::Method::kLh1},
+      {"lh5", true, cmLH5, true, lha::Method::kLh5},
+      {"lh6", false, cmLH5, true, lha::Method::kLh6},
+      {"lh7", false, cmLH5, true, lha::Method::kLh7},
+  };
   for (const auto& k : kMethods)
     if (v == k.name) {
+      o.method_name = v;
+      o.method_in_own_format = k.own;
       o.method = k.method;
+      o.method_in_lha = k.lha;
+      o.lha_method = k.lha_method;
       return;
     }
   throw EUsage("unknown method '" + v + "'");
+}
+
+void SetFormat(ArchiverOptions& o, const std::string& v) {
+  if (v == "lha")
+    o.format = ArchiveFormat::kLha;
+  else if (v == "spis")
+    o.format = ArchiveFormat::kOwn;
+  else
+    throw EUsage("unknown format '" + v + "' (lha or spis)");
 }
 
 void SetDirectory(ArchiverOptions& o, const std::string& v) {
@@ -79,6 +110,7 @@ const Option kOptions[] = {
     {'m', "method", nullptr, SetMethod},
     {'C', "directory", nullptr, SetDirectory},
     {'j', "jobs", nullptr, SetJobs},
+    {0, "format", nullptr, SetFormat},
 };
 
 const Option* FindShort(char c) {

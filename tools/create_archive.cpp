@@ -1,4 +1,5 @@
-// a: add files to an archive, or make a new one.
+// a: add files to an archive, or make a new one: ours, or an LHA archive
+// (new ones only: adding to an LHA archive needs its reader).
 //
 // The new archive is written beside the old one under a temporary name: the
 // header, the members kept from the old archive (copied as they are, record,
@@ -6,8 +7,10 @@
 // several threads, each file with its own engine, into memory within the
 // memory budget (or straight into the archive when a file's turn has come),
 // and written in their order, so the bytes are the same for any number of
-// threads. The header's total size is written again at the end, and the
-// archive is renamed over the old one only when it is complete.
+// threads. The header's total size is written again at the end (an LHA
+// archive has no header: its members, each with a header of its own, and the
+// byte that ends it), and the archive is renamed over the old one only when
+// it is complete.
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -16,6 +19,7 @@
 #include "base/win_path.h"
 #include "compress/archive_writer.h"
 #include "compress/codec_frame.h"
+#include "compress/lha_writer.h"
 #include "compress/tcompress.h"
 #include "tools/archive_index.h"
 #include "tools/archiver.h"
@@ -23,6 +27,7 @@
 #include "tools/errors.h"
 #include "tools/file_system.h"
 #include "tools/held_directories.h"
+#include "tools/lha_members.h"
 #include "tools/member_names.h"
 #include "tools/ordered_jobs.h"
 #include "tools/platform.h"
@@ -67,9 +72,15 @@ int Percent(int64_t part, int64_t whole) {
 struct Added {
   std::unique_ptr<TMemoryStream> held;  // record, name and data, when held in memory
   int64_t reserved = 0;
-  TArchiveFileRecord record;
+  int64_t expanded = 0;
+  int64_t stored = 0;
+  std::string method;
   std::string error;  // the file is left out
 };
+
+std::string ShortId(lha::Method m) {
+  return std::string(lha::MethodId(m)).substr(1, 3);
+}
 
 }  // namespace
 
@@ -77,7 +88,17 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
                   const ArchiverOptions& opt, FILE* out, FILE* err) {
   Report report(out, err, opt);
   const std::string shown = DisplayPath(archive);
+  const bool lha = WritesLhaArchive(archive, opt.format);
+  if (lha ? !opt.method_in_lha : !opt.method_in_own_format)
+    throw EUsage(
+        "method " + opt.method_name + " is not one of " +
+        (lha ? "LHA archives (non, lzh, lh5, lh6, lh7)" : "this format (non, rle, lzh, lh5)"));
   const bool adding = CheckArchivePlace(archive);
+  if (adding && lha)
+    throw EUnsupported(
+        shown +
+        ": exists; adding to an existing LHA archive is not supported yet (give a new "
+        "name, or remove it first)");
   std::unique_ptr<SysFile> old;
   ArchiveIndex old_index;
   if (adding) {
@@ -86,7 +107,7 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
   }
 
   std::vector<InputFile> inputs = CollectFiles(
-      paths, opt.directory, [&](const std::string& problem) { report.Error(problem); });
+      paths, opt.directory, [&](const std::string& problem) { report.Error(problem); }, lha);
   // Not the archive itself, and each name once (the first of them).
   std::vector<InputFile> files;
   std::set<std::string> names;
@@ -111,7 +132,7 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
       total += m.record.ExpandedSize;
     }
   }
-  if (total > kMaxInt32)
+  if (!lha && total > kMaxInt32)
     throw ETooLarge(shown + ": would hold " + std::to_string(total) +
                     " bytes; an archive may hold at most 2147483647");
   if (files.empty() && report.Errors() > 0)
@@ -122,7 +143,7 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
   SysFile& file = temp.Stream();
   TCompress comp;
   ConfigureEngine(opt, comp);
-  TArchiveWriter header_writer(comp, file, opt.method, static_cast<int32_t>(total));
+  if (!lha) TArchiveWriter(comp, file, opt.method, static_cast<int32_t>(total));
   int64_t written_total = 0;
   size_t written_files = kept.size();
   for (const ArchiveMember* m : kept) {
@@ -140,11 +161,15 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
     int64_t start = 0;  // where the archive was when this file began writing straight into it
     bool straight = false;
     try {
-      SysFile source(f.path);
-      const int64_t size = source.Size();
-      if (size > kMaxInt32)
-        throw ETooLarge(DisplayPath(f.path) + ": grew too large for an archive while it was read");
-      const os::FileStamp stamp = os::ReadFileStamp(f.path);
+      std::unique_ptr<SysFile> source;
+      int64_t size = 0;
+      if (!f.directory) {
+        source = std::make_unique<SysFile>(f.path);
+        size = source->Size();
+        if (size > kMaxInt32)
+          throw ETooLarge(DisplayPath(f.path) +
+                          ": grew too large for an archive while it was read");
+      }
       TCompress engine;
       ConfigureEngine(opt, engine);
       FileProgress progress(bar, size);
@@ -153,26 +178,48 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
         if (jobs.Stopping())
           percent = -1;  // another file failed the run: no need to finish this one
       };
-      const TArchiveWriter::FileSpec member{f.stored_name, stamp.dos_date_time,
-                                            static_cast<int16_t>(stamp.attributes)};
-      const int64_t reserve = size + kFileRecordSize + static_cast<int64_t>(f.stored_name.size());
+      // The member written into out, in the archive's format.
+      const auto add_into = [&](TStream& into) {
+        if (lha) {
+          TLhaWriter writer(engine, into);
+          const TLhaWriter::FileSpec spec = LhaFileSpec(f);
+          const TLhaWriter::Written w =
+              f.directory
+                  ? writer.AddDirectory(spec)
+                  : writer.AddFile(spec, *source, static_cast<int32_t>(size), opt.lha_method);
+          a.expanded = w.original_size;
+          a.stored = w.compressed_size;
+          a.method = ShortId(w.method);
+          return;
+        }
+        const os::FileStamp stamp = os::ReadFileStamp(f.path);
+        const TArchiveWriter::FileSpec member{f.stored_name, stamp.dos_date_time,
+                                              static_cast<int16_t>(stamp.attributes)};
+        TArchiveWriter writer(engine, into);
+        const TArchiveFileRecord record =
+            writer.AddFile(member, *source, static_cast<int32_t>(size), opt.method);
+        a.expanded = record.ExpandedSize;
+        a.stored = record.CompressedSize;
+        a.method = MethodName(record.Method);
+      };
+      // Room for the data as it stands, its record or header and the name.
+      const int64_t reserve =
+          size + kFileRecordSize + 64 + static_cast<int64_t>(f.stored_name.size());
       if (jobs.Reserve(i, reserve)) {
         a.reserved = reserve;
         a.held = std::make_unique<TMemoryStream>();
         a.held->Data().reserve(static_cast<size_t>(reserve));
-        TArchiveWriter writer(engine, *a.held);
-        a.record = writer.AddFile(member, source, static_cast<int32_t>(size), opt.method);
+        add_into(*a.held);
       } else {
         // Every file before this one is written, none after it will be
         // until it is: the archive is this thread's alone.
         straight = true;
         start = file.Position();
-        TArchiveWriter writer(engine, file);
-        a.record = writer.AddFile(member, source, static_cast<int32_t>(size), opt.method);
+        add_into(file);
       }
       // The engine takes a short read for the end of the input: a file that
       // shrank while it was read would be stored cut short.
-      if (source.Position() != size)
+      if (source && source->Position() != size)
         throw ESystemError(DisplayPath(f.path) + ": changed while it was read");
     } catch (const Exception& e) {
       if (file.Failed()) throw;  // the archive itself cannot be written: the end of the run
@@ -190,26 +237,32 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
     }
     if (a.reserved > 0) jobs.Release(a.reserved);
     if (!a.error.empty()) return report.Error(a.error);
-    written_total += a.record.ExpandedSize;
+    written_total += a.expanded;
     ++written_files;
-    report.Line("adding: %s (%s, %d -> %d bytes, %d%%)", DisplayName(files[i].stored_name).c_str(),
-                MethodName(a.record.Method).c_str(), a.record.ExpandedSize, a.record.CompressedSize,
-                Percent(a.record.CompressedSize, a.record.ExpandedSize));
+    report.Line("adding: %s (%s, %lld -> %lld bytes, %d%%)",
+                DisplayName(files[i].stored_name).c_str(), a.method.c_str(),
+                static_cast<long long>(a.expanded), static_cast<long long>(a.stored),
+                Percent(a.stored, a.expanded));
   };
   jobs.Run(work, commit);
   bar.Clear();
 
   // The total of what is there (a file may have been left out or changed
   // its size), and nothing after the last member.
-  if (written_total > kMaxInt32)
-    throw ETooLarge(shown + ": files grew beyond 2 GiB in all while they were read");
-  file.SetEnd();
-  TArchiveHeader header;
-  comp.InitArchiveHeader(header, MethodName(opt.method), caMulti,
-                         static_cast<int32_t>(written_total));
-  const auto header_bytes = EncodeHeader(header);
-  file.SetPosition(0);
-  file.WriteBuffer(header_bytes.data(), kArchiveHeaderSize);
+  if (lha) {
+    TLhaWriter(comp, file).Finish();
+    file.SetEnd();
+  } else {
+    if (written_total > kMaxInt32)
+      throw ETooLarge(shown + ": files grew beyond 2 GiB in all while they were read");
+    file.SetEnd();
+    TArchiveHeader header;
+    comp.InitArchiveHeader(header, MethodName(opt.method), caMulti,
+                           static_cast<int32_t>(written_total));
+    const auto header_bytes = EncodeHeader(header);
+    file.SetPosition(0);
+    file.WriteBuffer(header_bytes.data(), kArchiveHeaderSize);
+  }
   old.reset();
   temp.Commit(archive_name, true);
   report.Line("%s: %llu files, %lld bytes", shown.c_str(),

@@ -42,5 +42,7 @@ TOOLS_NAMED_ERROR(EFileExists);
 TOOLS_NAMED_ERROR(ETooLarge);
 // The archive's path holds something that must not be replaced by an archive.
 TOOLS_NAMED_ERROR(ENotReplaceable);
+// A request this archiver does not carry out.
+TOOLS_NAMED_ERROR(EUnsupported);
 
 #undef TOOLS_NAMED_ERROR

@@ -49,6 +49,45 @@ TEST(CommandLine, DefaultsAreLh5AndOneJobPerCore) {
                t.options.fast);
 }
 
+// Each -m word in our format and in LHA archives, where the format has it.
+TEST(CommandLine, MethodsOfBothFormats) {
+  const struct {
+    const char* word;
+    bool own;
+    TCompressMethod method;
+    bool lha;
+    lha::Method lha_method;
+  } cases[] = {
+      {"non", true, cmStored, true, lha::Method::kLh0},
+      {"lh0", true, cmStored, true, lha::Method::kLh0},
+      {"rle", true, cmRLE, false, lha::Method::kLh0},
+      {"lzh", true, cmLZH, true, lha::Method::kLh1},
+      {"lh1", true, cmLZH, true, lha::Method::kLh1},
+      {"lh5", true, cmLH5, true, lha::Method::kLh5},
+      {"lh6", false, cmLH5, true, lha::Method::kLh6},
+      {"lh7", false, cmLH5, true, lha::Method::kLh7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    const ArchiverOptions o = Parse({"a", "-m", c.word, "a.lzh", "f"}).options;
+    EXPECT_EQ(o.method_name, c.word);
+    EXPECT_EQ(o.method_in_own_format, c.own);
+    if (c.own) {
+      EXPECT_EQ(o.method, c.method);
+    }
+    EXPECT_EQ(o.method_in_lha, c.lha);
+    if (c.lha) {
+      EXPECT_EQ(o.lha_method, c.lha_method);
+    }
+  }
+}
+
+TEST(CommandLine, FormatByNameUnlessGiven) {
+  EXPECT_EQ(Parse({"a", "a.lzh", "f"}).options.format, ArchiveFormat::kByName);
+  EXPECT_EQ(Parse({"a", "--format=lha", "a.arc", "f"}).options.format, ArchiveFormat::kLha);
+  EXPECT_EQ(Parse({"a", "--format", "spis", "a.lzh", "f"}).options.format, ArchiveFormat::kOwn);
+}
+
 TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {
   EXPECT_EQ(Parse({"-h"}).action, CommandLine::Action::kHelp);
   EXPECT_EQ(Parse({"x", "--help", "-z"}).action, CommandLine::Action::kHelp);
@@ -76,6 +115,7 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
       {{"t", "-jx", "a.arc"}, "-j needs a number of jobs from 1 to 1024, not 'x'"},
       {{"x", "-C", "", "a.arc"}, "-C needs a directory"},
       {{"x", "-f", "-k", "a.arc"}, "-f and -k exclude each other"},
+      {{"a", "--format=zip", "a.arc", "f"}, "unknown format 'zip' (lha or spis)"},
   };
   for (const auto& c : cases) {
     try {

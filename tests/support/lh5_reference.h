@@ -1,6 +1,7 @@
 // A plain, slow LH5 expander for the tests, independent of the codec's: bits
 // taken one at a time, codes decoded from their lengths alone by walking the
-// canonical code length by length, a ring of 8192 spaces. It checks nothing
+// canonical code length by length, a ring of 8192 spaces (or of the larger
+// window of lh6 and lh7, whose position code has more classes). It checks nothing
 // a well-formed stream does not need and works on byte strings in memory;
 // missing input reads as zero bits.
 #pragma once
@@ -8,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "compress/lh5_format.h"
 
 namespace lh5_reference {
 
@@ -84,10 +87,10 @@ inline Code ReadSmall(Bits& bits, int n, int count_bits, bool zero_run) {
   return c;
 }
 
-inline Bytes Expand(const Bytes& in, size_t size) {
+inline Bytes Expand(const Bytes& in, size_t size, const lh5::Variant& variant = lh5::kLh5) {
   Bits bits(in);
-  uint8_t ring[8192];
-  for (uint8_t& b : ring) b = ' ';
+  const unsigned mask = (1u << variant.window_bits) - 1;
+  std::vector<uint8_t> ring(mask + 1, ' ');
   unsigned w = 0;
   Bytes out;
   uint32_t codes_left = 0;
@@ -117,25 +120,25 @@ inline Bytes Expand(const Bytes& in, size_t size) {
         }
         literal.Prepare();
       }
-      position = ReadSmall(bits, 14, 4, false);
+      position = ReadSmall(bits, variant.position_classes, variant.position_count_bits, false);
     }
     --codes_left;
     const int c = literal.Decode(bits);
     if (c < 256) {
       out.push_back(static_cast<uint8_t>(c));
       ring[w] = static_cast<uint8_t>(c);
-      w = (w + 1) & 8191;
+      w = (w + 1) & mask;
       continue;
     }
     const int j = position.Decode(bits);
     const uint32_t p = j <= 1 ? static_cast<uint32_t>(j) : (1u << (j - 1)) + bits.Read(j - 1);
-    unsigned from = (w - p - 1) & 8191;
+    unsigned from = (w - p - 1) & mask;
     for (int k = 0; k < c - 253; ++k) {
       const uint8_t b = ring[from];
-      from = (from + 1) & 8191;
+      from = (from + 1) & mask;
       out.push_back(b);
       ring[w] = b;
-      w = (w + 1) & 8191;
+      w = (w + 1) & mask;
     }
   }
   return out;
