@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/win_path.h"
 #include "platform/files.h"
 #include "platform/path_guard.h"
 #include "platform/registry.h"
@@ -127,7 +128,7 @@ void CreateRegistryEntries(const TSetupControl& settings, const std::string& ins
   TJournaledRegistry reg(HKEY_LOCAL_MACHINE, journal);
   std::string last_key = kUninstallKeyRoot + settings.ProgramName;
   const std::string earlier_program =
-      FindEarlierInstall(settings.ProgramName).location + "\\" + settings.ExeName;
+      JoinPath(FindEarlierInstall(settings.ProgramName).location, settings.ExeName);
   reg.OpenKey(last_key, true);
   reg.WriteString("DisplayName", settings.ProgramName);
   // The uninstaller's path quoted; the log's path is the whole rest, as the

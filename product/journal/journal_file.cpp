@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "base/os_seam.h"
+#include "base/win_path.h"
 #include "platform/path_guard.h"
 
 namespace {
@@ -17,7 +18,7 @@ void DeleteByHandle(THandle& file) {
 }  // namespace
 
 std::string JournalPath(const std::string& work_dir) {
-  return work_dir + "\\" + journal_format::kFileName;
+  return JoinPath(work_dir, journal_format::kFileName);
 }
 
 void TJournalWriter::Create(const std::string& work_dir) {
