@@ -1,3 +1,6 @@
+// The check of the setup's own archive: its bytes hashed with SHA-256
+// through the system's CNG provider and compared with the digest the build
+// stored beside it.
 #include "setup/archive_check.h"
 
 // bcrypt.h needs windows.h before it.

@@ -1,3 +1,8 @@
+// The registration's steps, each through the journaled registry so that a
+// failed run can put every value back: the uninstall entry and the
+// application path, the ftp protocol's keys (an earlier value kept aside),
+// the credentials with the password protected for the current user, and the
+// shortcuts.
 #include "setup/registration.h"
 
 // wincrypt.h needs windows.h before it.
