@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MinimizeCase{"C:\\a\\bb\\ccc\\name", 3, "...\\name"},
                       // A share's server and share are directories like any other.
                       MinimizeCase{"\\\\srv\\share\\a\\b", 12, "\\...\\a\\b"},
-                      MinimizeCase{"C:a\\b\\c", 8, "C:\\...\\c"}));
+                      MinimizeCase{"C:a\\bb\\ccc\\d", 11, "C:\\...\\d"}));
 
 // A control whose window is made again, as a faulty subclass would.
 class TRecreatedLabel : public TLabel {
