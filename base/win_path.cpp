@@ -34,7 +34,7 @@ TPathRoot PathRootOf(std::string_view path, const char* separators) {
   const TRootParts root = RootPartsOf(path, separators);
   if (root.name == 0) return root.directory ? TPathRoot::kRootRelative : TPathRoot::kRelative;
   if (path[1] == ':') return root.directory ? TPathRoot::kDriveAbsolute : TPathRoot::kDriveRelative;
-  // "\?\..." and "\.\...": a "?" or "." alone after the two slashes.
+  // "\\?\..." and "\\.\...": a "?" or "." alone after the two slashes.
   const bool device = path.size() >= 3 && (path[2] == '?' || path[2] == '.') &&
                       (path.size() == 3 || IsRootSlash(separators, path, 3));
   return device ? TPathRoot::kDevice : TPathRoot::kUnc;

@@ -46,10 +46,10 @@ inline constexpr char kNativeSeparators[] = "\\/";
 inline constexpr char kNativeSeparators[] = "/";
 #endif
 
-// How a path begins, as Win32 reads it. A drive is any one character and a
-// colon, as the system decides a path's kind ("1:" too, which names no
-// drive); slashes are those of the set given (a colon in the set divides
-// names but never begins a root).
+// How a path begins, as Win32 reads it. A drive is any one character but a
+// separator, and a colon, as the system decides a path's kind ("1:" too,
+// which names no drive); slashes are those of the set given (a colon in the
+// set divides names but never begins a root).
 //   set kEitherSlash                      root
 //   "a\b", "..\a", ""                 ->  kRelative       below the current directory
 //   "C:a", "C:"                       ->  kDriveRelative  below drive C's current directory
