@@ -73,8 +73,7 @@ std::optional<TLeftJournal> OpenLeftJournal(const std::string& work_dir) {
     if (error == ERROR_FILE_NOT_FOUND) return std::nullopt;
     if (error == ERROR_SHARING_VIOLATION)
       throw ESetupStillRunning(
-          "A setup of the product, or a removal that puts one back, is still "
-          "at work in " +
+          "A setup of the product, or a removal that puts one back, is still at work in " +
           work.path + ". Let it finish, then try again.");
     throw EDamagedJournal("the journal " + left.path +
                           " cannot be read: " + os::SystemErrorText(error));

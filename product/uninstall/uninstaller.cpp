@@ -442,9 +442,8 @@ std::string FormatReport(const std::string& app_name, const UninstallReport& rep
   section("Could not be removed:", report.not_removed, 20);
   if (report.kept_for_another_run)
     text +=
-        "\r\n\r\nThe install log and the entry in the list of installed programs are kept: close "
-        "the "
-        "programs that use these files and remove " +
+        "\r\n\r\nThe install log and the entry in the list of installed programs are kept: "
+        "close the programs that use these files and remove " +
         app_name + " again to finish.";
   section("Removed:", report.removed, 25);
   section("Removed when Windows next starts:", report.scheduled, 5);
