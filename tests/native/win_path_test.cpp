@@ -96,7 +96,10 @@ TEST(WinPath, RootKinds) {
 // The parts as a walk gives them, joined by '|' so that a row reads as the path does.
 std::string Walked(const TPathComponents& parts) {
   std::string out;
-  for (const std::string_view part : parts) out += (out.empty() ? "" : "|") + std::string(part);
+  for (const std::string_view part : parts) {
+    if (!out.empty()) out += '|';
+    out += part;
+  }
   return out;
 }
 
