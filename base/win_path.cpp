@@ -226,11 +226,11 @@ TCheckedDirectory CheckDirectoryPath(const std::string& given) {
   };
   std::string root;
   size_t at = 0;
-  const auto letter = static_cast<unsigned char>(given.empty() ? 0 : given[0]) | 0x20;
-  if (given.size() >= 3 && letter >= 'a' && letter <= 'z' && given[1] == ':' && IsSlash(given[2])) {
+  const TPathRoot kind = PathRootOf(given, kEitherSlash);
+  if (kind == TPathRoot::kDriveAbsolute && IsDriveLetter(given[0])) {
     root = given.substr(0, 2);
     at = 3;
-  } else if (given.size() >= 2 && IsSlash(given[0]) && IsSlash(given[1])) {
+  } else if (kind == TPathRoot::kUnc || kind == TPathRoot::kDevice) {
     // "\\server\share": the device forms "\\?\" and "\\.\" are not shares.
     const std::vector<std::string> head = PartsFrom(given, 2);
     const auto no_name = [](const std::string& s) {
