@@ -5,8 +5,11 @@
 
 namespace {
 
+// The sets hold two or three characters: a plain scan beats a search.
 bool IsIn(const char* set, char c) {
-  return c != '\0' && std::string_view(set).find(c) != std::string_view::npos;
+  for (; *set; ++set)
+    if (*set == c) return true;
+  return false;
 }
 
 // A separator that may begin a root: any of the set but the colon.
