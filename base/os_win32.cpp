@@ -1,4 +1,4 @@
-// Win32 side of the OS seam: the only file in compress/ that includes windows.h.
+// Win32 side of the OS seam: the only file in base/ that includes windows.h.
 #include <windows.h>
 
 #include "base/os_seam.h"

@@ -3,6 +3,91 @@
 #include <algorithm>
 #include <string_view>
 
+namespace {
+
+// The sets hold two or three characters: a plain scan beats a search.
+bool IsIn(const char* set, char c) {
+  for (; *set; ++set)
+    if (*set == c) return true;
+  return false;
+}
+
+// A separator that may begin a root: any of the set but the colon.
+bool IsRootSlash(const char* separators, std::string_view path, size_t at) {
+  return at < path.size() && path[at] != ':' && IsIn(separators, path[at]);
+}
+
+// The lengths of a path's root name and root directory.
+struct TRootParts {
+  size_t name = 0;
+  size_t directory = 0;
+};
+
+TRootParts RootPartsOf(std::string_view path, const char* separators) {
+  if (path.size() >= 2 && path[1] == ':' && !IsIn(separators, path[0]))
+    return {2, IsRootSlash(separators, path, 2) ? 1u : 0u};
+  if (IsRootSlash(separators, path, 0))
+    return IsRootSlash(separators, path, 1) ? TRootParts{2, 0} : TRootParts{0, 1};
+  return {};
+}
+
+}  // namespace
+
+TPathRoot PathRootOf(std::string_view path, const char* separators) {
+  const TRootParts root = RootPartsOf(path, separators);
+  if (root.name == 0) return root.directory ? TPathRoot::kRootRelative : TPathRoot::kRelative;
+  if (path[1] == ':') return root.directory ? TPathRoot::kDriveAbsolute : TPathRoot::kDriveRelative;
+  // "\\?\..." and "\\.\...": a "?" or "." alone after the two slashes.
+  const bool device = path.size() >= 3 && (path[2] == '?' || path[2] == '.') &&
+                      (path.size() == 3 || IsRootSlash(separators, path, 3));
+  return device ? TPathRoot::kDevice : TPathRoot::kUnc;
+}
+
+std::string_view RootName(std::string_view path, const char* separators) {
+  return path.substr(0, RootPartsOf(path, separators).name);
+}
+
+std::string_view RootDirectory(std::string_view path, const char* separators) {
+  const TRootParts root = RootPartsOf(path, separators);
+  return path.substr(root.name, root.directory);
+}
+
+TPathComponentIterator::TPathComponentIterator(std::string_view path, const char* separators)
+    : path_(path), separators_(separators) {
+  const TRootParts root = RootPartsOf(path, separators);
+  if (root.name + root.directory == 0) {
+    NameFrom(0);
+  } else {
+    part_ = path.substr(0, root.name ? root.name : root.directory);
+    in_root_ = true;
+  }
+}
+
+TPathComponentIterator& TPathComponentIterator::operator++() {
+  const size_t end = static_cast<size_t>(part_.data() - path_.data()) + part_.size();
+  if (in_root_ && end > 0 && path_[end - 1] == ':' && RootPartsOf(path_, separators_).directory) {
+    part_ = path_.substr(end, 1);  // the root's directory, after its name
+    return *this;
+  }
+  in_root_ = false;
+  NameFrom(end);
+  return *this;
+}
+
+void TPathComponentIterator::NameFrom(size_t from) {
+  while (from < path_.size() && IsIn(separators_, path_[from])) ++from;
+  size_t to = from;
+  while (to < path_.size() && !IsIn(separators_, path_[to])) ++to;
+  part_ = from < path_.size() ? path_.substr(from, to - from) : std::string_view();
+  in_root_ = false;
+}
+
+TPathComponents::TPathComponents(std::string_view path, const char* separators, bool with_root)
+    : begin_(path, separators) {
+  if (!with_root)
+    while (begin_ != TPathComponentIterator() && begin_.InRoot()) ++begin_;
+}
+
 std::string DirectoryPart(const std::string& path, const char* delimiters) {
   const size_t cut = path.find_last_of(delimiters);
   return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
@@ -144,11 +229,11 @@ TCheckedDirectory CheckDirectoryPath(const std::string& given) {
   };
   std::string root;
   size_t at = 0;
-  const auto letter = static_cast<unsigned char>(given.empty() ? 0 : given[0]) | 0x20;
-  if (given.size() >= 3 && letter >= 'a' && letter <= 'z' && given[1] == ':' && IsSlash(given[2])) {
+  const TPathRoot kind = PathRootOf(given, kEitherSlash);
+  if (kind == TPathRoot::kDriveAbsolute && IsDriveLetter(given[0])) {
     root = given.substr(0, 2);
     at = 3;
-  } else if (given.size() >= 2 && IsSlash(given[0]) && IsSlash(given[1])) {
+  } else if (kind == TPathRoot::kUnc || kind == TPathRoot::kDevice) {
     // "\\server\share": the device forms "\\?\" and "\\.\" are not shares.
     const std::vector<std::string> head = PartsFrom(given, 2);
     const auto no_name = [](const std::string& s) {
@@ -172,7 +257,7 @@ TCheckedDirectory CheckDirectoryPath(const std::string& given) {
       return Refused("it has a \"..\" part");
     while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.pop_back();
     if (IsDeviceName(part)) return Refused("it has a part that names a device (" + part + ")");
-    if (!part.empty()) path += "\\" + part;
+    if (!part.empty()) path = JoinPath(path, part);
   }
   if (path == root) return Refused("it is the root of a drive or share");
   return {path, std::string()};

@@ -28,8 +28,12 @@
 // "é" and "É" are not.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 inline constexpr char kBackslash[] = "\\";
@@ -41,6 +45,121 @@ inline constexpr char kNativeSeparators[] = "\\/";
 #else
 inline constexpr char kNativeSeparators[] = "/";
 #endif
+
+// How a path begins, as Win32 reads it. A drive is any one character but a
+// separator, and a colon, as the system decides a path's kind ("1:" too,
+// which names no drive); slashes are those of the set given (a colon in the
+// set divides names but never begins a root).
+//   set kEitherSlash                      root
+//   "a\b", "..\a", ""                 ->  kRelative       below the current directory
+//   "C:a", "C:"                       ->  kDriveRelative  below drive C's current directory
+//   "C:\a", "C:/", "C:\"              ->  kDriveAbsolute  from the root of drive C
+//   "\a", "/", "\"                    ->  kRootRelative   from the current drive's root
+//   "\\srv\share\a", "//srv", "\\"    ->  kUnc            a share on a server
+//   "\\?\C:\a", "\\.\pipe\a", "\\."   ->  kDevice         the system's device names
+//   set kBackslash: "C:/a" -> kDriveRelative, "//srv" -> kRelative
+enum class TPathRoot {
+  kRelative,
+  kDriveRelative,
+  kDriveAbsolute,
+  kRootRelative,
+  kUnc,
+  kDevice,
+};
+TPathRoot PathRootOf(std::string_view path, const char* separators);
+inline bool IsDriveRoot(TPathRoot root) {
+  return root == TPathRoot::kDriveRelative || root == TPathRoot::kDriveAbsolute;
+}
+// The letters that name drives: A to Z either case.
+inline bool IsDriveLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The root's two parts, views into path: its name (a drive's "C:", or the
+// two slashes that begin a share or a device: its server, or the "?" or "."
+// of a device, and the share follow as names, so that a walk over names
+// sees every one of them) and its directory (the one slash after a drive or
+// at the start of a path that is not a share's or a device's).
+//   path              RootName   RootDirectory     (kEitherSlash)
+//   "C:\a\b"          "C:"       "\"
+//   "C:a"             "C:"       ""
+//   "/a"              ""         "/"
+//   "\\srv\s\a"       "\\"       ""
+//   "a\b"             ""         ""
+std::string_view RootName(std::string_view path, const char* separators);
+std::string_view RootDirectory(std::string_view path, const char* separators);
+
+// The parts of a path one by one, root first: its root name, its root
+// directory, then each name; separators (any of the set) collapsed, so that
+// no part is empty and none follows a separator at the end; "." and ".."
+// as they stand. Each part is a view into path, which must outlive the walk.
+//   set kEitherSlash
+//   "C:\a\\b\"          -> "C:", "\", "a", "b"
+//   "C:a/./b"           -> "C:", "a", ".", "b"
+//   "\\srv\share\..\x"  -> "\\", "srv", "share", "..", "x"
+//   "/a"                -> "/", "a"
+//   "a\\\b"             -> "a", "b"
+//   "\"                 -> "\"      "\\\" -> "\\"      "" -> none
+// PathNames walks the same parts without the root's.
+//   "C:\a\\b\"          -> "a", "b"
+//   "\\srv\share\x"     -> "srv", "share", "x"
+class TPathComponentIterator {
+ public:
+  using iterator_category = std::forward_iterator_tag;
+  using value_type = std::string_view;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const std::string_view*;
+  using reference = const std::string_view&;
+
+  TPathComponentIterator() = default;
+  // The first part of path (the root's name when it has one).
+  TPathComponentIterator(std::string_view path, const char* separators);
+  reference operator*() const { return part_; }
+  pointer operator->() const { return &part_; }
+  TPathComponentIterator& operator++();
+  TPathComponentIterator operator++(int) {
+    TPathComponentIterator before = *this;
+    ++*this;
+    return before;
+  }
+  // Whether the part is the root's name or its directory.
+  bool InRoot() const { return in_root_; }
+  // Iterators of one walk are equal where their parts begin; the end of
+  // every walk is default-made.
+  bool operator==(const TPathComponentIterator& other) const {
+    return part_.data() == other.part_.data();
+  }
+
+ private:
+  // Moves to the name that begins at or after from; to the end when none.
+  void NameFrom(size_t from);
+
+  std::string_view path_;
+  const char* separators_ = "";
+  std::string_view part_;
+  bool in_root_ = false;
+};
+
+class TPathComponents {
+ public:
+  TPathComponents(std::string_view path, const char* separators, bool with_root);
+  TPathComponentIterator begin() const { return begin_; }
+  TPathComponentIterator end() const { return {}; }
+
+ private:
+  TPathComponentIterator begin_;
+};
+inline TPathComponents PathComponents(std::string_view path, const char* separators) {
+  return TPathComponents(path, separators, true);
+}
+inline TPathComponents PathNames(std::string_view path, const char* separators) {
+  return TPathComponents(path, separators, false);
+}
+// A temporary string would be gone before its walk: hold it in a variable.
+template <typename T, typename = std::enable_if_t<std::is_same_v<T, std::string>>>
+TPathComponents PathComponents(T&&, const char*) = delete;
+template <typename T, typename = std::enable_if_t<std::is_same_v<T, std::string>>>
+TPathComponents PathNames(T&&, const char*) = delete;
 
 // Everything up to and including the last of the delimiters; empty when
 // there is none.

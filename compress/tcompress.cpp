@@ -24,24 +24,17 @@ class TResourceStream : public TReadOnlyMemoryStream {
 }  // namespace
 
 bool IsAbsoluteStoredName(const std::string& name) {
-  if (!name.empty() && (name[0] == '\\' || name[0] == '/')) return true;
-  return name.size() >= 2 && name[1] == ':';
+  return PathRootOf(name, kEitherSlash) != TPathRoot::kRelative;
 }
 
 bool HasParentReference(const std::string& name) {
-  size_t start = 0;
-  for (size_t i = 0; i <= name.size(); ++i) {
-    if (i == name.size() || name[i] == '\\' || name[i] == '/') {
-      if (name.compare(start, i - start, "..") == 0 && i - start == 2) return true;
-      start = i + 1;
-    }
-  }
+  for (const std::string_view part : PathComponents(name, kEitherSlash))
+    if (part == "..") return true;
   return false;
 }
 
 void TCompress::SetTargetPath(const std::string& value) {
-  target_path_ = value;
-  if (!target_path_.empty() && target_path_.back() != '\\') target_path_ += '\\';
+  target_path_ = value.empty() ? value : WithTrailingBackslash(value);
 }
 
 std::unique_ptr<TStream> TCompress::OpenArchiveResource(const std::string& resource_name,
@@ -287,7 +280,7 @@ void TCompress::MakeDirectoryPath(const std::string& dir) {
 
 int32_t TCompress::FreeSpaceFor(const std::string& path) const {
   if (!CheckSpaceBeforeExpand) return kMaxInt32;
-  const int drive = (path.size() >= 2 && path[1] == ':') ? UpperAZ(path[0]) - 'A' + 1 : 0;
+  const int drive = IsDriveRoot(PathRootOf(path, kEitherSlash)) ? UpperAZ(path[0]) - 'A' + 1 : 0;
   int64_t free_bytes = os::FreeBytes(drive, path);
   if (free_bytes < 0) return kMaxInt32;
   free_bytes = std::min<int64_t>(free_bytes, kMaxInt32);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/win_path.h"
 #include "platform/gdi.h"
 #include "platform/wide_text.h"
 
@@ -9,33 +10,21 @@ std::string MinimizePath(const std::string& path,
                          const std::function<bool(const std::string&)>& fits) {
   if (fits(path)) return path;
   // Drive ("C:"), the directories between, and the last part.
-  std::string drive;
-  std::string rest = path;
-  if (rest.size() >= 2 && rest[1] == ':') {
-    drive = rest.substr(0, 2);
-    rest = rest.substr(2);
-  }
+  const std::string drive(IsDriveRoot(PathRootOf(path, kBackslash)) ? RootName(path, kBackslash)
+                                                                    : "");
   std::vector<std::string> parts;
-  size_t start = 0;
-  while (start <= rest.size()) {
-    const size_t end = rest.find('\\', start);
-    const std::string part =
-        rest.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!part.empty()) parts.push_back(part);
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
+  for (const std::string_view part : PathNames(path, kBackslash)) parts.emplace_back(part);
   if (parts.empty()) return path;
   const std::string last = parts.back();
   parts.pop_back();
   // Drop leading directories one at a time.
   for (size_t dropped = 1; dropped <= parts.size(); ++dropped) {
     std::string candidate = drive + "\\...";
-    for (size_t i = dropped; i < parts.size(); ++i) candidate += "\\" + parts[i];
-    candidate += "\\" + last;
+    for (size_t i = dropped; i < parts.size(); ++i) candidate = JoinPath(candidate, parts[i]);
+    candidate = JoinPath(candidate, last);
     if (fits(candidate)) return candidate;
   }
-  return "...\\" + last;
+  return JoinPath("...", last);
 }
 
 TDirLabel::TDirLabel(TWinControl* parent) : TLabel(parent) {

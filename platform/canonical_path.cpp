@@ -9,9 +9,7 @@
 namespace {
 
 bool IsDrivePath(const std::string& p) {
-  const unsigned char letter = p.empty() ? 0 : static_cast<unsigned char>(p[0]);
-  return p.size() >= 3 && ((letter | 0x20) >= 'a' && (letter | 0x20) <= 'z') && p[1] == ':' &&
-         (p[2] == '\\' || p[2] == '/');
+  return PathRootOf(p, kEitherSlash) == TPathRoot::kDriveAbsolute && IsDriveLetter(p[0]);
 }
 
 bool HasForbiddenCharacter(const std::string& p) {

@@ -39,7 +39,7 @@ TDriveComboBox::TDriveComboBox(TWinControl* parent) : TWinControl(parent) {
     SendMessageA(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
   }
   const std::string current = NormalizeDirectory(".");
-  const char start = current.size() >= 2 && current[1] == ':' ? Lower(current[0]) : '\0';
+  const char start = IsDriveRoot(PathRootOf(current, kEitherSlash)) ? Lower(current[0]) : '\0';
   const auto it = std::find(letters_.begin(), letters_.end(), start);
   if (it != letters_.end()) {
     drive_ = start;

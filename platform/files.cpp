@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include "base/os_seam.h"
+#include "base/win_path.h"
 
 THandle OpenFileHandle(const std::string& path, DWORD access, DWORD share, DWORD disposition,
                        DWORD flags) {
@@ -109,7 +110,7 @@ std::optional<std::vector<std::string>> FilesIn(const std::string& directory) {
     return !(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
   });
   if (files)
-    for (std::string& f : *files) f = directory + "\\" + f;
+    for (std::string& f : *files) f = JoinPath(directory, f);
   return files;
 }
 
@@ -117,7 +118,7 @@ std::string WindowsDirectoryWithBackslash() {
   char buffer[260] = {};
   GetWindowsDirectoryA(buffer, sizeof buffer);
   buffer[256] = '\0';  // at most 256 characters
-  return std::string(buffer) + "\\";
+  return WithTrailingBackslash(buffer);
 }
 
 std::string WindowsDirectory() {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -17,13 +18,9 @@ namespace {
 // The parts of path below dir ("C:\P\T\a\b", "C:\P\T" -> {"a", "b"}).
 std::vector<std::string> PartsBelow(const std::string& path, const std::string& dir) {
   std::vector<std::string> parts;
-  size_t start = dir.size() + (dir.back() == '\\' ? 0 : 1);
-  while (start < path.size()) {
-    const size_t end = path.find('\\', start);
-    parts.push_back(path.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
+  const size_t below = std::min(WithTrailingBackslash(dir).size(), path.size());
+  for (const std::string_view part : PathNames(std::string_view(path).substr(below), kBackslash))
+    parts.emplace_back(part);
   return parts;
 }
 
@@ -136,7 +133,7 @@ std::optional<TRemovalOutcome> ReplaceByEmptyFile(HANDLE parent, const std::stri
 
 std::string Joined(const std::vector<std::string>& parts, size_t count) {
   std::string key;
-  for (size_t i = 0; i < count; ++i) key += "\\" + UpperAZ(parts[i]);
+  for (size_t i = 0; i < count; ++i) key = JoinPath(key, UpperAZ(parts[i]));
   return key;
 }
 
@@ -190,7 +187,7 @@ const TGuardedTree::TNode* TGuardedTree::Held(const std::vector<std::string>& pa
   const TNode* node = found->second.get();
   std::string key;
   for (size_t i = 0; !node->stop && i < depth; ++i) {
-    key += "\\" + UpperAZ(parts[i]);
+    key = JoinPath(key, UpperAZ(parts[i]));
     auto it = nodes_.find(key);
     if (it == nodes_.end()) {
       auto child = std::make_unique<TNode>();

@@ -1,3 +1,7 @@
+// The one-run-at-a-time mutex: its name in a private namespace bound to the
+// Administrators group where the system has them, else in the global
+// namespace with a security descriptor that only administrators and the
+// system may use.
 #include "platform/single_instance.h"
 
 // aclapi.h and sddl.h need windows.h before them.

@@ -1,3 +1,6 @@
+// The check of the setup's own archive: its bytes hashed with SHA-256
+// through the system's CNG provider and compared with the digest the build
+// stored beside it.
 #include "setup/archive_check.h"
 
 // bcrypt.h needs windows.h before it.
@@ -12,11 +15,11 @@
 namespace {
 
 constexpr char kDamaged[] =
-    "This setup program is damaged: its files are not the ones it was built with. Obtain a new "
-    "copy of it and run that.";
+    "This setup program is damaged: its files are not the ones it was built with. "
+    "Obtain a new copy of it and run that.";
 constexpr char kNoArchive[] =
-    "This setup program is damaged: the files it installs are missing from it. Obtain a new copy "
-    "of it and run that.";
+    "This setup program is damaged: the files it installs are missing from it. "
+    "Obtain a new copy of it and run that.";
 
 std::vector<uint8_t> ReadAll(TStream& s) {
   std::vector<uint8_t> bytes(static_cast<size_t>(s.Size() - s.Position()));

@@ -75,7 +75,7 @@ void ClearTheName(const std::string& dest_dir, const TTrustedDirectory& found) {
 
 const std::string& TInstallJournal::WorkDirectory(const std::string& dest_dir) {
   if (!work_dir_.empty()) return work_dir_;
-  const std::string dir = dest_dir + "\\" + install_layout::kSetupWorkDirName;
+  const std::string dir = JoinPath(dest_dir, install_layout::kSetupWorkDirName);
   const TTrustedDirectory found = LookUpDirectory(dir);
   if (found.is_link || (FileExists(dir) && !DirectoryExists(dir))) ClearTheName(dest_dir, found);
   if (DirectoryExists(dir)) {
@@ -96,7 +96,7 @@ const std::string& TInstallJournal::WorkDirectory(const std::string& dest_dir) {
 
 std::string TInstallJournal::WorkFile(const std::string& suffix) {
   if (work_dir_.empty()) throw std::logic_error("the work directory is not made yet");
-  return work_dir_ + "\\" + std::to_string(++work_files_) + suffix;
+  return JoinPath(work_dir_, std::to_string(++work_files_) + suffix);
 }
 
 void TInstallJournal::RemoveWork() {

@@ -116,7 +116,7 @@ void InstallFiles(const InstallationRun& run, const std::string& dest_dir, bool 
   run.view.ShowProgressWindow();
   run.file_list.Clear();
   run.pending.clear();
-  install_dir = dest_dir + "\\";
+  install_dir = WithTrailingBackslash(dest_dir);
   PutBackUnfinishedRuns(run.view, run.settings, run.win_dir, dest_dir, run.journal);
   TFilePlacer placer(run.journal, run.view);
 

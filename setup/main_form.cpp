@@ -90,10 +90,9 @@ void TfrmMain::WMStartSetup() {
   frmSetup->lblWelcome.SetCaption("Welcome to the " + name +
                                   " Setup program.  This program will install " + name +
                                   " on your computer.");
-  frmSetup->lblFinish.SetCaption(
-      name +
-      " has been successfully installed on your computer.  You can run it by "
-      "double-clicking on its icon.");
+  frmSetup->lblFinish.SetCaption(name +
+                                 " has been successfully installed on your computer.  "
+                                 "You can run it by double-clicking on its icon.");
   frmSetup->pnlPath.Hide();
   frmSetup->pnlCustom.Hide();
   frmSetup->pnlFinish.Hide();

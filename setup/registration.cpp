@@ -1,3 +1,8 @@
+// The registration's steps, each through the journaled registry so that a
+// failed run can put every value back: the uninstall entry and the
+// application path, the ftp protocol's keys (an earlier value kept aside),
+// the credentials with the password protected for the current user, and the
+// shortcuts.
 #include "setup/registration.h"
 
 // wincrypt.h needs windows.h before it.
@@ -15,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/win_path.h"
 #include "platform/files.h"
 #include "platform/path_guard.h"
 #include "platform/registry.h"
@@ -127,7 +133,7 @@ void CreateRegistryEntries(const TSetupControl& settings, const std::string& ins
   TJournaledRegistry reg(HKEY_LOCAL_MACHINE, journal);
   std::string last_key = kUninstallKeyRoot + settings.ProgramName;
   const std::string earlier_program =
-      FindEarlierInstall(settings.ProgramName).location + "\\" + settings.ExeName;
+      JoinPath(FindEarlierInstall(settings.ProgramName).location, settings.ExeName);
   reg.OpenKey(last_key, true);
   reg.WriteString("DisplayName", settings.ProgramName);
   // The uninstaller's path quoted; the log's path is the whole rest, as the

@@ -87,8 +87,7 @@ TfrmSetup::TfrmSetup(TfrmMain& owner) : TForm("TfrmSetup", &owner), main_(owner)
   PlaceLabel(lblWelcome, 16, 16, "", 281, 33);
   PlaceLabel(Label2, 16, 72,
              "It is recommended that you close all other Windows programs before proceeding.  "
-             "Select Cancel to exit "
-             "and close any programs that are running.",
+             "Select Cancel to exit and close any programs that are running.",
              305, 41);
   PlaceLabel(Label3, 16, 144, "Click Next to continue");
 
@@ -108,9 +107,8 @@ TfrmSetup::TfrmSetup(TfrmMain& owner) : TForm("TfrmSetup", &owner), main_(owner)
 
   MakePage(pnlPath);
   PlaceLabel(Label5, 16, 16,
-             "Select a directory for the program to be installed in.  It is recommended that you "
-             "use the default "
-             "path.",
+             "Select a directory for the program to be installed in.  "
+             "It is recommended that you use the default path.",
              313, 33);
   PlaceLabel(Label6, 15, 64, "To change the directory, click on Browse and select a new directory.",
              313, 33);

@@ -1,3 +1,6 @@
+// The silent run (/S) from its options to its exit status: the preparation
+// with the options' answers, the installation run behind windows that are
+// never shown, each step and each error in the /LOG= file.
 #include "setup/silent_setup.h"
 
 #include <windows.h>
@@ -22,7 +25,6 @@
 
 namespace {
 
-// The destination cannot be used (a file, too long).
 // A newer version of the product is installed and /FORCE was not given.
 TARN_EXCEPTION_CLASS(ENewerVersionInstalled, Exception);
 

@@ -12,8 +12,9 @@ namespace {
 // below that folder.
 std::string LinkDirectory(const std::string& link_folder) {
   const size_t slash = link_folder.find('\\');
-  if (slash == std::string::npos) return GetShellFolder(link_folder) + "\\";
-  return GetShellFolder(link_folder.substr(0, slash)) + "\\" + link_folder.substr(slash + 1) + "\\";
+  if (slash == std::string::npos) return WithTrailingBackslash(GetShellFolder(link_folder));
+  return WithTrailingBackslash(
+      JoinPath(GetShellFolder(link_folder.substr(0, slash)), link_folder.substr(slash + 1)));
 }
 
 }  // namespace

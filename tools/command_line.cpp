@@ -35,8 +35,8 @@ const char kUsage[] =
     "      --version        show the version\n"
     "      --               end of options\n"
     "\n"
-    "Exit status: 0 all went well, 1 some file or member failed (each named), 2 usage, 130 "
-    "interrupted.\n";
+    "Exit status: 0 all went well, 1 some file or member failed (each named), "
+    "2 usage, 130 interrupted.\n";
 
 namespace {
 

@@ -132,7 +132,7 @@ int ExtractArchive(const std::string& archive, const std::vector<std::string>& p
       o.target = TargetPathFor(opt.directory, m.name);
       std::string why;
       if (!sys::PathFits(o.target, why)) throw ESystemError(DisplayPath(o.target) + ": " + why);
-      o.name = NameParts(m.name).back();
+      o.name = FileNamePart(m.name, kEitherSlash);
       if (o.name.empty() || o.name == ".")
         throw EFileExists(DisplayPath(o.target) + ": is a directory");
       const std::shared_ptr<const sys::Directory> dir = dirs.For(m.name);

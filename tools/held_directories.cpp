@@ -32,9 +32,11 @@ std::shared_ptr<const sys::Directory> OpenHeldParent(const std::string& path, st
 }
 
 std::shared_ptr<const sys::Directory> HeldDirectories::For(const std::string& stored_name) {
-  std::vector<std::string> parts = NameParts(stored_name);
-  parts.pop_back();  // the member's own name
-  std::erase_if(parts, [](const std::string& part) { return part.empty() || part == "."; });
+  // The directories on the way to the member, below the target.
+  const std::string directory = DirectoryPart(stored_name, kEitherSlash);
+  std::vector<std::string> parts;
+  for (const std::string_view part : PathNames(directory, kEitherSlash))
+    if (part != ".") parts.emplace_back(part);
   std::string key;
   for (const std::string& part : parts) key += (key.empty() ? "" : "\\") + part;
   std::lock_guard<std::mutex> hold(lock_);

@@ -101,26 +101,12 @@ bool Glob(const std::string& p, const std::string& s) {
 
 }  // namespace
 
-std::vector<std::string> NameParts(const std::string& name) {
-  std::vector<std::string> parts(1);
-  for (char c : name) {
-    if (IsSeparator(c))
-      parts.emplace_back();
-    else
-      parts.back() += c;
-  }
-  return parts;
-}
-
 std::string StoredNameFor(const std::string& relative_path) {
-  std::string p = relative_path;
-  if (p.size() >= 2 && p[1] == ':') p.erase(0, 2);
   std::string out;
-  for (const std::string& part : NameParts(p)) {
-    if (part.empty() || part == ".") continue;
+  for (const std::string_view part : PathNames(relative_path, kEitherSlash)) {
+    if (part == ".") continue;
     if (part == "..") throw ERefusedPath(msg::RefusedParentReference(relative_path));
-    if (!out.empty()) out += '\\';
-    out += part;
+    out = out.empty() ? std::string(part) : JoinPath(out, std::string(part));
   }
   return out;
 }
@@ -170,8 +156,9 @@ void CheckExtractableName(const std::string& stored_name) {
   if (IsAbsoluteStoredName(stored_name) || HasParentReference(stored_name))
     Refuse(stored_name, "would be written outside the target directory");
   if (!kWindowsNames) return;
-  for (const std::string& part : NameParts(stored_name)) {
-    if (part.empty() || part == ".") continue;
+  for (const std::string_view name : PathNames(stored_name, kEitherSlash)) {
+    const std::string part(name);
+    if (part == ".") continue;
     if (IsReservedDeviceName(part))
       Refuse(stored_name, "\"" + Printable(part) + "\" is a reserved device name");
     if (part.back() == '.' || part.back() == ' ')

@@ -24,10 +24,6 @@ std::string DisplayName(const std::string& stored_name);
 // A path of this system, printable ('/' on Linux, whatever the archive said).
 std::string DisplayPath(const std::string& path);
 
-// The parts of a stored name between its separators ('\' and '/'), empty
-// ones kept: "a\\b/" -> {"a", "b", ""}.
-std::vector<std::string> NameParts(const std::string& stored_name);
-
 // The stored name as a path below dir on this system.
 std::string TargetPathFor(const std::string& dir, const std::string& stored_name);
 

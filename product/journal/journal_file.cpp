@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "base/os_seam.h"
+#include "base/win_path.h"
 #include "platform/path_guard.h"
 
 namespace {
@@ -17,7 +18,7 @@ void DeleteByHandle(THandle& file) {
 }  // namespace
 
 std::string JournalPath(const std::string& work_dir) {
-  return work_dir + "\\" + journal_format::kFileName;
+  return JoinPath(work_dir, journal_format::kFileName);
 }
 
 void TJournalWriter::Create(const std::string& work_dir) {
@@ -72,8 +73,7 @@ std::optional<TLeftJournal> OpenLeftJournal(const std::string& work_dir) {
     if (error == ERROR_FILE_NOT_FOUND) return std::nullopt;
     if (error == ERROR_SHARING_VIOLATION)
       throw ESetupStillRunning(
-          "A setup of the product, or a removal that puts one back, is still "
-          "at work in " +
+          "A setup of the product, or a removal that puts one back, is still at work in " +
           work.path + ". Let it finish, then try again.");
     throw EDamagedJournal("the journal " + left.path +
                           " cannot be read: " + os::SystemErrorText(error));

@@ -56,10 +56,10 @@ class StoppedRun {
              const std::string& win_dir, const std::string& self_path, TLeftJournal& journal)
       : product_(product),
         install_(install),
-        work_(install.path + "\\" + kSetupWorkDirName),
+        work_(JoinPath(install.path, kSetupWorkDirName)),
         windows_(LookUpDirectory(win_dir)),
-        uninstaller_(CanonicalPath(win_dir + "\\" + product.uninstaller_name)),
-        program_(install.path + "\\" + product.exe_name),
+        uninstaller_(CanonicalPath(JoinPath(win_dir, product.uninstaller_name))),
+        program_(JoinPath(install.path, product.exe_name)),
         self_path_(CanonicalPath(self_path)),
         journal_(journal),
         saved_(SavedFiles(journal.entries)) {
@@ -394,7 +394,7 @@ std::optional<TPutBackReport> PutBackStoppedRun(const ProductFacts& product,
                                                 const std::string& self_path) {
   const TTrustedDirectory install = LookUpDirectory(install_dir);
   if (install.path.empty() || install.resolved.empty() || install.is_link) return std::nullopt;
-  const std::string work = install.path + "\\" + kSetupWorkDirName;
+  const std::string work = JoinPath(install.path, kSetupWorkDirName);
   std::optional<TLeftJournal> journal;
   try {
     journal = OpenLeftJournal(work);

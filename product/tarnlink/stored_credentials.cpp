@@ -1,3 +1,5 @@
+// Reads the credentials the setup stored for the current user, and tells
+// whether the password can be unprotected, without keeping or showing it.
 #include "product/tarnlink/stored_credentials.h"
 
 // wincrypt.h needs windows.h before it.

@@ -1,5 +1,6 @@
 #include "product/uninstall/stopped_setup.h"
 
+#include "base/win_path.h"
 #include "platform/path_guard.h"
 #include "platform/registry.h"
 #include "product/install_layout.h"
@@ -34,8 +35,8 @@ TStoppedSetup PutBackStoppedSetup(const ProductFacts& product, Installation& ins
     location = reg.ReadString(install_layout::kInstallLocationValue);
   } catch (const ERegistryException&) {
   }
-  installation =
-      LocateInstallation(product, CanonicalPath(location) + "\\" + install_layout::kInstallLogName);
+  installation = LocateInstallation(
+      product, JoinPath(CanonicalPath(location), install_layout::kInstallLogName));
   return stopped;
 }
 

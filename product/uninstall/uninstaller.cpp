@@ -52,8 +52,8 @@ class Remover {
         progress_(progress),
         dir_(LookUpDirectory(installation.directory)),
         tree_(dir_),
-        program_(installation.directory + "\\" + product.exe_name),
-        work_(installation.directory + "\\" + kSetupWorkDirName) {}
+        program_(JoinPath(installation.directory, product.exe_name)),
+        work_(JoinPath(installation.directory, kSetupWorkDirName)) {}
 
   UninstallReport Run() {
     const size_t total = record_.copied.size() + record_.created.size();
@@ -346,7 +346,7 @@ class Remover {
   // The uninstaller that the setup put into the Windows directory, when that
   // is the one running: it goes when Windows next starts.
   void ScheduleUninstaller() {
-    const std::string own = place_.win_dir + "\\" + product_.uninstaller_name;
+    const std::string own = JoinPath(place_.win_dir, product_.uninstaller_name);
     if (place_.self_path.empty() ||
         !SameFileName(CanonicalPath(place_.self_path), CanonicalPath(own)))
       return;
@@ -389,7 +389,7 @@ Installation LocateInstallation(const ProductFacts& product, const std::string& 
   if (installation.directory.empty())
     throw ENotInstalled("The entry of " + product.name +
                         " in the list of installed programs does not say where it is installed.");
-  installation.log_path = installation.directory + "\\" + kInstallLogName;
+  installation.log_path = JoinPath(installation.directory, kInstallLogName);
   if (!SameFileName(CanonicalPath(log_path), installation.log_path))
     throw EDamagedInstallLog("The install log " + Printable(log_path) +
                              " is not the one of the installation in " + installation.directory +
@@ -410,7 +410,7 @@ void CheckRecordIsOf(const ProductFacts& product, const InstallRecord& record) {
 bool KeptSettingsFile(const ProductFacts& product, const Installation& installation,
                       const InstallRecord& record) {
   if (product.settings_file.empty()) return false;
-  const std::string settings = installation.directory + "\\" + product.settings_file;
+  const std::string settings = JoinPath(installation.directory, product.settings_file);
   auto names = [&](const std::vector<std::string>& paths) {
     return std::any_of(paths.begin(), paths.end(), [&](const std::string& p) {
       return SameFileName(CanonicalPath(p), settings);
@@ -442,9 +442,8 @@ std::string FormatReport(const std::string& app_name, const UninstallReport& rep
   section("Could not be removed:", report.not_removed, 20);
   if (report.kept_for_another_run)
     text +=
-        "\r\n\r\nThe install log and the entry in the list of installed programs are kept: close "
-        "the "
-        "programs that use these files and remove " +
+        "\r\n\r\nThe install log and the entry in the list of installed programs are kept: "
+        "close the programs that use these files and remove " +
         app_name + " again to finish.";
   section("Removed:", report.removed, 25);
   section("Removed when Windows next starts:", report.scheduled, 5);

@@ -105,9 +105,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
     const UninstallerPlace place{ProgramFilePath(), win_dir};
     const std::string& log_path = args.log_path;
     if (log_path.empty()) {
-      say("No install log was named, so nothing can be removed. Remove the program from the list "
-          "of installed "
-          "programs, which names its install log.",
+      say("No install log was named, so nothing can be removed. "
+          "Remove the program from the list of installed programs, which names its install log.",
           TMsgDlgType::mtError);
       return kExitDamagedLog;
     }

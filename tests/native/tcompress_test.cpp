@@ -158,6 +158,8 @@ TEST_F(ExpandFileList, RefusesNamesThatLeaveTheTarget) {
   fs::current_path(cwd);
   EXPECT_TRUE(fs::exists(abs));
   EXPECT_THROW(Expand(Archive({Stored("..\\evil.txt", "x")})), EUnsafeFileName);
+  // A drive's ".." is the parent of its current directory.
+  EXPECT_THROW(Expand(Archive({Stored("C:..\\evil.txt", "x")})), EUnsafeFileName);
 }
 
 TEST_F(ExpandFileList, TruncatedArchiveIsAnErrorButAListIsNot) {

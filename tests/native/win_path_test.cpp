@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -39,6 +40,121 @@ TEST(WinPath, DirectoryAndFileNameParts) {
   }
   EXPECT_EQ(ExtractFilePath("C:\\a\\b.txt"), "C:\\a\\");
   EXPECT_EQ(ExtractFileName("C:b.txt"), "b.txt");
+}
+
+TEST(WinPath, RootKinds) {
+  using R = TPathRoot;
+  const struct {
+    const char* path;
+    const char* separators;
+    TPathRoot root;
+  } rows[] = {
+      {"a\\b", kEitherSlash, R::kRelative},
+      {"..\\a", kEitherSlash, R::kRelative},
+      {"", kEitherSlash, R::kRelative},
+      {"C", kEitherSlash, R::kRelative},
+      {"C:a", kEitherSlash, R::kDriveRelative},
+      {"C:", kEitherSlash, R::kDriveRelative},
+      // The system reads any character before the colon as a drive.
+      {"1:x", kEitherSlash, R::kDriveRelative},
+      {"::x", kEitherSlash, R::kDriveRelative},
+      {"C:\\a", kEitherSlash, R::kDriveAbsolute},
+      {"C:/", kEitherSlash, R::kDriveAbsolute},
+      {"C:\\", kEitherSlash, R::kDriveAbsolute},
+      {"\\a", kEitherSlash, R::kRootRelative},
+      {"/", kEitherSlash, R::kRootRelative},
+      {"\\", kEitherSlash, R::kRootRelative},
+      {"\\\\srv\\share\\a", kEitherSlash, R::kUnc},
+      {"//srv", kEitherSlash, R::kUnc},
+      {"\\\\", kEitherSlash, R::kUnc},
+      {"\\\\\\x", kEitherSlash, R::kUnc},
+      {"\\\\.x\\s", kEitherSlash, R::kUnc},
+      {"\\\\..\\s", kEitherSlash, R::kUnc},
+      {"\\\\?\\C:\\a", kEitherSlash, R::kDevice},
+      {"\\\\.\\pipe\\a", kEitherSlash, R::kDevice},
+      {"//./COM1", kEitherSlash, R::kDevice},
+      {"\\\\.", kEitherSlash, R::kDevice},
+      {"\\\\?", kEitherSlash, R::kDevice},
+      // Only the set's slashes begin a root; its colon never does.
+      {"C:/a", kBackslash, R::kDriveRelative},
+      {"//srv", kBackslash, R::kRelative},
+      {"/a", kNativeSeparators, R::kRootRelative},
+      {":\\a", kWin32Delimiters, R::kRelative},
+      {"C:\\a", kStoredNameDelimiters, R::kDriveAbsolute},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.path) + " with \"" + r.separators + "\"");
+    EXPECT_EQ(PathRootOf(r.path, r.separators), r.root);
+    EXPECT_EQ(IsDriveRoot(r.root), r.root == R::kDriveRelative || r.root == R::kDriveAbsolute);
+  }
+  EXPECT_TRUE(IsDriveLetter('c'));
+  EXPECT_TRUE(IsDriveLetter('Z'));
+  EXPECT_FALSE(IsDriveLetter('1'));
+  EXPECT_FALSE(IsDriveLetter('\xC3'));
+}
+
+// The parts as a walk gives them, joined by '|' so that a row reads as the path does.
+std::string Walked(const TPathComponents& parts) {
+  std::string out;
+  for (const std::string_view part : parts) {
+    if (!out.empty()) out += '|';
+    out += part;
+  }
+  return out;
+}
+
+TEST(WinPath, ComponentsRootFirst) {
+  const struct {
+    const char* path;
+    const char* separators;
+    const char* root_name;
+    const char* root_directory;
+    const char* components;
+    const char* names;
+  } rows[] = {
+      {"C:\\a\\\\b\\", kEitherSlash, "C:", "\\", "C:|\\|a|b", "a|b"},
+      {"C:a/./b", kEitherSlash, "C:", "", "C:|a|.|b", "a|.|b"},
+      {"C:\\", kEitherSlash, "C:", "\\", "C:|\\", ""},
+      {"C:", kEitherSlash, "C:", "", "C:", ""},
+      {"C://a", kEitherSlash, "C:", "/", "C:|/|a", "a"},
+      {"\\\\srv\\share\\..\\x", kEitherSlash, "\\\\", "", "\\\\|srv|share|..|x", "srv|share|..|x"},
+      {"\\\\\\srv", kEitherSlash, "\\\\", "", "\\\\|srv", "srv"},
+      {"\\\\?\\C:\\a", kEitherSlash, "\\\\", "", "\\\\|?|C:|a", "?|C:|a"},
+      {"/a", kEitherSlash, "", "/", "/|a", "a"},
+      {"\\\\\\", kEitherSlash, "\\\\", "", "\\\\", ""},
+      {"\\", kEitherSlash, "", "\\", "\\", ""},
+      {"a\\\\\\b", kEitherSlash, "", "", "a|b", "a|b"},
+      {"..\\a\\..", kEitherSlash, "", "", "..|a|..", "..|a|.."},
+      {"a/b\\", kEitherSlash, "", "", "a|b", "a|b"},
+      {"", kEitherSlash, "", "", "", ""},
+      {"a/b\\c", kBackslash, "", "", "a/b|c", "a/b|c"},
+      {"C:\\a/b", kBackslash, "C:", "\\", "C:|\\|a/b", "a/b"},
+      {"docs/a:b\\c", kStoredNameDelimiters, "", "", "docs|a|b|c", "docs|a|b|c"},
+      {"C:\\a:b", kStoredNameDelimiters, "C:", "\\", "C:|\\|a|b", "a|b"},
+      {"C::a", kStoredNameDelimiters, "C:", "", "C:|a", "a"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.path) + " with \"" + r.separators + "\"");
+    EXPECT_EQ(RootName(r.path, r.separators), r.root_name);
+    EXPECT_EQ(RootDirectory(r.path, r.separators), r.root_directory);
+    EXPECT_EQ(Walked(PathComponents(r.path, r.separators)), r.components);
+    EXPECT_EQ(Walked(PathNames(r.path, r.separators)), r.names);
+  }
+}
+
+TEST(WinPath, ComponentWalkMarksTheRootAndViewsThePath) {
+  const std::string path = "C:\\ab\\c";
+  auto it = PathComponents(path, kBackslash).begin();
+  EXPECT_TRUE(it.InRoot());
+  EXPECT_EQ(it->data(), path.data());
+  EXPECT_EQ(*it++, "C:");
+  EXPECT_TRUE(it.InRoot());
+  EXPECT_EQ(*++it, "ab");
+  EXPECT_FALSE(it.InRoot());
+  EXPECT_EQ(it->data(), path.data() + 3);
+  ++it;
+  EXPECT_EQ(*it, "c");
+  EXPECT_EQ(++it, PathComponents(path, kBackslash).end());
 }
 
 TEST(WinPath, NativeSeparatorsAreTheSystemsOwn) {

@@ -120,9 +120,9 @@ bool HasState(HWND h, const std::string& state) {
   }
   throw UsageError(
       "unknown state " + Quoted(state) +
-      " (visible hidden enabled disabled checked unchecked default maximized "
-      "topmost sysmenu minimizebox maximizebox sizable readonly focused password, each "
-      "also with not- before it)");
+      " (visible hidden enabled disabled checked unchecked default maximized topmost sysmenu "
+      "minimizebox maximizebox sizable readonly focused password, "
+      "each also with not- before it)");
 }
 
 void ExpectStates(Session& s, HWND h, const Words& states, const std::string& what) {
@@ -447,8 +447,8 @@ const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
       {"window",
        {2, 3, Window,
-        "window CAPTION [CLASS]   wait for a visible top-level window; later steps address its "
-        "controls"}},
+        "window CAPTION [CLASS]   "
+        "wait for a visible top-level window; later steps address its controls"}},
       {"wait-gone",
        {2, 3, WaitGone, "wait-gone CAPTION [CLASS]   wait until no such window is visible"}},
       {"wait-exit",
@@ -461,12 +461,12 @@ const std::map<std::string, Command>& Commands() {
        {2, 2, Move, "move X,Y   put the current window's top left corner at a screen point"}},
       {"confirm",
        {2, 3, Confirm,
-        "confirm yes|no|enter|escape [QUESTION]   answer the \"Confirm\" dialog by its button or a "
-        "key, checking its question"}},
+        "confirm yes|no|enter|escape [QUESTION]   "
+        "answer the \"Confirm\" dialog by its button or a key, checking its question"}},
       {"answer",
        {3, 4, AnswerDialog,
-        "answer CAPTION BUTTON|enter|escape [QUESTION]   answer any dialog, checking its "
-        "question"}},
+        "answer CAPTION BUTTON|enter|escape [QUESTION]   "
+        "answer any dialog, checking its question"}},
       {"type", {3, 3, Type, "type CTRL TEXT   set an edit's text"}},
       {"text", {2, 2, Text, "text CTRL   print a control's text"}},
       {"expect-text",
@@ -476,12 +476,14 @@ const std::map<std::string, Command>& Commands() {
         "expect-text-has CTRL TEXT   wait until a control's text holds TEXT somewhere"}},
       {"expect",
        {3, 99, Expect,
-        "expect CTRL STATE...   visible hidden enabled disabled checked unchecked default readonly "
-        "focused password; not-STATE for the opposite"}},
+        "expect CTRL STATE...   "
+        "visible hidden enabled disabled checked unchecked default readonly focused password; "
+        "not-STATE for the opposite"}},
       {"expect-window",
        {2, 99, ExpectWindow,
-        "expect-window STATE...   of the current window: visible hidden enabled maximized topmost "
-        "sysmenu minimizebox maximizebox sizable; not-STATE for the opposite"}},
+        "expect-window STATE...   "
+        "of the current window: visible hidden enabled maximized topmost sysmenu minimizebox "
+        "maximizebox sizable; not-STATE for the opposite"}},
       {"expect-place",
        {3, 4, ExpectPlace,
         "expect-place CTRL LEFT,TOP [WIDTHxHEIGHT]   place in the parent's client area"}},
@@ -489,8 +491,9 @@ const std::map<std::string, Command>& Commands() {
        {2, 2, ExpectClient, "expect-client WIDTHxHEIGHT   the current window's client size"}},
       {"expect-pixel",
        {3, 4, ExpectPixel,
-        "expect-pixel [CTRL] X,Y RRGGBB   the colour painted at a point of the client area of "
-        "the current window or a control (negative: from the right or bottom)"}},
+        "expect-pixel [CTRL] X,Y RRGGBB   "
+        "the colour painted at a point of the client area of the current window or a control "
+        "(negative: from the right or bottom)"}},
       {"select",
        {3, 3, Select, "select CTRL ENTRY   pick an entry of a list or combo box by its text"}},
       {"open",
@@ -534,8 +537,7 @@ void RunStep(Session& session, const std::vector<std::string>& words) {
 
 std::string CommandUsage() {
   std::string out =
-      "CTRL is a control's exact text, Class#N (the N-th control of a class, from 1) or "
-      "id=N.\n";
+      "CTRL is a control's exact text, Class#N (the N-th control of a class, from 1) or id=N.\n";
   for (const auto* table : {&Commands(), &SystemCommands()})
     for (const auto& [name, command] : *table) out += std::string("  ") + command.usage + "\n";
   return out;

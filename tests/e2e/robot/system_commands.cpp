@@ -519,12 +519,13 @@ const std::map<std::string, Command>& SystemCommands() {
   static const std::map<std::string, Command> commands = {
       {"expect-reg",
        {4, 5, ExpectReg,
-        "expect-reg KEY NAME sz|dword|binary|missing [DATA]   a registry value (\"\" the default "
-        "one; KEY begins with HKLM, HKCU or HKCR; binary DATA in hex)"}},
+        "expect-reg KEY NAME sz|dword|binary|missing [DATA]   "
+        "a registry value (\"\" the default one; "
+        "KEY begins with HKLM, HKCU or HKCR; binary DATA in hex)"}},
       {"expect-reg-lacks",
        {4, 4, ExpectRegLacks,
-        "expect-reg-lacks KEY NAME TEXT   the value holds TEXT neither as 8-bit nor as UTF-16 "
-        "text"}},
+        "expect-reg-lacks KEY NAME TEXT   "
+        "the value holds TEXT neither as 8-bit nor as UTF-16 text"}},
       {"expect-key", {3, 3, ExpectKey, "expect-key KEY present|missing"}},
       {"set-reg", {5, 5, SetReg, "set-reg KEY NAME sz TEXT   write a string value"}},
       {"press",
@@ -538,12 +539,13 @@ const std::map<std::string, Command>& SystemCommands() {
         "make-volatile-key KEY   replace the key and its subkeys by an empty volatile key"}},
       {"expect-link",
        {7, 7, ExpectLink,
-        "expect-link FOLDER NAME TARGET DESCRIPTION WORKDIR ICONFILE,INDEX   a shell link in a "
-        "shell folder (\"Desktop\", \"Start Menu\\Programs\"), read through the shell"}},
+        "expect-link FOLDER NAME TARGET DESCRIPTION WORKDIR ICONFILE,INDEX   "
+        "a shell link in a shell folder (\"Desktop\", \"Start Menu\\Programs\"), "
+        "read through the shell"}},
       {"expect-attributes",
        {3, 3, ExpectAttributes,
-        "expect-attributes PATH LIST   exactly these of readonly,hidden,system,directory,archive,"
-        "normal"}},
+        "expect-attributes PATH LIST   "
+        "exactly these of readonly,hidden,system,directory,archive,normal"}},
       {"set-attributes",
        {3, 3, SetAttributes, "set-attributes PATH LIST   as for expect-attributes"}},
       {"write-file",
@@ -556,16 +558,16 @@ const std::map<std::string, Command>& SystemCommands() {
        {2, 2, HoldMutex, "hold-mutex NAME   make a mutex and hold it until the robot ends"}},
       {"start",
        {2, 2, Start,
-        "start COMMANDLINE   start a program (%NAME% taken from the environment), for "
-        "expect-exit"}},
+        "start COMMANDLINE   "
+        "start a program (%NAME% taken from the environment), for expect-exit"}},
       {"no-windows-until-exit",
        {2, 2, NoWindowsUntilExit,
         "no-windows-until-exit NAME   the program runs and ends without showing a window"}},
       {"kill", {2, 2, Kill, "kill NAME   end every process of that program at once (status 9)"}},
       {"start-reg",
        {3, 3, StartReg,
-        "start-reg KEY NAME   start the command line held in a registry value, as the system "
-        "does"}},
+        "start-reg KEY NAME   "
+        "start the command line held in a registry value, as the system does"}},
       {"expect-exit",
        {2, 2, ExpectExit, "expect-exit STATUS   the program of start-reg ends with STATUS"}},
       {"mark", {1, 1, Mark, "mark   start the stopwatch"}},

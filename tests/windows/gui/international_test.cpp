@@ -90,8 +90,8 @@ TEST(DialogFace, FallsBackToAnInstalledFaceInWhichTheWizardsTextsFit) {
   // The finish page's texts within the sizes the wizard gives them.
   RECT r{0, 0, 305, 0};
   DrawTextIn(screen.dc(),
-             "Tarnlink has been successfully installed on your computer.  You can run it by "
-             "double-clicking on its icon.",
+             "Tarnlink has been successfully installed on your computer.  "
+             "You can run it by double-clicking on its icon.",
              r, DT_CALCRECT | DT_WORDBREAK);
   EXPECT_LE(r.bottom, 33) << face;
   const int box = GetSystemMetrics(SM_CXMENUCHECK) + 4;

@@ -38,7 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
                       MinimizeCase{"C:\\Program Files\\Tarnlink", 20, "C:\\...\\Tarnlink"},
                       MinimizeCase{"C:\\a\\bb\\ccc\\name", 15, "C:\\...\\ccc\\name"},
                       MinimizeCase{"C:\\a\\bb\\ccc\\name", 11, "C:\\...\\name"},
-                      MinimizeCase{"C:\\a\\bb\\ccc\\name", 3, "...\\name"}));
+                      MinimizeCase{"C:\\a\\bb\\ccc\\name", 3, "...\\name"},
+                      // A share's server and share are directories like any other.
+                      MinimizeCase{"\\\\srv\\share\\a\\b", 12, "\\...\\a\\b"},
+                      MinimizeCase{"C:a\\bb\\ccc\\d", 11, "C:\\...\\d"}));
 
 // A control whose window is made again, as a faulty subclass would.
 class TRecreatedLabel : public TLabel {

@@ -64,12 +64,11 @@ TEST_F(WizardTest, StartShowsTheMaximisedMainWindowThenTheWizardOnItsWelcomePage
   EXPECT_EQ(w.ClientHeight(), 330);
   EXPECT_EQ(VisiblePages(), Pages{"start"});
   EXPECT_EQ(w.lblWelcome.Caption(),
-            "Welcome to the Tarnlink Setup program.  This program will install Tarnlink on your "
-            "computer.");
+            "Welcome to the Tarnlink Setup program.  "
+            "This program will install Tarnlink on your computer.");
   EXPECT_EQ(w.lblFinish.Caption(),
-            "Tarnlink has been successfully installed on your computer.  You can run it by "
-            "double-clicking on its "
-            "icon.");
+            "Tarnlink has been successfully installed on your computer.  "
+            "You can run it by double-clicking on its icon.");
   EXPECT_EQ(w.lblDestPath.DirName(), "C:\\Program Files\\Tarnlink");
   EXPECT_EQ(w.Browser.TargetFolder, "Tarnlink");
   EXPECT_EQ(w.btnNext.Caption(), "&Next >>");

@@ -73,29 +73,29 @@ TEST(SetupCommandLine, MistakesAreRefusedByName) {
       {"/LOG=\"C:\\open", "The value of /LOG has no closing quotation mark."},
       {"/D=", "/D needs a path after \"=\"."},
       {"/PASS=secret",
-       "A password is never taken from the command line, where others can read it: give it in "
-       "a file with /PASSFILE=FILE."},
+       "A password is never taken from the command line, where others can read it: "
+       "give it in a file with /PASSFILE=FILE."},
       {"/S /USER=anna",
        "/USER and /PASSFILE go together: the user name and the file with the password."},
       // Destinations that are not a directory below a drive's or a share's
       // root, or that would not name the place they seem to name.
       {"/S /D=rel\\dir",
-       "The destination rel\\dir cannot be used: it is not a full path on a drive (C:\\...) or "
-       "a share (\\\\server\\share\\...)."},
+       "The destination rel\\dir cannot be used: "
+       "it is not a full path on a drive (C:\\...) or a share (\\\\server\\share\\...)."},
       {"/S /D=C:\\ads:stream",
-       "The destination C:\\ads:stream cannot be used: it names a stream (\":\" after the "
-       "drive's)."},
+       "The destination C:\\ads:stream cannot be used: "
+       "it names a stream (\":\" after the drive's)."},
       {"/S /D=C:\\", "The destination C:\\ cannot be used: it is the root of a drive or share."},
       {"/S /D=\\\\srv\\share",
        "The destination \\\\srv\\share cannot be used: it is the root of a drive or share."},
       {"/S /D=C:\\a\\..\\..\\b",
        "The destination C:\\a\\..\\..\\b cannot be used: it has a \"..\" part."},
       {"/S /D=C:\\Program Files\\Tarnlink\\..\\..\\windows",
-       "The destination C:\\Program Files\\Tarnlink\\..\\..\\windows cannot be used: it has a "
-       "\"..\" part."},
+       "The destination C:\\Program Files\\Tarnlink\\..\\..\\windows cannot be used: "
+       "it has a \"..\" part."},
       {"/S /D=C:\\a*",
-       "The destination C:\\a* cannot be used: it holds a wildcard or a character "
-       "that no name holds."},
+       "The destination C:\\a* cannot be used: "
+       "it holds a wildcard or a character that no name holds."},
   };
   for (const auto& row : rows) {
     try {

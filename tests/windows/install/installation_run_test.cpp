@@ -817,8 +817,8 @@ TEST_F(InstallationRunTest, ADamagedJournalIsRefusedAndGoes) {
       PutBackStoppedRun(FactsOf(settings_), CanonicalPath(dest_.string()), win_dir_.string(), "");
   ASSERT_TRUE(report);
   EXPECT_EQ(report->refused, std::vector<std::string>{CanonicalPath((work / "journal").string()) +
-                                                      ": not used, line 2 of the journal is "
-                                                      "damaged"});
+                                                      ": not used, "
+                                                      "line 2 of the journal is damaged"});
   EXPECT_EQ(ReadFileBytes(dest_ / "README.TXT"), BytesOf("kept"));
   EXPECT_FALSE(fs::exists(work / "journal"));
 }

@@ -183,9 +183,10 @@ TEST(GetShellFolder, MissingShellFoldersKey) {
     GetShellFolder("Desktop");
     FAIL() << "no exception";
   } catch (const ERegistryException& e) {
-    EXPECT_STREQ(e.what(),
-                 "Folder key \"\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell "
-                 "Folders\" not found");
+    EXPECT_STREQ(
+        e.what(),
+        "Folder key "
+        "\"\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders\" not found");
   }
 }
 

@@ -246,8 +246,8 @@ TEST_F(Installed, OnlyPlainTextIsPutBackAsTheFtpValueOfBefore) {
     DWORD type = 0;
     EXPECT_NE(RegQueryValueExA(open, "", nullptr, &type, nullptr, nullptr), ERROR_SUCCESS);
     RegCloseKey(open);
-    EXPECT_NE(text.find("the value it held before is not put back, as it is not plain text of at "
-                        "most 2048 characters"),
+    EXPECT_NE(text.find("the value it held before is not put back, "
+                        "as it is not plain text of at most 2048 characters"),
               std::string::npos)
         << text;
   }
