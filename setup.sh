@@ -23,6 +23,8 @@ packages=(
   libstdc++-12-dev manpages-dev locales fonts-dejavu-core
   # the dialog face where MS Sans Serif is missing (DejaVu Sans Condensed)
   fonts-dejavu-extra
+  # the signing test signs and verifies programs with a certificate of its own
+  osslsigncode openssl
 )
 
 missing=()
