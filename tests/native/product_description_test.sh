@@ -60,6 +60,19 @@ accept "an unmatched bracket in a text" 's/^Caption = .*/Caption = Tarnlink [bet
 accept "an output name of its own" '/^Method = /a OutputName = tarnlink-setup.exe' "OutputName=tarnlink-setup.exe"
 accept "a signing command, quotation marks and all" '/^Method = /a Sign = sh sign.sh --key "my key"' 'Sign=sh sign.sh --key "my key"'
 accept "a four-part version" 's/^Version = 2.51.*/Version = 2.51.65535.0/' "Version=2.51.65535.0"
+# Where ./package.sh puts the setup program: a folder per product and
+# version, the program under its OutputName.
+placed() {
+  local what=$1 edit=$2 want=$3 out
+  sed "$edit" "$good" >"$p"
+  out=$("$src/package.sh" --check "$p" 2>&1) || { fail "$what: refused: $out"; return; }
+  [ "$out" = "package: $p reads well; the setup program will be $src/build/package/$want" ] ||
+    { fail "$what: expected build/package/$want, got: $out"; return; }
+  echo "ok: $what"
+}
+placed "the setup program of a version" '' "tarnlink/2.51/Setup-Tarnlink-2.51.exe"
+placed "the setup program of another version beside it" 's/^Version = 2.51.*/Version = 3.0/' "tarnlink/3.0/Setup-Tarnlink-3.0.exe"
+placed "a setup program named in the description" '/^Method = /a OutputName = TarnlinkSetup.exe' "tarnlink/2.51/TarnlinkSetup.exe"
 check "an unknown key" 's/^Publisher = /Publisherr = /' "$p:$(line_of '^Publisher = '): key Publisherr: not known in [Product]"
 check "an unknown section" 's/^\[Icons\]/[Icon]/' "$p:$(line_of '^\[Icons\]'): unknown section [Icon]"
 check "a missing key" '/^Program = /d' "$p:$(line_of '^\[Product\]'): key Program: missing from [Product]"
