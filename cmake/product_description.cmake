@@ -23,9 +23,10 @@ endif()
 
 # Section, key, kind, default ("" = required). Kinds: text, version, path
 # (absolute Windows path), file (a file name without a directory), exe,
-# method, yesno, files (repeated), made (repeated file names), icon (a path
-# to an existing file), folder (an existing directory below the description),
-# command (a shell command, never compiled in).
+# output (a program's file name, blanks allowed), method, yesno, files
+# (repeated), made (repeated file names), icon (a path to an existing file),
+# folder (an existing directory below the description), command (a shell
+# command, never compiled in).
 set(_tarn_product_keys
   "Product|Name|text|"
   "Product|Version|version|"
@@ -36,7 +37,7 @@ set(_tarn_product_keys
   "Product|Uninstaller|exe|"
   "Product|Description|text|<Name>"
   "Product|Method|method|lzh"
-  "Product|OutputName|exe|Setup-<Name>-<Version>.exe"
+  "Product|OutputName|output|Setup-<Name>-<Version>.exe"
   "Product|Sign|command|-"
   "Files|Folder|folder|"
   "Files|File|files|"
@@ -60,6 +61,7 @@ foreach(_b 128 191 194 223 224 239 240 244 255)
   string(ASCII ${_b} _tarn_b${_b})
 endforeach()
 set(_tarn_cont "[${_tarn_b128}-${_tarn_b191}]")
+set(_tarn_output_name "^[^\\\\/:*?<>|]+\\.[Ee][Xx][Ee]$")
 set(_tarn_utf8_sequence
     "[${_tarn_b194}-${_tarn_b223}]${_tarn_cont}|[${_tarn_b224}-${_tarn_b239}]${_tarn_cont}${_tarn_cont}|[${_tarn_b240}-${_tarn_b244}]${_tarn_cont}${_tarn_cont}${_tarn_cont}")
 
@@ -238,6 +240,8 @@ function(tarn_read_product_description ini prefix)
       _tarn_product_fail("${where}" "key ${key}: \"${value}\" is not a file name")
     elseif(kind STREQUAL "exe" AND NOT value MATCHES "^[^\\\\/:*?<>| ]+\\.[Ee][Xx][Ee]$")
       _tarn_product_fail("${where}" "key ${key}: \"${value}\" is not the name of a program (NAME.exe, no blanks)")
+    elseif(kind STREQUAL "output" AND NOT value MATCHES "${_tarn_output_name}")
+      _tarn_product_fail("${where}" "key ${key}: \"${value}\" is not the name of a program (NAME.exe)")
     elseif(kind STREQUAL "method" AND NOT value MATCHES "^(non|rle|lzh|lh5)$")
       _tarn_product_fail("${where}" "key ${key}: \"${value}\" is not a method (non, rle, lzh or lh5)")
     elseif(kind STREQUAL "yesno")
@@ -287,7 +291,7 @@ function(tarn_read_product_description ini prefix)
       endif()
     endif()
   endforeach()
-  if(NOT DEFINED line_OutputName AND out_OutputName MATCHES "[\\\\/:*?<>|]")
+  if(NOT out_OutputName MATCHES "${_tarn_output_name}")
     _tarn_product_fail("${ini}" "key OutputName: the name \"${out_OutputName}\" made from Name is not a file name; give OutputName")
   endif()
 

@@ -57,7 +57,7 @@ accept "a file named outside ASCII" 's/^File = WHATSNEW.TXT/File = Grüße.txt/'
 accept "a byte-order mark" '1s/^/\xef\xbb\xbf/' "Name=Tarnlink"
 accept "Windows line ends" 's/$/\r/' "Version=2.51"
 accept "an unmatched bracket in a text" 's/^Caption = .*/Caption = Tarnlink [beta/' "Version=2.51"
-accept "an output name of its own" '/^Method = /a OutputName = tarnlink-setup.exe' "OutputName=tarnlink-setup.exe"
+accept "an output name of its own" '/^Method = /a OutputName = Tarnlink Setup.exe' "OutputName=Tarnlink Setup.exe"
 accept "a signing command, quotation marks and all" '/^Method = /a Sign = sh sign.sh --key "my key"' 'Sign=sh sign.sh --key "my key"'
 accept "a four-part version" 's/^Version = 2.51.*/Version = 2.51.65535.0/' "Version=2.51.65535.0"
 # Where ./package.sh puts the setup program: a folder per product and
