@@ -23,10 +23,10 @@ function(tarn_program_resources target)
   endif()
   # Texts as they go between the resource script's double quotation marks,
   # where a backslash starts an escape.
-  foreach(k FILE_NAME DESCRIPTION PRODUCT COMPANY)
+  foreach(k DESCRIPTION PRODUCT COMPANY)
     string(REPLACE "\\" "\\\\" ARG_${k}_RC "${ARG_${k}}")
   endforeach()
-  set(TARN_RES_NAME "${ARG_FILE_NAME_RC}")
+  set(TARN_RES_NAME ${ARG_FILE_NAME})
   set(TARN_RES_DESCRIPTION "${ARG_DESCRIPTION_RC}")
   set(TARN_RES_LEVEL ${ARG_LEVEL})
   set(TARN_RES_ICON ${ARG_ICON})
