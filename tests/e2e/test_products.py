@@ -23,18 +23,24 @@ def test_two_products(e2e):
 
 
 def test_product_non_ascii(e2e):
-    # "Kieselrechner Grüße" (product/samples/kieselrechner): its version
-    # resources carry the texts as written, and a silent installation puts
-    # Grüße.txt, Übersicht\Straße.txt and grüßeweg.exe under their names, the
-    # uninstall entry and the shortcuts named after the product; its quiet
-    # removal takes it all away again.
+    # "Kieselrechner Grüße" (product/samples/kieselrechner): its programs'
+    # version resources carry the texts as written and their manifests as
+    # XML, and a silent installation puts Grüße.txt, Übersicht\Straße.txt and
+    # grüßeweg.exe under their names, the uninstall entry and the shortcuts
+    # named after the product; the program starts with its name in its
+    # caption, and the quiet removal takes it all away again.
     products = e2e.bed.build / "products/kieselrechnergre"
     setup = products / "SetupProg.exe"
-    for program, description in ((setup, "Kieselrechner Grüße Setup"),
-                                 (products / "grüßeweg.exe", "Kieselrechner Grüße Uninstall")):
+    description = "Kieselrechner für Grüße & Rechnungen <klein>"
+    for program, text in ((setup, "Kieselrechner Grüße Setup"),
+                          (products / "grüßeweg.exe", "Kieselrechner Grüße Uninstall"),
+                          (products / "payload/Kieselrechner.exe", description)):
         marks = program.read_bytes()
-        for text in (description, "Kieselwerk Müller & Söhne"):
-            assert (text + "\0").encode("utf-16-le") in marks, f"{program}: no version text {text!r}"
+        for version_text in (text, "Kieselwerk Müller & Söhne"):
+            assert (version_text + "\0").encode("utf-16-le") in marks, \
+                f"{program}: no version text {version_text!r}"
+    xml = description.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+    assert f"<description>{xml}</description>".encode() in marks, "the manifest's description is not XML"
     e2e.snapshot_before()
     e2e.run(setup, args=["/S"], steps=[
         "no-windows-until-exit SetupProg.exe",
@@ -50,6 +56,10 @@ def test_product_non_ascii(e2e):
         f'"Kieselrechner Grüße" "{DESTINATION}\\\\" ",0"',
         f'expect-link "Start Menu\\\\Programs" "Kieselrechner Grüße.lnk" "{DESTINATION}\\\\Kieselrechner.exe" '
         f'"Kieselrechner Grüße" "{DESTINATION}\\\\" ",0"',
+        f'start "\\"{DESTINATION}\\\\Kieselrechner.exe\\""',
+        'window "Kieselrechner Grüße 1.0"',
+        "close",
+        "expect-exit 0",
         f'start-reg "{UNINSTALL_KEY}" QuietUninstallString',
         "no-windows-until-exit grüßeweg.exe",
         "expect-exit 0",
