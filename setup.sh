@@ -25,6 +25,8 @@ packages=(
   fonts-dejavu-extra
   # the peers that read the LHA archives tcompress writes (lhasa, bsdtar, jlha)
   lhasa libarchive-tools jlha-utils
+  # the signing test signs and verifies programs with a certificate of its own
+  osslsigncode openssl
 )
 
 missing=()

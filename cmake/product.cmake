@@ -109,6 +109,14 @@ function(tarn_add_product)
   set(archive ${out}/product.arc)
   set(archive_digest ${archive}.sha256)
   set(archive_rc ${out}/product_archive.rc)
+  # A signing command (the description's Sign, or TARN_SIGN_COMMAND, which
+  # ./package.sh --sign sets) signs every program in the stage, the copy that
+  # goes into the archive: the shell runs it with the path as its last
+  # argument, never pasted into the command's text.
+  set(sign "${P_Sign}")
+  if(NOT "${TARN_SIGN_COMMAND}" STREQUAL "")
+    set(sign "${TARN_SIGN_COMMAND}")
+  endif()
   set(copies "")
   set(names "")
   set(depends "")
@@ -129,6 +137,9 @@ function(tarn_add_product)
     get_filename_component(sub ${name} DIRECTORY)
     list(APPEND copies COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/${sub}
          COMMAND ${CMAKE_COMMAND} -E copy ${from} ${stage}/${name})
+    if(NOT sign STREQUAL "" AND name MATCHES "\\.([Ee][Xx][Ee]|[Dd][Ll][Ll])$")
+      list(APPEND copies COMMAND sh -c "${sign} \"\$1\"" sign ${stage}/${name})
+    endif()
     list(APPEND names ${name})
   endforeach()
   file(WRITE ${out}/product_archive.rc.in
