@@ -1,13 +1,6 @@
-// The install log: install.log in the destination directory, the record from
-// which the product's uninstaller later learns what this installation put on
-// the machine. Its line kinds, prefixes, order and CR LF line ends are what
-// the uninstaller reads, so nothing else is ever written to it. Lines are ANSI
-// text as held in memory, no header or byte-order mark.
-//
-// A run writes, in this order: the start line, the "AppName: " line, a "Copy: "
-// line per file expanded into the destination, one "RegKey: " line, a
-// "CreateFile: " line per shortcut, three "CreateFile: " lines for the files
-// the product makes itself, and the completion line.
+// The writers of the install log, install.log in the destination directory
+// (its lines and their order: product/install_layout.h), one line kind each,
+// and the timestamp of its first and last lines.
 #pragma once
 
 #include <windows.h>

@@ -9,7 +9,7 @@
 #include "platform/files.h"
 #include "platform/path_guard.h"
 #include "product/install_layout.h"
-#include "product/uninstall/install_record.h"
+#include "product/install_record.h"
 #include "setup/archive_check.h"
 #include "setup/file_placer.h"
 #include "setup/install_log.h"

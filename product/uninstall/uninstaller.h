@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "product/product_identity.h"
-#include "product/uninstall/install_record.h"
+#include "product/install_record.h"
 
 // The installation to be removed, as its uninstall entry names it.
 struct Installation {

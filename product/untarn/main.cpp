@@ -20,7 +20,7 @@
 #include "product/exit_status.h"
 #include "product/install_layout.h"
 #include "product/product_facts.h"
-#include "product/uninstall/install_record.h"
+#include "product/install_record.h"
 #include "product/uninstall/progress_window.h"
 #include "product/uninstall/stopped_setup.h"
 #include "product/uninstall/uninstaller.h"

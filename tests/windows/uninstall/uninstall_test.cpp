@@ -12,7 +12,7 @@
 #include "platform/path_guard.h"
 #include "platform/registry.h"
 #include "product/install_layout.h"
-#include "product/uninstall/install_record.h"
+#include "product/install_record.h"
 #include "product/uninstall/progress_window.h"
 #include "product/uninstall/uninstaller.h"
 #include "shell/shell_link.h"
