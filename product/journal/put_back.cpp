@@ -69,9 +69,10 @@ std::string PutBackSavedFile(const TTrustedDirectory& root, const std::string& p
 }
 
 std::string PutBackKey(HKEY root, const std::string& key) {
-  RegDeleteTreeA(root, key.c_str());
-  return TRegistry(root).KeyExists(key) ? RootKeyName(root) + "\\" + key + ": cannot be deleted"
-                                        : std::string();
+  TRegistry reg(root);
+  reg.DeleteKey(key);
+  return reg.KeyExists(key) ? RootKeyName(root) + "\\" + key + ": cannot be deleted"
+                            : std::string();
 }
 
 std::string PutBackValue(HKEY root, const std::string& key, const std::string& name,

@@ -41,13 +41,9 @@ bool IsCanonicalPath(const std::string& text) {
 
 // A key with neither values nor subkeys.
 bool IsEmptyKey(HKEY root, const std::string& key) {
-  HKEY h = nullptr;
-  if (RegOpenKeyExA(root, key.c_str(), 0, KEY_QUERY_VALUE, &h) != ERROR_SUCCESS) return false;
-  DWORD subkeys = 0, values = 0;
-  const LONG r = RegQueryInfoKeyA(h, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values,
-                                  nullptr, nullptr, nullptr, nullptr);
-  RegCloseKey(h);
-  return r == ERROR_SUCCESS && subkeys == 0 && values == 0;
+  TRegistry reg(root);
+  reg.SetAccess(KEY_QUERY_VALUE);
+  return reg.OpenKey(key, false) && reg.IsEmpty();
 }
 
 class StoppedRun {
@@ -230,7 +226,7 @@ class StoppedRun {
     if (const std::string failure = PutBackKey(root, own); !failure.empty()) return failure;
     for (std::string k = ParentDirectory(own); k.size() >= made.size(); k = ParentDirectory(k)) {
       if (!IsEmptyKey(root, k)) break;
-      RegDeleteKeyA(root, k.c_str());
+      TRegistry(root).DeleteKeyWithoutSubkeys(k);
       if (SameFileName(k, made)) break;
     }
     return {};
