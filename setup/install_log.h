@@ -3,8 +3,6 @@
 // and the timestamp of its first and last lines.
 #pragma once
 
-#include <windows.h>
-
 #include <string>
 
 #include "base/exceptions.h"
@@ -23,9 +21,12 @@ namespace msg {
 inline constexpr const char* kCannotFormatDateTime = "Could not format the date and time";
 }
 
+// The system's SYSTEMTIME, so that includers need not have windows.h.
+struct _SYSTEMTIME;
+
 // The user's short date, then one blank and the long time unless the time of
 // day is exactly 00:00:00 (then the date alone).
-std::string LogTimestamp(const SYSTEMTIME& local_time);
+std::string LogTimestamp(const _SYSTEMTIME& local_time);
 
 // Creates install_dir + "install.log" anew (install_dir ends in a backslash),
 // emptying an earlier log. Every writer below adds one line; all raise

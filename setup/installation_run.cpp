@@ -1,7 +1,5 @@
 #include "setup/installation_run.h"
 
-#include <windows.h>
-
 #include <set>
 #include <utility>
 
