@@ -75,7 +75,8 @@ function(tarn_add_product)
   list(JOIN TARN_FACT_MADE ", " TARN_FACT_MADE)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/product_facts.h.in ${out}/include/product/product_facts.h @ONLY)
   add_library(${facts} INTERFACE)
-  target_include_directories(${facts} INTERFACE ${out}/include)
+  # The facts are of the type that product/product_identity.h declares.
+  target_include_directories(${facts} INTERFACE ${out}/include ${PROJECT_SOURCE_DIR})
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARG_INI})
 
   # The product's own programs, where it has any.

@@ -55,6 +55,11 @@ inline constexpr char kStartMenuProgramsFolder[] = "Start Menu\\Programs";
 inline constexpr char kSendToFolder[] = "SendTo";
 inline constexpr char kDesktopFolder[] = "Desktop";
 
+// The values of the product's credentials key (below HKEY_CURRENT_USER): the
+// user name as typed, and the password protected for the user.
+inline constexpr char kCredentialsUserValue[] = "User";
+inline constexpr char kCredentialsPasswordValue[] = "Pass";
+
 // Values of the uninstall entry.
 inline constexpr char kInstallLocationValue[] = "InstallLocation";  // no trailing backslash
 inline constexpr char kDisplayVersionValue[] = "DisplayVersion";

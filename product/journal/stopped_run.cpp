@@ -54,14 +54,14 @@ class StoppedRun {
         install_(install),
         work_(install.path + "\\" + kSetupWorkDirName),
         windows_(LookUpDirectory(win_dir)),
-        uninstaller_(CanonicalPath(win_dir + "\\" + product.uninstaller_name)),
-        program_(install.path + "\\" + product.exe_name),
+        uninstaller_(CanonicalPath(win_dir + "\\" + product.Uninstaller)),
+        program_(install.path + "\\" + product.ExeName),
         self_path_(CanonicalPath(self_path)),
         journal_(journal),
         saved_(SavedFiles(journal.entries)) {
-    for (const std::string& folder : product.shortcut_folders) {
+    for (const std::string& folder : product.ShortcutFolders()) {
       try {
-        const std::string link = CanonicalPath(ShortcutFilePath(folder, product.name));
+        const std::string link = CanonicalPath(ShortcutFilePath(folder, product.ProgramName));
         if (!link.empty()) shortcuts_.push_back(link);
       } catch (const Exception&) {
         // A shell folder that cannot be found holds no shortcut of the product.
@@ -212,10 +212,10 @@ class StoppedRun {
   // credentials.
   std::vector<std::pair<HKEY, std::string>> OwnKeys() const {
     std::vector<std::pair<HKEY, std::string>> keys{
-        {HKEY_LOCAL_MACHINE, kUninstallKeyRoot + product_.name},
-        {HKEY_LOCAL_MACHINE, kAppPathsKeyRoot + product_.exe_name}};
-    if (!product_.credentials_key.empty())
-      keys.push_back({HKEY_CURRENT_USER, product_.credentials_key});
+        {HKEY_LOCAL_MACHINE, kUninstallKeyRoot + product_.ProgramName},
+        {HKEY_LOCAL_MACHINE, kAppPathsKeyRoot + product_.ExeName}};
+    if (!product_.CredentialsKey.empty())
+      keys.push_back({HKEY_CURRENT_USER, product_.CredentialsKey});
     return keys;
   }
 
@@ -241,7 +241,7 @@ class StoppedRun {
         return Outcome(RootKeyName(root) + "\\" + own, PutBackKeysOnTheWay(root, e.path, own));
       if (StartsWithName(own, e.path + "\\")) return;
     }
-    Refuse(e, "not a key of " + product_.name);
+    Refuse(e, "not a key of " + product_.ProgramName);
   }
 
   // What the setup writes into each value of the product's keys.
@@ -260,7 +260,8 @@ class StoppedRun {
 
   Shape ShapeOf(const TJournalEntry& e) const {
     const std::string& name = e.other;
-    if (e.root == HKEY_LOCAL_MACHINE && SameFileName(e.path, kUninstallKeyRoot + product_.name)) {
+    if (e.root == HKEY_LOCAL_MACHINE &&
+        SameFileName(e.path, kUninstallKeyRoot + product_.ProgramName)) {
       if (name == "EstimatedSize" || name == "NoModify" || name == "NoRepair")
         return Shape::kNumber;
       if (name == "DisplayName") return Shape::kProductName;
@@ -273,17 +274,14 @@ class StoppedRun {
         return Shape::kText;
       return Shape::kNone;
     }
-    if (e.root == HKEY_LOCAL_MACHINE &&
-        SameFileName(e.path, kAppPathsKeyRoot + product_.exe_name)) {
+    if (e.root == HKEY_LOCAL_MACHINE && SameFileName(e.path, kAppPathsKeyRoot + product_.ExeName)) {
       if (name.empty()) return Shape::kProgram;
       return name == "Path" ? Shape::kDirectory : Shape::kNone;
     }
-    const auto& values = product_.credential_values;
-    if (e.root == HKEY_CURRENT_USER && !product_.credentials_key.empty() &&
-        SameFileName(e.path, product_.credentials_key) && !values.empty()) {
-      if (name == values.front()) return Shape::kText;
-      if (std::find(values.begin() + 1, values.end(), name) != values.end())
-        return Shape::kProtectedData;
+    if (e.root == HKEY_CURRENT_USER && !product_.CredentialsKey.empty() &&
+        SameFileName(e.path, product_.CredentialsKey)) {
+      if (name == kCredentialsUserValue) return Shape::kText;
+      if (name == kCredentialsPasswordValue) return Shape::kProtectedData;
     }
     return Shape::kNone;
   }
@@ -300,7 +298,7 @@ class StoppedRun {
     const std::string uninstaller = "\"" + uninstaller_ + "\" ";
     switch (shape) {
       case Shape::kProductName:
-        return *text == product_.name ? "" : "not the product's name";
+        return *text == product_.ProgramName ? "" : "not the product's name";
       case Shape::kUninstallCommand:
       case Shape::kQuietUninstallCommand:
         return StartsWithName(*text, shape == Shape::kUninstallCommand
@@ -309,7 +307,7 @@ class StoppedRun {
                    ? ""
                    : "it does not start the product's uninstaller " + uninstaller_;
       case Shape::kProgram:
-        return IsCanonicalPath(*text) && SameFileName(ExtractFileName(*text), product_.exe_name)
+        return IsCanonicalPath(*text) && SameFileName(ExtractFileName(*text), product_.ExeName)
                    ? ""
                    : "not the product's program";
       case Shape::kInstallDirectory:
@@ -341,7 +339,7 @@ class StoppedRun {
     if (e.previous) {
       TRegistry entry(HKEY_LOCAL_MACHINE);
       entry.SetAccess(KEY_QUERY_VALUE);
-      entry.OpenKey(kUninstallKeyRoot + product_.name, false);
+      entry.OpenKey(kUninstallKeyRoot + product_.ProgramName, false);
       const auto kept = entry.ReadValue(icon ? kPreviousFtpIconValue : kPreviousFtpOpenValue);
       if (!TextOf(*e.previous) || (e.previous != kept && !is_ours(TextOf(*e.previous))))
         return Refuse(e, "not the value the uninstall entry kept");
@@ -351,11 +349,11 @@ class StoppedRun {
   }
 
   void PutBackValueWritten(const TJournalEntry& e) {
-    if (e.root == HKEY_CLASSES_ROOT && product_.registers_ftp &&
+    if (e.root == HKEY_CLASSES_ROOT && product_.RegisterExt &&
         (SameFileName(e.path, kFtpIconKey) || SameFileName(e.path, kFtpOpenKey)))
       return PutBackFtpValue(e, SameFileName(e.path, kFtpIconKey));
     const Shape shape = ShapeOf(e);
-    if (shape == Shape::kNone) return Refuse(e, "not a value of " + product_.name);
+    if (shape == Shape::kNone) return Refuse(e, "not a value of " + product_.ProgramName);
     if (e.previous)
       if (const std::string problem = ShapeProblem(shape, *e.previous); !problem.empty())
         return Refuse(e, problem);

@@ -630,8 +630,7 @@ TEST_F(KilledFirstInstall, OnlyTheUninstallerAfterwardsLeavesNothing) {
     SCOPED_TRACE("killed at event " + std::to_string(at));
     after_the_shortcuts |= fs::exists(Link("Desktop"));
     Installation installation{Canonical(dest_), Canonical(dest_) + "\\install.log"};
-    const TStoppedSetup stopped =
-        PutBackStoppedSetup(FactsOf(settings_), installation, {"", WindowsDir()});
+    const TStoppedSetup stopped = PutBackStoppedSetup(settings_, installation, {"", WindowsDir()});
     EXPECT_FALSE(stopped.entry_left &&
                  RegKeyExists(HKEY_LOCAL_MACHINE,
                               std::string(install_layout::kUninstallKeyRoot) + "Tarnlink"));
@@ -686,9 +685,8 @@ TEST_F(KilledFirstInstall, TheNextSetupInstallsAsOnAFreshSystem) {
 TEST_F(InstallationRunTest, AJournalStillHeldIsNotPutBack) {
   TInstallJournal running;
   running.WorkDirectory(dest_.string());
-  EXPECT_THROW(
-      PutBackStoppedRun(FactsOf(settings_), CanonicalPath(dest_.string()), win_dir_.string(), ""),
-      ESetupStillRunning);
+  EXPECT_THROW(PutBackStoppedRun(settings_, CanonicalPath(dest_.string()), win_dir_.string(), ""),
+               ESetupStillRunning);
   running.Undo();
   EXPECT_TRUE(fs::is_empty(dest_));
 }
@@ -774,7 +772,7 @@ TEST_F(InstallationRunTest, ATamperedJournalTouchesNothingOutside) {
     for (const auto& row : rows) journal.Append(row.record);
   }
   const auto report =
-      PutBackStoppedRun(FactsOf(settings_), CanonicalPath(dest_.string()), win_dir_.string(), "");
+      PutBackStoppedRun(settings_, CanonicalPath(dest_.string()), win_dir_.string(), "");
   ASSERT_TRUE(report);
   EXPECT_EQ(report->put_back, std::vector<std::string>{});
   EXPECT_EQ(report->failed, std::vector<std::string>{});
@@ -814,7 +812,7 @@ TEST_F(InstallationRunTest, ADamagedJournalIsRefusedAndGoes) {
       JournalRecord({TJournalKind::kFile, Dest("README.TXT"), {}, nullptr, std::nullopt});
   WriteFileBytes(work / "journal", BytesOf(JournalHeader() + "x" + record + record));
   const auto report =
-      PutBackStoppedRun(FactsOf(settings_), CanonicalPath(dest_.string()), win_dir_.string(), "");
+      PutBackStoppedRun(settings_, CanonicalPath(dest_.string()), win_dir_.string(), "");
   ASSERT_TRUE(report);
   EXPECT_EQ(report->refused, std::vector<std::string>{CanonicalPath((work / "journal").string()) +
                                                       ": not used, line 2 of the journal is "
@@ -877,7 +875,7 @@ TEST_F(InstallationRunTest, RecordsReachTheDiskBeforeTheirChange) {
       {TJournalKind::kKey, "Software", {}, HKEY_CURRENT_USER, std::nullopt}};
   EXPECT_EQ(ParseJournal(std::string(text.begin(), text.end())), expected);
   const auto report =
-      PutBackStoppedRun(FactsOf(settings_), CanonicalPath(dest_.string()), win_dir_.string(), "");
+      PutBackStoppedRun(settings_, CanonicalPath(dest_.string()), win_dir_.string(), "");
   ASSERT_TRUE(report);
   EXPECT_EQ(report->failed, std::vector<std::string>{});
   EXPECT_EQ(ReadFileBytes(dest_ / "in the way"), BytesOf("a file"));
