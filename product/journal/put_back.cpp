@@ -19,7 +19,7 @@ bool Gone(const TRemovalOutcome& o) {
 std::unordered_set<std::string> SavedFiles(const std::vector<TJournalEntry>& entries) {
   std::unordered_set<std::string> saved;
   for (const TJournalEntry& e : entries)
-    if (e.kind == TJournalKind::kSavedFile) saved.insert(SavedKey(e.path));
+    if (const auto* s = std::get_if<TFileSaved>(&e)) saved.insert(SavedKey(s->path));
   return saved;
 }
 

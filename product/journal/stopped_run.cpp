@@ -46,6 +46,18 @@ bool IsEmptyKey(HKEY root, const std::string& key) {
   return reg.OpenKey(key, false) && reg.IsEmpty();
 }
 
+// What a record names, as reports show it.
+template <class Entry>
+std::string NameOf(const Entry& e) {
+  return e.path;
+}
+std::string NameOf(const TKeyMade& e) {
+  return RootKeyName(e.root) + "\\" + e.key;
+}
+std::string NameOf(const TValueWritten& e) {
+  return RootKeyName(e.root) + "\\" + e.key + " (" + e.name + ")";
+}
+
 class StoppedRun {
  public:
   StoppedRun(const ProductFacts& product, const TTrustedDirectory& install,
@@ -71,17 +83,16 @@ class StoppedRun {
 
   TPutBackReport Run() {
     const std::vector<TJournalEntry>& entries = journal_.entries;
-    for (auto e = entries.rbegin(); e != entries.rend(); ++e) PutBack(*e);
+    for (auto e = entries.rbegin(); e != entries.rend(); ++e)
+      std::visit([this](const auto& entry) { PutBack(entry); }, *e);
     RemoveTheWorkDirectory();
     return std::move(report_);
   }
 
  private:
-  void Refuse(const TJournalEntry& e, const std::string& why) {
-    std::string name = e.kind == TJournalKind::kKey || e.kind == TJournalKind::kValue
-                           ? RootKeyName(e.root) + "\\" + e.path
-                           : e.path;
-    if (e.kind == TJournalKind::kValue) name += " (" + e.other + ")";
+  template <class Entry>
+  void Refuse(const Entry& e, const std::string& why) {
+    std::string name = NameOf(e);
     for (char& c : name)
       if (static_cast<unsigned char>(c) < 0x20) c = '?';
     report_.refused.push_back(name + ": " + why);
@@ -94,23 +105,10 @@ class StoppedRun {
       report_.failed.push_back(failure);
   }
 
-  void PutBack(const TJournalEntry& e) {
-    switch (e.kind) {
-      case TJournalKind::kWorkDirectory:
-        if (!SameFileName(CanonicalPath(e.path), work_))
-          return Refuse(e, "not the work directory in " + install_.path);
-        return RemoveTheWorkDirectory();
-      case TJournalKind::kDirectory:
-        return PutBackDirectoryMade(e);
-      case TJournalKind::kFile:
-        return PutBackFileMade(e);
-      case TJournalKind::kSavedFile:
-        return PutBackSaved(e);
-      case TJournalKind::kKey:
-        return PutBackKeyMade(e);
-      case TJournalKind::kValue:
-        return PutBackValueWritten(e);
-    }
+  void PutBack(const TWorkDirectoryMade& e) {
+    if (!SameFileName(CanonicalPath(e.path), work_))
+      return Refuse(e, "not the work directory in " + install_.path);
+    RemoveTheWorkDirectory();
   }
 
   // Inside the installation directory, but not the work directory's own.
@@ -136,7 +134,7 @@ class StoppedRun {
 
   // A directory inside the installation, or one made on the way to it or to
   // one of the product's shortcuts (only when it is empty).
-  void PutBackDirectoryMade(const TJournalEntry& e) {
+  void PutBack(const TDirectoryMade& e) {
     const std::string dir = CanonicalPath(e.path);
     if (dir.empty()) return Refuse(e, "not a full path");
     const bool on_the_way = SameFileName(dir, install_.path) || IsBelow(install_.path, dir) ||
@@ -151,7 +149,7 @@ class StoppedRun {
       report_.put_back.push_back(dir + "\\");
   }
 
-  void PutBackFileMade(const TJournalEntry& e) {
+  void PutBack(const TFileMade& e) {
     if (saved_.count(SavedKey(e.path))) return;  // its saved copy goes back over it
     // Nothing there (the run was stopped before it made the file): nothing
     // to do, and no need of the canonical form, which costs a walk of the
@@ -185,9 +183,9 @@ class StoppedRun {
     Refuse(e, "not part of the installation in " + install_.path);
   }
 
-  void PutBackSaved(const TJournalEntry& e) {
+  void PutBack(const TFileSaved& e) {
     const std::string path = CanonicalPath(e.path);
-    const std::string saved = CanonicalPath(e.other);
+    const std::string saved = CanonicalPath(e.copy);
     if (path.empty() || saved.empty()) return Refuse(e, "not a full path");
     if (!SameFileName(ParentDirectory(saved), work_))
       return Refuse(e, "its copy " + saved + " is not in the work directory " + work_);
@@ -232,14 +230,14 @@ class StoppedRun {
     return {};
   }
 
-  void PutBackKeyMade(const TJournalEntry& e) {
+  void PutBack(const TKeyMade& e) {
     for (const auto& [root, own] : OwnKeys()) {
       if (root != e.root) continue;
-      if (SameFileName(e.path, own))
+      if (SameFileName(e.key, own))
         return Outcome(RootKeyName(root) + "\\" + own, PutBackKey(root, own));
-      if (StartsWithName(own, e.path + "\\") && TRegistry(root).KeyExists(own))
-        return Outcome(RootKeyName(root) + "\\" + own, PutBackKeysOnTheWay(root, e.path, own));
-      if (StartsWithName(own, e.path + "\\")) return;
+      if (StartsWithName(own, e.key + "\\") && TRegistry(root).KeyExists(own))
+        return Outcome(RootKeyName(root) + "\\" + own, PutBackKeysOnTheWay(root, e.key, own));
+      if (StartsWithName(own, e.key + "\\")) return;
     }
     Refuse(e, "not a key of " + product_.ProgramName);
   }
@@ -258,10 +256,10 @@ class StoppedRun {
     kProtectedData,
   };
 
-  Shape ShapeOf(const TJournalEntry& e) const {
-    const std::string& name = e.other;
+  Shape ShapeOf(const TValueWritten& e) const {
+    const std::string& name = e.name;
     if (e.root == HKEY_LOCAL_MACHINE &&
-        SameFileName(e.path, kUninstallKeyRoot + product_.ProgramName)) {
+        SameFileName(e.key, kUninstallKeyRoot + product_.ProgramName)) {
       if (name == "EstimatedSize" || name == "NoModify" || name == "NoRepair")
         return Shape::kNumber;
       if (name == "DisplayName") return Shape::kProductName;
@@ -274,12 +272,12 @@ class StoppedRun {
         return Shape::kText;
       return Shape::kNone;
     }
-    if (e.root == HKEY_LOCAL_MACHINE && SameFileName(e.path, kAppPathsKeyRoot + product_.ExeName)) {
+    if (e.root == HKEY_LOCAL_MACHINE && SameFileName(e.key, kAppPathsKeyRoot + product_.ExeName)) {
       if (name.empty()) return Shape::kProgram;
       return name == "Path" ? Shape::kDirectory : Shape::kNone;
     }
     if (e.root == HKEY_CURRENT_USER && !product_.CredentialsKey.empty() &&
-        SameFileName(e.path, product_.CredentialsKey)) {
+        SameFileName(e.key, product_.CredentialsKey)) {
       if (name == kCredentialsUserValue) return Shape::kText;
       if (name == kCredentialsPasswordValue) return Shape::kProtectedData;
     }
@@ -322,8 +320,8 @@ class StoppedRun {
   // The ftp protocol's keys: put back only where they still hold the
   // product's value, and only as what the uninstall entry kept (a machine
   // key, which only administrators write) or the product's own value.
-  void PutBackFtpValue(const TJournalEntry& e, bool icon) {
-    if (!e.other.empty()) return Refuse(e, "not a value of the setup's");
+  void PutBackFtpValue(const TValueWritten& e, bool icon) {
+    if (!e.name.empty()) return Refuse(e, "not a value of the setup's");
     const std::vector<std::string> ours =
         icon ? std::vector<std::string>{FtpIconData(program_)}
              : std::vector<std::string>{FtpOpenData(program_), FtpOpenDataUnquoted(program_)};
@@ -333,7 +331,7 @@ class StoppedRun {
     };
     TRegistry reg(HKEY_CLASSES_ROOT);
     reg.SetAccess(KEY_QUERY_VALUE);
-    if (!reg.OpenKey(e.path, false)) return;
+    if (!reg.OpenKey(e.key, false)) return;
     const std::optional<TRegistryValue> now = reg.ReadValue("");
     if (!now || !is_ours(TextOf(*now))) return;  // another program's now
     if (e.previous) {
@@ -344,14 +342,14 @@ class StoppedRun {
       if (!TextOf(*e.previous) || (e.previous != kept && !is_ours(TextOf(*e.previous))))
         return Refuse(e, "not the value the uninstall entry kept");
     }
-    Outcome(RootKeyName(e.root) + "\\" + e.path + " (default value), put back as it was before",
-            PutBackValue(e.root, e.path, "", e.previous));
+    Outcome(RootKeyName(e.root) + "\\" + e.key + " (default value), put back as it was before",
+            PutBackValue(e.root, e.key, "", e.previous));
   }
 
-  void PutBackValueWritten(const TJournalEntry& e) {
+  void PutBack(const TValueWritten& e) {
     if (e.root == HKEY_CLASSES_ROOT && product_.RegisterExt &&
-        (SameFileName(e.path, kFtpIconKey) || SameFileName(e.path, kFtpOpenKey)))
-      return PutBackFtpValue(e, SameFileName(e.path, kFtpIconKey));
+        (SameFileName(e.key, kFtpIconKey) || SameFileName(e.key, kFtpOpenKey)))
+      return PutBackFtpValue(e, SameFileName(e.key, kFtpIconKey));
     const Shape shape = ShapeOf(e);
     if (shape == Shape::kNone) return Refuse(e, "not a value of " + product_.ProgramName);
     if (e.previous)
@@ -359,11 +357,11 @@ class StoppedRun {
         return Refuse(e, problem);
     TRegistry reg(e.root);
     reg.SetAccess(KEY_QUERY_VALUE);
-    if (!reg.OpenKey(e.path, false)) return;
-    if (reg.ReadValue(e.other) == e.previous) return;
-    const std::string what = RootKeyName(e.root) + "\\" + e.path + " (" + e.other + ")";
+    if (!reg.OpenKey(e.key, false)) return;
+    if (reg.ReadValue(e.name) == e.previous) return;
+    const std::string what = RootKeyName(e.root) + "\\" + e.key + " (" + e.name + ")";
     Outcome(e.previous ? what + ", put back as it was before" : what,
-            PutBackValue(e.root, e.path, e.other, e.previous));
+            PutBackValue(e.root, e.key, e.name, e.previous));
   }
 
   const ProductFacts& product_;
