@@ -433,7 +433,10 @@ std::string DamagedSetupProgram(const fs::path& where, size_t offset, const std:
 TEST(SetupArchive, EveryChangedByteIsFound) {
   TempDir dir;
   TCompress comp;
-  CheckSetupArchive(comp, TARN_SETUP_PROGRAM);
+  // A sound archive passes, and its files are listed from the same open.
+  const TStringList files = CheckSetupArchive(comp, TARN_SETUP_PROGRAM);
+  ASSERT_EQ(files.Count(), static_cast<int>(std::size(kArchiveOrder)));
+  for (int i = 0; i < files.Count(); ++i) EXPECT_EQ(files[i], kArchiveOrder[i]);
   const struct {
     const char* what;
     size_t offset;  // from the archive's header
