@@ -75,7 +75,8 @@ function(tarn_add_product)
   list(JOIN TARN_FACT_MADE ", " TARN_FACT_MADE)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/product_facts.h.in ${out}/include/product/product_facts.h @ONLY)
   add_library(${facts} INTERFACE)
-  target_include_directories(${facts} INTERFACE ${out}/include)
+  # The facts are of the type that product/product_identity.h declares.
+  target_include_directories(${facts} INTERFACE ${out}/include ${PROJECT_SOURCE_DIR})
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARG_INI})
 
   # The product's own programs, where it has any.
@@ -170,7 +171,7 @@ function(tarn_add_product)
     list(POP_FRONT variants variant_core variant_setup)
     add_library(${variant_core} STATIC ${setup_sources})
     target_include_directories(${variant_core} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${variant_core} PUBLIC controls shell platform compress setup_journal uninstall_core bcrypt ${facts})
+    target_link_libraries(${variant_core} PUBLIC controls shell platform compress setup_journal install_record bcrypt ${facts})
     add_executable(${variant_setup} WIN32 ${setup_main} ${archive_rc})
     set_target_properties(${variant_setup} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${setup_dir})
     if(NOT ARG_PRIMARY)

@@ -108,6 +108,10 @@ bool TRegistry::DeleteKey(const std::string& key) {
   return RegDeleteTreeA(root_, RelativePath(key).c_str()) == ERROR_SUCCESS;
 }
 
+bool TRegistry::DeleteKeyWithoutSubkeys(const std::string& key) {
+  return RegDeleteKeyA(root_, RelativePath(key).c_str()) == ERROR_SUCCESS;
+}
+
 std::optional<TRegistryValue> TRegistry::ReadValue(const std::string& name) const {
   if (!current_) return std::nullopt;
   TRegistryValue value;

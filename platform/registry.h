@@ -80,6 +80,8 @@ class TRegistry {
   bool DeleteValue(const std::string& name);
   // Deletes a key below the root with all its subkeys.
   bool DeleteKey(const std::string& key);
+  // Deletes a key below the root only when it has no subkeys.
+  bool DeleteKeyWithoutSubkeys(const std::string& key);
 
  private:
   std::string RelativePath(const std::string& key) const;

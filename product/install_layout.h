@@ -1,17 +1,29 @@
-// Where an installation is recorded in the registry, as the setup program
-// writes it and the uninstaller reads it back: the keys, the value names of
-// the uninstall entry, and the data written into the ftp protocol's keys.
+// Where an installation is recorded, as the setup program writes it and the
+// uninstaller reads it back: the install log's layout, the setup's work and
+// backup directories, the registry keys, the value names of the uninstall
+// entry, and the data written into the ftp protocol's keys.
 #pragma once
 
 #include <string>
 
 namespace install_layout {
 
-// The install log, in the installation directory: its line kinds, each a
-// prefix and then its text, each line ended by CR LF, in this order: the
-// start line, the product's name, a line per file copied, the last
-// registry key opened, a line per file made (shortcuts, the program's own
-// files), the completion line.
+// The install log, in the installation directory: the record from which the
+// product's uninstaller learns what the installation put on the machine.
+// Text as held in memory (no header, no byte-order mark); each line is a
+// prefix and its text, ended by CR LF; nothing else is ever written to it.
+// The lines, in this order:
+//   kLogStarted      one, with the local date and time
+//   kLogAppName      one, the product's name
+//   kLogCopy         one per file expanded into the installation directory
+//                    (not the uninstaller, which goes to the Windows
+//                    directory), then those an earlier log there named
+//   kLogRegKey       one, the last registry key the run tried to open,
+//                    relative to its root
+//   kLogCreateFile   one per shortcut made, then one per file the product
+//                    makes itself, then those an earlier log there named
+//   kLogCompleted    one, with the local date and time
+// A log with any other line, or without its first two, is damaged.
 inline constexpr char kInstallLogName[] = "install.log";
 inline constexpr char kLogStarted[] = "*** Install started: ";
 inline constexpr char kLogAppName[] = "AppName: ";
@@ -42,6 +54,11 @@ inline constexpr char kFtpOpenKey[] = "ftp\\shell\\open\\command";
 inline constexpr char kStartMenuProgramsFolder[] = "Start Menu\\Programs";
 inline constexpr char kSendToFolder[] = "SendTo";
 inline constexpr char kDesktopFolder[] = "Desktop";
+
+// The values of the product's credentials key (below HKEY_CURRENT_USER): the
+// user name as typed, and the password protected for the user.
+inline constexpr char kCredentialsUserValue[] = "User";
+inline constexpr char kCredentialsPasswordValue[] = "Pass";
 
 // Values of the uninstall entry.
 inline constexpr char kInstallLocationValue[] = "InstallLocation";  // no trailing backslash

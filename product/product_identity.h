@@ -1,18 +1,41 @@
-// The product as its uninstaller is built to know it, and as the replay of
-// a stopped setup checks a journal against: only what these facts name is
+// A product as every program built for it knows it, fixed when they are built
+// from its description: the generated product/product_facts.h holds this
+// build's as product_facts::kThisProduct. The setup program is configured by
+// it (TSetupControl); the uninstaller, and the replay of a stopped setup,
+// check what a file tells them against it: only what these facts name is
 // ever removed or put back by a program that takes its orders from a file.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "product/install_layout.h"
+
 struct ProductFacts {
-  std::string name;              // its logs' AppName, its uninstall entry, its shortcuts' names
-  std::string exe_name;          // its program in the installation directory, its App Paths key
-  std::string uninstaller_name;  // the uninstaller, in the Windows directory
-  std::string settings_file;     // the user's settings, kept when the product is reinstalled
-  std::string credentials_key;   // below HKEY_CURRENT_USER; empty when there are none
-  std::vector<std::string> credential_values;
-  std::vector<std::string> shortcut_folders;  // "Start Menu\Programs", "SendTo", "Desktop"
-  bool registers_ftp = false;
+  std::string ProgramName;  // captions, texts, uninstall entry, shortcut names, the log's AppName
+  std::string CaptionName;  // the large caption on the setup's main window
+  std::string TargetPath;   // the default destination directory
+  std::string ExeName;   // the product's program in the installation directory, its App Paths key
+  std::string HelpFile;  // the product's help file (not read by any step)
+  std::string Uninstaller;  // the product's uninstaller, in the Windows directory
+  bool Custom = false;      // ask for the firm's FTP credentials and store them
+  bool ShortcutDesktop = false;
+  bool ShortcutSendTo = false;
+  bool ShortcutStartMenu = false;
+  bool RegisterExt = false;            // point the ftp protocol at the product
+  std::string Version;                 // in the uninstall entry, and for the version guard
+  std::string Publisher;               // in the uninstall entry
+  std::string SettingsFile;            // the user's settings, kept by a reinstallation; empty: none
+  std::vector<std::string> MadeFiles;  // made by the program itself, removed by the uninstaller
+  std::string FirmName;                // named on the credentials page
+  std::string CredentialsKey;          // below HKEY_CURRENT_USER; empty when there are none
+
+  // The shell folders its shortcuts are made in, in the order they are made.
+  std::vector<std::string> ShortcutFolders() const {
+    std::vector<std::string> folders;
+    if (ShortcutStartMenu) folders.push_back(install_layout::kStartMenuProgramsFolder);
+    if (ShortcutSendTo) folders.push_back(install_layout::kSendToFolder);
+    if (ShortcutDesktop) folders.push_back(install_layout::kDesktopFolder);
+    return folders;
+  }
 };

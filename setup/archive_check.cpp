@@ -69,7 +69,7 @@ std::unique_ptr<TStream> OpenSetupArchive(TCompress& comp, const std::string& mo
   }
 }
 
-void CheckSetupArchive(TCompress& comp, const std::string& module) {
+TStringList CheckSetupArchive(TCompress& comp, const std::string& module) {
   const auto archive = OpenSetupArchive(comp, module);
   std::string stored;
   try {
@@ -82,4 +82,8 @@ void CheckSetupArchive(TCompress& comp, const std::string& module) {
   const std::vector<uint8_t> bytes = ReadAll(*archive);
   if (stored.size() < 64 || Sha256Hex(bytes.data(), bytes.size()) != stored.substr(0, 64))
     throw EDamagedSetup(kDamaged);
+  TStringList files;
+  archive->SetPosition(0);
+  comp.ReadFileList(*archive, files);
+  return files;
 }

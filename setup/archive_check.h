@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/exceptions.h"
+#include "compress/string_list.h"
 #include "compress/tcompress.h"
 
 // The archive does not match its digest, or the digest is missing.
@@ -27,5 +28,6 @@ std::string Sha256Hex(const void* data, size_t size);
 std::unique_ptr<TStream> OpenSetupArchive(TCompress& comp, const std::string& module);
 
 // Checks the archive of the named module (empty: the program itself)
-// against its digest; raises EDamagedSetup.
-void CheckSetupArchive(TCompress& comp, const std::string& module);
+// against its digest, and lists its files from the same open, for the
+// decisions before a run; raises EDamagedSetup.
+TStringList CheckSetupArchive(TCompress& comp, const std::string& module);

@@ -31,31 +31,30 @@ void TInstallJournal::Record(TJournalEntry entry) {
 }
 
 void TInstallJournal::DirectoryMade(const std::string& dir) {
-  Record({TJournalKind::kDirectory, dir, {}, nullptr, std::nullopt});
+  Record(TDirectoryMade{dir});
 }
 
 void TInstallJournal::WillMakeFile(const std::string& path) {
-  Record({TJournalKind::kFile, path, {}, nullptr, std::nullopt});
+  Record(TFileMade{path});
 }
 
 void TInstallJournal::FileMade(const std::string& path) {
-  if (!entries_.empty() && entries_.back().kind == TJournalKind::kFile &&
-      SameFileName(entries_.back().path, path))
-    return;
+  const auto* last = entries_.empty() ? nullptr : std::get_if<TFileMade>(&entries_.back());
+  if (last && SameFileName(last->path, path)) return;
   WillMakeFile(path);
 }
 
 void TInstallJournal::FileSaved(const std::string& path, const std::string& saved) {
-  Record({TJournalKind::kSavedFile, path, saved, nullptr, std::nullopt});
+  Record(TFileSaved{path, saved});
 }
 
 void TInstallJournal::KeyMade(HKEY root, const std::string& key) {
-  Record({TJournalKind::kKey, key, {}, root, std::nullopt});
+  Record(TKeyMade{root, key});
 }
 
 void TInstallJournal::ValueWritten(HKEY root, const std::string& key, const std::string& name,
                                    std::optional<TRegistryValue> previous) {
-  Record({TJournalKind::kValue, key, name, root, std::move(previous)});
+  Record(TValueWritten{root, key, name, std::move(previous)});
 }
 
 namespace {
@@ -88,7 +87,7 @@ const std::string& TInstallJournal::WorkDirectory(const std::string& dest_dir) {
                            os::SystemErrorText(GetLastError()) + ".");
   }
   work_dir_ = dir;
-  entries_.push_back({TJournalKind::kWorkDirectory, dir, {}, nullptr, std::nullopt});
+  entries_.push_back(TWorkDirectoryMade{dir});
   file_.Create(dir);
   for (const TJournalEntry& e : entries_) file_.Append(e);
   return work_dir_;
@@ -105,26 +104,32 @@ void TInstallJournal::RemoveWork() {
   work_dir_.clear();
 }
 
-std::string TInstallJournal::UndoEntry(const TJournalEntry& e,
+std::string TInstallJournal::UndoEntry(const TJournalEntry& entry,
                                        const std::unordered_set<std::string>& saved) {
-  switch (e.kind) {
-    case TJournalKind::kWorkDirectory:
-      RemoveWork();
+  struct Undoing {
+    TInstallJournal& journal;
+    const std::unordered_set<std::string>& saved;
+    std::string operator()(const TWorkDirectoryMade&) const {
+      journal.RemoveWork();
       return {};
-    case TJournalKind::kDirectory:
+    }
+    std::string operator()(const TDirectoryMade& e) const {
       return PutBackDirectory(LookUpDirectory(e.path), e.path);
-    case TJournalKind::kFile:
+    }
+    std::string operator()(const TFileMade& e) const {
       // A file that replaced a saved one is replaced by that copy in its turn.
       if (saved.count(SavedKey(e.path))) return {};
       return PutBackFile(LookUpDirectory(ParentDirectory(e.path)), e.path);
-    case TJournalKind::kSavedFile:
-      return PutBackSavedFile(LookUpDirectory(ParentDirectory(e.path)), e.path, e.other);
-    case TJournalKind::kKey:
-      return PutBackKey(e.root, e.path);
-    case TJournalKind::kValue:
-      return PutBackValue(e.root, e.path, e.other, e.previous);
-  }
-  return {};
+    }
+    std::string operator()(const TFileSaved& e) const {
+      return PutBackSavedFile(LookUpDirectory(ParentDirectory(e.path)), e.path, e.copy);
+    }
+    std::string operator()(const TKeyMade& e) const { return PutBackKey(e.root, e.key); }
+    std::string operator()(const TValueWritten& e) const {
+      return PutBackValue(e.root, e.key, e.name, e.previous);
+    }
+  };
+  return std::visit(Undoing{*this, saved}, entry);
 }
 
 std::vector<std::string> TInstallJournal::Undo() {

@@ -17,8 +17,6 @@
 // install log; it goes at the end of either way, the journal first.
 #pragma once
 
-#include <windows.h>
-
 #include <optional>
 #include <string>
 #include <unordered_set>

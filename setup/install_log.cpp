@@ -1,5 +1,7 @@
 #include "setup/install_log.h"
 
+#include <windows.h>
+
 namespace {
 
 using Formatter = int(WINAPI*)(LCID, DWORD, const SYSTEMTIME*, LPCSTR, LPSTR, int);

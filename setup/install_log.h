@@ -1,16 +1,7 @@
-// The install log: install.log in the destination directory, the record from
-// which the product's uninstaller later learns what this installation put on
-// the machine. Its line kinds, prefixes, order and CR LF line ends are what
-// the uninstaller reads, so nothing else is ever written to it. Lines are ANSI
-// text as held in memory, no header or byte-order mark.
-//
-// A run writes, in this order: the start line, the "AppName: " line, a "Copy: "
-// line per file expanded into the destination, one "RegKey: " line, a
-// "CreateFile: " line per shortcut, three "CreateFile: " lines for the files
-// the product makes itself, and the completion line.
+// The writers of the install log, install.log in the destination directory
+// (its lines and their order: product/install_layout.h), one line kind each,
+// and the timestamp of its first and last lines.
 #pragma once
-
-#include <windows.h>
 
 #include <string>
 
@@ -30,9 +21,12 @@ namespace msg {
 inline constexpr const char* kCannotFormatDateTime = "Could not format the date and time";
 }
 
+// The system's SYSTEMTIME, so that includers need not have windows.h.
+struct _SYSTEMTIME;
+
 // The user's short date, then one blank and the long time unless the time of
 // day is exactly 00:00:00 (then the date alone).
-std::string LogTimestamp(const SYSTEMTIME& local_time);
+std::string LogTimestamp(const _SYSTEMTIME& local_time);
 
 // Creates install_dir + "install.log" anew (install_dir ends in a backslash),
 // emptying an earlier log. Every writer below adds one line; all raise

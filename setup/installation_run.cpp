@@ -1,7 +1,5 @@
 #include "setup/installation_run.h"
 
-#include <windows.h>
-
 #include <set>
 #include <utility>
 
@@ -9,7 +7,7 @@
 #include "platform/files.h"
 #include "platform/path_guard.h"
 #include "product/install_layout.h"
-#include "product/uninstall/install_record.h"
+#include "product/install_record.h"
 #include "setup/archive_check.h"
 #include "setup/file_placer.h"
 #include "setup/install_log.h"
@@ -120,14 +118,12 @@ void InstallFiles(const InstallationRun& run, const std::string& dest_dir, bool 
   PutBackUnfinishedRuns(run.view, run.settings, run.win_dir, dest_dir, run.journal);
   TFilePlacer placer(run.journal, run.view);
 
-  int64_t installed_bytes = 0;
-  {
-    const auto archive = OpenSetupArchive(run.comp, run.archive_module);
-    TArchiveHeader header;
-    std::string method_id;
-    run.comp.ReadArchiveHeader(*archive, header, method_id);
-    installed_bytes = header.TotalSize;
-  }
+  // Opened once for its header and its list, again for the expansion.
+  auto listing = OpenSetupArchive(run.comp, run.archive_module);
+  TArchiveHeader header;
+  std::string method_id;
+  run.comp.ReadArchiveHeader(*listing, header, method_id);
+  const int64_t installed_bytes = header.TotalSize;
   const InstallRecord earlier = EarlierLog(install_dir + kInstallLogName, run.settings.ProgramName);
   const std::string work_dir = run.journal.WorkDirectory(dest_dir);
   if (backup_files) placer.MakeDirectories(JoinPath(dest_dir, install_layout::kBackupDirName));
@@ -137,10 +133,9 @@ void InstallFiles(const InstallationRun& run, const std::string& dest_dir, bool 
   LogAppName(run.log, run.settings.ProgramName);
 
   run.comp.SetTargetPath(dest_dir);
-  {
-    const auto listing = OpenSetupArchive(run.comp, run.archive_module);
-    run.comp.ReadFileList(*listing, run.file_list);
-  }
+  listing->SetPosition(0);
+  run.comp.ReadFileList(*listing, run.file_list);
+  listing.reset();
   const int settings_index =
       SettingsFileToKeep(run.file_list, install_dir, run.settings.SettingsFile, backup_files);
   if (settings_index != -1) run.file_list.Delete(settings_index);

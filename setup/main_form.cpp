@@ -1,5 +1,7 @@
 #include "setup/main_form.h"
 
+#include <utility>
+
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -67,9 +69,10 @@ void TfrmMain::FormCreate() {
 
 void TfrmMain::WMStartSetup() {
   // A damaged setup program says so before it asks or writes anything.
+  TStringList files;
   try {
     TCompress comp;
-    CheckSetupArchive(comp, "");
+    files = CheckSetupArchive(comp, "");
   } catch (const std::exception& e) {
     Application->HandleException(e);
     ExitStatus = kExitFailed;
@@ -78,6 +81,7 @@ void TfrmMain::WMStartSetup() {
   }
   setup_ = std::make_unique<TfrmSetup>(*this);
   frmSetup = setup_.get();
+  frmSetup->ArchiveFiles = std::move(files);
   const std::string& name = SetupControl.ProgramName;
   frmSetup->SetCaption(name);
   // The destination /D= names, else where the product is installed already

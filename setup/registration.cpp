@@ -114,8 +114,8 @@ void WriteCredentials(TJournaledRegistry& reg, const std::string& key, const std
                       const std::string& password) {
   const std::vector<uint8_t> protected_password = ProtectForCurrentUser(password);
   reg.OpenKey(key, true);
-  reg.WriteString(product_facts::kCredentialsUserValue, user);
-  reg.WriteBinaryData(product_facts::kCredentialsPasswordValue, protected_password);
+  reg.WriteString(kCredentialsUserValue, user);
+  reg.WriteBinaryData(kCredentialsPasswordValue, protected_password);
   reg.CloseKey();
 }
 

@@ -9,14 +9,10 @@
 
 #include "base/exceptions.h"
 #include "platform/text_file.h"
-#include "product/product_facts.h"
 #include "setup/file_placer.h"
 #include "setup/install_journal.h"
 #include "setup/setup_control.h"
 #include "shell/shortcut.h"
-
-// The credentials key below HKEY_CURRENT_USER, read back by the product.
-using product_facts::kCredentialsKey;
 
 // The options the shortcut component is set up with.
 inline constexpr TLinkDataOptions kShortcutOptions{ldoUseDesc, ldoUseIcon, ldoUseWorkDir};

@@ -1,8 +1,6 @@
 #include "setup/run_preparation.h"
 
-#include "compress/string_list.h"
 #include "platform/files.h"
-#include "setup/archive_check.h"
 #include "setup/earlier_install.h"
 #include "setup/installation_run.h"
 
@@ -11,19 +9,15 @@ std::string NewerVersionText(const TSetupControl& settings, const std::string& i
          " is installed, a newer version than this setup's " + settings.Version;
 }
 
-bool PrepareRun(TCompress& comp, const TSetupControl& settings, const std::string& dest,
+bool PrepareRun(const TStringList& files, const TSetupControl& settings, const std::string& dest,
                 TInstallJournal& journal, TPreparationAnswers& answers) {
   const TEarlierInstall earlier = FindEarlierInstall(settings.ProgramName);
   if (earlier.found && !earlier.version.empty() &&
       CompareVersions(earlier.version, settings.Version) > 0 &&
       !answers.InstallOverNewer(earlier.version))
     return false;
-  {
-    TStringList files;
-    comp.ReadFileList(*OpenSetupArchive(comp, ""), files);
-    const std::string problem = DestinationProblem(files, dest);
-    if (!problem.empty()) throw EDestinationUnusable(problem);
-  }
+  const std::string problem = DestinationProblem(files, dest);
+  if (!problem.empty()) throw EDestinationUnusable(problem);
   if (!DirectoryExists(dest)) {
     if (!answers.MakeMissingDestination(dest)) return false;
     std::string failed, reason;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/exceptions.h"
-#include "compress/tcompress.h"
+#include "compress/string_list.h"
 #include "platform/files.h"
 #include "setup/install_journal.h"
 #include "setup/setup_control.h"
@@ -32,8 +32,9 @@ class TPreparationAnswers {
 // The text that says a newer version is installed.
 std::string NewerVersionText(const TSetupControl& settings, const std::string& installed);
 
-// Takes the decisions in that order for a run into dest. False when an
-// answer declines; raises EDestinationUnusable, or EDestinationNotMade
-// (what was made is in the journal); an empty dest raises ECannotCreateDir.
-bool PrepareRun(TCompress& comp, const TSetupControl& settings, const std::string& dest,
+// Takes the decisions in that order for a run of the archive's files (as
+// CheckSetupArchive lists them) into dest. False when an answer declines;
+// raises EDestinationUnusable, or EDestinationNotMade (what was made is in
+// the journal); an empty dest raises ECannotCreateDir.
+bool PrepareRun(const TStringList& files, const TSetupControl& settings, const std::string& dest,
                 TInstallJournal& journal, TPreparationAnswers& answers);

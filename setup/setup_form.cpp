@@ -182,7 +182,7 @@ void TfrmSetup::NextOnDestinationPage() {
   try {
     // A missing destination is made now, and recorded, so that a run that
     // is stopped removes it again.
-    if (!PrepareRun(Comp, main_.SetupControl, dir, Journal, answers)) return;
+    if (!PrepareRun(ArchiveFiles, main_.SetupControl, dir, Journal, answers)) return;
   } catch (const EDestinationUnusable& e) {
     ShowMessageDlg(e.what(), TMsgDlgType::mtError);
     return;

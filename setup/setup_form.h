@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "compress/string_list.h"
 #include "compress/tcompress.h"
 #include "controls/browse_dlg.h"
 #include "controls/dir_label.h"
@@ -69,6 +70,9 @@ class TfrmSetup : public TForm {
 
   // The destination with one trailing backslash, set by the installation run.
   std::string InstallDir;
+  // The archive's files as the check at the start listed them, for the
+  // decisions on the destination page.
+  TStringList ArchiveFiles;
   // The answer to the backup question.
   bool BackupFiles = false;
   // What the setup changed so far (the destination it made, then the whole

@@ -151,7 +151,7 @@ int RunSilentSetup(const TSetupOptions& options, const TSetupControl& settings_i
   try {
     TCompress comp;
     log.Line("Checking the setup program's files.");
-    CheckSetupArchive(comp, "");
+    const TStringList files = CheckSetupArchive(comp, "");
 
     const TEarlierInstall earlier = FindEarlierInstall(settings.ProgramName);
     const std::string dest = WithoutTrailingSeparators(
@@ -174,7 +174,7 @@ int RunSilentSetup(const TSetupOptions& options, const TSetupControl& settings_i
     log.Line("Installing into " + dest +
              (options.backup ? ", replaced files kept in Backup." : "."));
     TSilentAnswers answers(options, settings, log);
-    PrepareRun(comp, settings, dest, journal, answers);
+    PrepareRun(files, settings, dest, journal, answers);
     std::vector<TPendingFile> pending;
     TStringList file_list;
     TShortcut shortcut;

@@ -3,32 +3,12 @@
 #include "base/win_path.h"
 #include "platform/files.h"
 #include "platform/path_guard.h"
-#include "product/install_layout.h"
 #include "product/journal/stopped_run.h"
-#include "product/product_facts.h"
 #include "setup/earlier_install.h"
-
-ProductFacts FactsOf(const TSetupControl& settings) {
-  ProductFacts p;
-  p.name = settings.ProgramName;
-  p.exe_name = settings.ExeName;
-  p.uninstaller_name = settings.Uninstaller;
-  p.settings_file = settings.SettingsFile;
-  p.credentials_key = settings.CredentialsKey;
-  p.credential_values = {product_facts::kCredentialsUserValue,
-                         product_facts::kCredentialsPasswordValue};
-  if (settings.ShortcutStartMenu)
-    p.shortcut_folders.push_back(install_layout::kStartMenuProgramsFolder);
-  if (settings.ShortcutSendTo) p.shortcut_folders.push_back(install_layout::kSendToFolder);
-  if (settings.ShortcutDesktop) p.shortcut_folders.push_back(install_layout::kDesktopFolder);
-  p.registers_ftp = settings.RegisterExt;
-  return p;
-}
 
 void PutBackUnfinishedRuns(InstallView& view, const TSetupControl& settings,
                            const std::string& win_dir, const std::string& dest_dir,
                            TInstallJournal& journal) {
-  const ProductFacts product = FactsOf(settings);
   const std::string windows = WithoutTrailingSeparators(win_dir, kBackslash);
   const std::string dest = CanonicalPath(dest_dir);
   std::string earlier = CanonicalPath(FindEarlierInstall(settings.ProgramName).location);
@@ -36,7 +16,7 @@ void PutBackUnfinishedRuns(InstallView& view, const TSetupControl& settings,
   const bool dest_existed = DirectoryExists(dest_dir);
   for (const std::string& dir : {earlier, dest}) {
     if (dir.empty()) continue;
-    const auto report = PutBackStoppedRun(product, dir, windows, "");
+    const auto report = PutBackStoppedRun(settings, dir, windows, "");
     if (!report) continue;
     view.SetStatusText("Putting back what an earlier Setup left unfinished in " + dir);
     for (const std::string& f : report->failed) view.SetStatusText("Could not put back " + f);

@@ -5,13 +5,9 @@
 
 #include <string>
 
-#include "product/product_identity.h"
 #include "setup/install_journal.h"
 #include "setup/install_view.h"
 #include "setup/setup_control.h"
-
-// The product as the journal's replay checks it, from the setup's values.
-ProductFacts FactsOf(const TSetupControl& settings);
 
 // Puts back what a stopped run left in dest_dir or in the installation that
 // the uninstall entry names, saying what it did through the view's status

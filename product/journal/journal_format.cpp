@@ -100,24 +100,6 @@ HKEY RootOf(const std::string& name) {
   return nullptr;
 }
 
-const char* KindName(TJournalKind kind) {
-  switch (kind) {
-    case TJournalKind::kDirectory:
-      return kDirectory;
-    case TJournalKind::kWorkDirectory:
-      return kWorkDirectory;
-    case TJournalKind::kFile:
-      return kFile;
-    case TJournalKind::kSavedFile:
-      return kSavedFile;
-    case TJournalKind::kKey:
-      return kKey;
-    case TJournalKind::kValue:
-      return kValue;
-  }
-  return "";
-}
-
 std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> fields;
   size_t start = 0;
@@ -125,6 +107,20 @@ std::vector<std::string> Fields(const std::string& line) {
     fields.push_back(line.substr(start, tab - start));
   fields.push_back(line.substr(start));
   return fields;
+}
+
+// The earlier value of a "value" record: its type and data fields.
+std::optional<std::optional<TRegistryValue>> PreviousOf(const std::string& type_field,
+                                                        const std::string& data_field) {
+  if (type_field == kNoValue) {
+    if (!data_field.empty()) return std::nullopt;
+    return std::optional<TRegistryValue>();
+  }
+  char* end = nullptr;
+  const unsigned long type = std::strtoul(type_field.c_str(), &end, 10);
+  auto data = BytesOfHex(data_field);
+  if (type_field.empty() || *end != '\0' || type > 11 || !data) return std::nullopt;
+  return std::optional<TRegistryValue>(TRegistryValue{static_cast<DWORD>(type), std::move(*data)});
 }
 
 // The entry of a record line whose checksum matched; nothing when its
@@ -136,41 +132,62 @@ std::optional<TJournalEntry> EntryOf(const std::vector<std::string>& raw) {
     if (!field) return std::nullopt;
     f.push_back(std::move(*field));
   }
-  TJournalEntry e;
   const std::string& kind = raw[0];
-  if (kind == kDirectory || kind == kWorkDirectory || kind == kFile) {
-    if (f.size() != 1) return std::nullopt;
-    e.kind = kind == kDirectory       ? TJournalKind::kDirectory
-             : kind == kWorkDirectory ? TJournalKind::kWorkDirectory
-                                      : TJournalKind::kFile;
-    e.path = f[0];
-  } else if (kind == kSavedFile) {
-    if (f.size() != 2) return std::nullopt;
-    e.kind = TJournalKind::kSavedFile;
-    e.path = f[0];
-    e.other = f[1];
-  } else if (kind == kKey || kind == kValue) {
-    if (f.size() != (kind == kKey ? 2u : 5u)) return std::nullopt;
-    e.kind = kind == kKey ? TJournalKind::kKey : TJournalKind::kValue;
-    e.root = RootOf(f[0]);
-    if (!e.root) return std::nullopt;
-    e.path = f[1];
-    if (kind == kValue) {
-      e.other = f[2];
-      if (f[3] != kNoValue) {
-        char* end = nullptr;
-        const unsigned long type = std::strtoul(f[3].c_str(), &end, 10);
-        auto data = BytesOfHex(f[4]);
-        if (f[3].empty() || *end != '\0' || type > 11 || !data) return std::nullopt;
-        e.previous = TRegistryValue{static_cast<DWORD>(type), std::move(*data)};
-      } else if (!f[4].empty()) {
-        return std::nullopt;
-      }
-    }
-  } else {
-    return std::nullopt;
+  if (kind == kDirectory && f.size() == 1) return TDirectoryMade{f[0]};
+  if (kind == kWorkDirectory && f.size() == 1) return TWorkDirectoryMade{f[0]};
+  if (kind == kFile && f.size() == 1) return TFileMade{f[0]};
+  if (kind == kSavedFile && f.size() == 2) return TFileSaved{f[0], f[1]};
+  if ((kind == kKey && f.size() == 2) || (kind == kValue && f.size() == 5)) {
+    const HKEY root = RootOf(f[0]);
+    if (!root) return std::nullopt;
+    if (kind == kKey) return TKeyMade{root, f[1]};
+    auto previous = PreviousOf(f[3], f[4]);
+    if (!previous) return std::nullopt;
+    return TValueWritten{root, f[1], f[2], std::move(*previous)};
   }
-  return e;
+  return std::nullopt;
+}
+
+// A record's line without its checksum: its kind, then its fields.
+class TRecordLine {
+ public:
+  explicit TRecordLine(const char* kind) : text_(kind) {}
+  TRecordLine& Field(const std::string& field) {
+    text_ += '\t' + Escaped(field);
+    return *this;
+  }
+  TRecordLine& Root(HKEY root) {
+    const char* name = RootName(root);
+    return Field(name ? name : "?");
+  }
+  TRecordLine& Previous(const std::optional<TRegistryValue>& previous) {
+    Field(previous ? std::to_string(previous->type) : kNoValue);
+    text_ += '\t' + (previous ? HexBytes(previous->data) : std::string());
+    return *this;
+  }
+  std::string Text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+std::string LineOf(const TDirectoryMade& e) {
+  return TRecordLine(kDirectory).Field(e.path).Text();
+}
+std::string LineOf(const TWorkDirectoryMade& e) {
+  return TRecordLine(kWorkDirectory).Field(e.path).Text();
+}
+std::string LineOf(const TFileMade& e) {
+  return TRecordLine(kFile).Field(e.path).Text();
+}
+std::string LineOf(const TFileSaved& e) {
+  return TRecordLine(kSavedFile).Field(e.path).Field(e.copy).Text();
+}
+std::string LineOf(const TKeyMade& e) {
+  return TRecordLine(kKey).Root(e.root).Field(e.key).Text();
+}
+std::string LineOf(const TValueWritten& e) {
+  return TRecordLine(kValue).Root(e.root).Field(e.key).Field(e.name).Previous(e.previous).Text();
 }
 
 }  // namespace
@@ -179,19 +196,8 @@ std::string JournalHeader() {
   return std::string(kVersionLine) + "\r\n";
 }
 
-std::string JournalRecord(const TJournalEntry& e) {
-  std::string line = KindName(e.kind);
-  auto add = [&](const std::string& field) { line += '\t' + Escaped(field); };
-  if (e.kind == TJournalKind::kKey || e.kind == TJournalKind::kValue) {
-    const char* root = RootName(e.root);
-    add(root ? root : "?");
-  }
-  add(e.path);
-  if (e.kind == TJournalKind::kSavedFile || e.kind == TJournalKind::kValue) add(e.other);
-  if (e.kind == TJournalKind::kValue) {
-    add(e.previous ? std::to_string(e.previous->type) : kNoValue);
-    line += '\t' + (e.previous ? HexBytes(e.previous->data) : std::string());
-  }
+std::string JournalRecord(const TJournalEntry& entry) {
+  const std::string line = std::visit([](const auto& e) { return LineOf(e); }, entry);
   return line + '\t' + Hex8(Checksum(line)) + "\r\n";
 }
 

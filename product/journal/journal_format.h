@@ -28,6 +28,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "base/exceptions.h"
@@ -57,17 +58,39 @@ inline constexpr size_t kMaxValueBytes = 4096;
 // A journal that cannot be read back: the message says where and why.
 TARN_EXCEPTION_CLASS(EDamagedJournal, Exception);
 
-enum class TJournalKind { kDirectory, kWorkDirectory, kFile, kSavedFile, kKey, kValue };
-
-// One change of a run, as recorded.
-struct TJournalEntry {
-  TJournalKind kind = TJournalKind::kFile;
-  std::string path;   // the directory, file or key
-  std::string other;  // kSavedFile: the copy; kValue: the value's name
-  HKEY root = nullptr;
-  std::optional<TRegistryValue> previous;  // kValue: what it held before, if anything
-  bool operator==(const TJournalEntry&) const = default;
+// The changes of a run as recorded, one type per kind.
+struct TDirectoryMade {  // "dir"
+  std::string path;
+  bool operator==(const TDirectoryMade&) const = default;
 };
+struct TWorkDirectoryMade {  // "work": the journal's own directory
+  std::string path;
+  bool operator==(const TWorkDirectoryMade&) const = default;
+};
+struct TFileMade {  // "file": about to be made where there was none
+  std::string path;
+  bool operator==(const TFileMade&) const = default;
+};
+struct TFileSaved {  // "saved": the file at path was copied before it was replaced
+  std::string path;
+  std::string copy;  // in the work directory
+  bool operator==(const TFileSaved&) const = default;
+};
+struct TKeyMade {  // "key"
+  HKEY root = nullptr;
+  std::string key;
+  bool operator==(const TKeyMade&) const = default;
+};
+struct TValueWritten {  // "value": about to be written or deleted
+  HKEY root = nullptr;
+  std::string key;
+  std::string name;
+  std::optional<TRegistryValue> previous;  // what it held before, if anything
+  bool operator==(const TValueWritten&) const = default;
+};
+
+using TJournalEntry = std::variant<TDirectoryMade, TWorkDirectoryMade, TFileMade, TFileSaved,
+                                   TKeyMade, TValueWritten>;
 
 // The version line with its CR LF, as the file starts.
 std::string JournalHeader();

@@ -19,7 +19,7 @@ bool Gone(const TRemovalOutcome& o) {
 std::unordered_set<std::string> SavedFiles(const std::vector<TJournalEntry>& entries) {
   std::unordered_set<std::string> saved;
   for (const TJournalEntry& e : entries)
-    if (e.kind == TJournalKind::kSavedFile) saved.insert(SavedKey(e.path));
+    if (const auto* s = std::get_if<TFileSaved>(&e)) saved.insert(SavedKey(s->path));
   return saved;
 }
 
@@ -69,9 +69,10 @@ std::string PutBackSavedFile(const TTrustedDirectory& root, const std::string& p
 }
 
 std::string PutBackKey(HKEY root, const std::string& key) {
-  RegDeleteTreeA(root, key.c_str());
-  return TRegistry(root).KeyExists(key) ? RootKeyName(root) + "\\" + key + ": cannot be deleted"
-                                        : std::string();
+  TRegistry reg(root);
+  reg.DeleteKey(key);
+  return reg.KeyExists(key) ? RootKeyName(root) + "\\" + key + ": cannot be deleted"
+                            : std::string();
 }
 
 std::string PutBackValue(HKEY root, const std::string& key, const std::string& name,

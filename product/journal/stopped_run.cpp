@@ -41,13 +41,21 @@ bool IsCanonicalPath(const std::string& text) {
 
 // A key with neither values nor subkeys.
 bool IsEmptyKey(HKEY root, const std::string& key) {
-  HKEY h = nullptr;
-  if (RegOpenKeyExA(root, key.c_str(), 0, KEY_QUERY_VALUE, &h) != ERROR_SUCCESS) return false;
-  DWORD subkeys = 0, values = 0;
-  const LONG r = RegQueryInfoKeyA(h, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values,
-                                  nullptr, nullptr, nullptr, nullptr);
-  RegCloseKey(h);
-  return r == ERROR_SUCCESS && subkeys == 0 && values == 0;
+  TRegistry reg(root);
+  reg.SetAccess(KEY_QUERY_VALUE);
+  return reg.OpenKey(key, false) && reg.IsEmpty();
+}
+
+// What a record names, as reports show it.
+template <class Entry>
+std::string NameOf(const Entry& e) {
+  return e.path;
+}
+std::string NameOf(const TKeyMade& e) {
+  return RootKeyName(e.root) + "\\" + e.key;
+}
+std::string NameOf(const TValueWritten& e) {
+  return RootKeyName(e.root) + "\\" + e.key + " (" + e.name + ")";
 }
 
 class StoppedRun {
@@ -58,14 +66,14 @@ class StoppedRun {
         install_(install),
         work_(JoinPath(install.path, kSetupWorkDirName)),
         windows_(LookUpDirectory(win_dir)),
-        uninstaller_(CanonicalPath(JoinPath(win_dir, product.uninstaller_name))),
-        program_(JoinPath(install.path, product.exe_name)),
+        uninstaller_(CanonicalPath(JoinPath(win_dir, product.Uninstaller))),
+        program_(JoinPath(install.path, product.ExeName)),
         self_path_(CanonicalPath(self_path)),
         journal_(journal),
         saved_(SavedFiles(journal.entries)) {
-    for (const std::string& folder : product.shortcut_folders) {
+    for (const std::string& folder : product.ShortcutFolders()) {
       try {
-        const std::string link = CanonicalPath(ShortcutFilePath(folder, product.name));
+        const std::string link = CanonicalPath(ShortcutFilePath(folder, product.ProgramName));
         if (!link.empty()) shortcuts_.push_back(link);
       } catch (const Exception&) {
         // A shell folder that cannot be found holds no shortcut of the product.
@@ -75,17 +83,16 @@ class StoppedRun {
 
   TPutBackReport Run() {
     const std::vector<TJournalEntry>& entries = journal_.entries;
-    for (auto e = entries.rbegin(); e != entries.rend(); ++e) PutBack(*e);
+    for (auto e = entries.rbegin(); e != entries.rend(); ++e)
+      std::visit([this](const auto& entry) { PutBack(entry); }, *e);
     RemoveTheWorkDirectory();
     return std::move(report_);
   }
 
  private:
-  void Refuse(const TJournalEntry& e, const std::string& why) {
-    std::string name = e.kind == TJournalKind::kKey || e.kind == TJournalKind::kValue
-                           ? RootKeyName(e.root) + "\\" + e.path
-                           : e.path;
-    if (e.kind == TJournalKind::kValue) name += " (" + e.other + ")";
+  template <class Entry>
+  void Refuse(const Entry& e, const std::string& why) {
+    std::string name = NameOf(e);
     for (char& c : name)
       if (static_cast<unsigned char>(c) < 0x20) c = '?';
     report_.refused.push_back(name + ": " + why);
@@ -98,23 +105,10 @@ class StoppedRun {
       report_.failed.push_back(failure);
   }
 
-  void PutBack(const TJournalEntry& e) {
-    switch (e.kind) {
-      case TJournalKind::kWorkDirectory:
-        if (!SameFileName(CanonicalPath(e.path), work_))
-          return Refuse(e, "not the work directory in " + install_.path);
-        return RemoveTheWorkDirectory();
-      case TJournalKind::kDirectory:
-        return PutBackDirectoryMade(e);
-      case TJournalKind::kFile:
-        return PutBackFileMade(e);
-      case TJournalKind::kSavedFile:
-        return PutBackSaved(e);
-      case TJournalKind::kKey:
-        return PutBackKeyMade(e);
-      case TJournalKind::kValue:
-        return PutBackValueWritten(e);
-    }
+  void PutBack(const TWorkDirectoryMade& e) {
+    if (!SameFileName(CanonicalPath(e.path), work_))
+      return Refuse(e, "not the work directory in " + install_.path);
+    RemoveTheWorkDirectory();
   }
 
   // Inside the installation directory, but not the work directory's own.
@@ -140,7 +134,7 @@ class StoppedRun {
 
   // A directory inside the installation, or one made on the way to it or to
   // one of the product's shortcuts (only when it is empty).
-  void PutBackDirectoryMade(const TJournalEntry& e) {
+  void PutBack(const TDirectoryMade& e) {
     const std::string dir = CanonicalPath(e.path);
     if (dir.empty()) return Refuse(e, "not a full path");
     const bool on_the_way = SameFileName(dir, install_.path) || IsBelow(install_.path, dir) ||
@@ -155,7 +149,7 @@ class StoppedRun {
       report_.put_back.push_back(dir + "\\");
   }
 
-  void PutBackFileMade(const TJournalEntry& e) {
+  void PutBack(const TFileMade& e) {
     if (saved_.count(SavedKey(e.path))) return;  // its saved copy goes back over it
     // Nothing there (the run was stopped before it made the file): nothing
     // to do, and no need of the canonical form, which costs a walk of the
@@ -189,9 +183,9 @@ class StoppedRun {
     Refuse(e, "not part of the installation in " + install_.path);
   }
 
-  void PutBackSaved(const TJournalEntry& e) {
+  void PutBack(const TFileSaved& e) {
     const std::string path = CanonicalPath(e.path);
-    const std::string saved = CanonicalPath(e.other);
+    const std::string saved = CanonicalPath(e.copy);
     if (path.empty() || saved.empty()) return Refuse(e, "not a full path");
     if (!SameFileName(ParentDirectory(saved), work_))
       return Refuse(e, "its copy " + saved + " is not in the work directory " + work_);
@@ -216,10 +210,10 @@ class StoppedRun {
   // credentials.
   std::vector<std::pair<HKEY, std::string>> OwnKeys() const {
     std::vector<std::pair<HKEY, std::string>> keys{
-        {HKEY_LOCAL_MACHINE, kUninstallKeyRoot + product_.name},
-        {HKEY_LOCAL_MACHINE, kAppPathsKeyRoot + product_.exe_name}};
-    if (!product_.credentials_key.empty())
-      keys.push_back({HKEY_CURRENT_USER, product_.credentials_key});
+        {HKEY_LOCAL_MACHINE, kUninstallKeyRoot + product_.ProgramName},
+        {HKEY_LOCAL_MACHINE, kAppPathsKeyRoot + product_.ExeName}};
+    if (!product_.CredentialsKey.empty())
+      keys.push_back({HKEY_CURRENT_USER, product_.CredentialsKey});
     return keys;
   }
 
@@ -230,22 +224,22 @@ class StoppedRun {
     if (const std::string failure = PutBackKey(root, own); !failure.empty()) return failure;
     for (std::string k = ParentDirectory(own); k.size() >= made.size(); k = ParentDirectory(k)) {
       if (!IsEmptyKey(root, k)) break;
-      RegDeleteKeyA(root, k.c_str());
+      TRegistry(root).DeleteKeyWithoutSubkeys(k);
       if (SameFileName(k, made)) break;
     }
     return {};
   }
 
-  void PutBackKeyMade(const TJournalEntry& e) {
+  void PutBack(const TKeyMade& e) {
     for (const auto& [root, own] : OwnKeys()) {
       if (root != e.root) continue;
-      if (SameFileName(e.path, own))
+      if (SameFileName(e.key, own))
         return Outcome(RootKeyName(root) + "\\" + own, PutBackKey(root, own));
-      if (StartsWithName(own, e.path + "\\") && TRegistry(root).KeyExists(own))
-        return Outcome(RootKeyName(root) + "\\" + own, PutBackKeysOnTheWay(root, e.path, own));
-      if (StartsWithName(own, e.path + "\\")) return;
+      if (StartsWithName(own, e.key + "\\") && TRegistry(root).KeyExists(own))
+        return Outcome(RootKeyName(root) + "\\" + own, PutBackKeysOnTheWay(root, e.key, own));
+      if (StartsWithName(own, e.key + "\\")) return;
     }
-    Refuse(e, "not a key of " + product_.name);
+    Refuse(e, "not a key of " + product_.ProgramName);
   }
 
   // What the setup writes into each value of the product's keys.
@@ -262,9 +256,10 @@ class StoppedRun {
     kProtectedData,
   };
 
-  Shape ShapeOf(const TJournalEntry& e) const {
-    const std::string& name = e.other;
-    if (e.root == HKEY_LOCAL_MACHINE && SameFileName(e.path, kUninstallKeyRoot + product_.name)) {
+  Shape ShapeOf(const TValueWritten& e) const {
+    const std::string& name = e.name;
+    if (e.root == HKEY_LOCAL_MACHINE &&
+        SameFileName(e.key, kUninstallKeyRoot + product_.ProgramName)) {
       if (name == "EstimatedSize" || name == "NoModify" || name == "NoRepair")
         return Shape::kNumber;
       if (name == "DisplayName") return Shape::kProductName;
@@ -277,17 +272,14 @@ class StoppedRun {
         return Shape::kText;
       return Shape::kNone;
     }
-    if (e.root == HKEY_LOCAL_MACHINE &&
-        SameFileName(e.path, kAppPathsKeyRoot + product_.exe_name)) {
+    if (e.root == HKEY_LOCAL_MACHINE && SameFileName(e.key, kAppPathsKeyRoot + product_.ExeName)) {
       if (name.empty()) return Shape::kProgram;
       return name == "Path" ? Shape::kDirectory : Shape::kNone;
     }
-    const auto& values = product_.credential_values;
-    if (e.root == HKEY_CURRENT_USER && !product_.credentials_key.empty() &&
-        SameFileName(e.path, product_.credentials_key) && !values.empty()) {
-      if (name == values.front()) return Shape::kText;
-      if (std::find(values.begin() + 1, values.end(), name) != values.end())
-        return Shape::kProtectedData;
+    if (e.root == HKEY_CURRENT_USER && !product_.CredentialsKey.empty() &&
+        SameFileName(e.key, product_.CredentialsKey)) {
+      if (name == kCredentialsUserValue) return Shape::kText;
+      if (name == kCredentialsPasswordValue) return Shape::kProtectedData;
     }
     return Shape::kNone;
   }
@@ -304,7 +296,7 @@ class StoppedRun {
     const std::string uninstaller = "\"" + uninstaller_ + "\" ";
     switch (shape) {
       case Shape::kProductName:
-        return *text == product_.name ? "" : "not the product's name";
+        return *text == product_.ProgramName ? "" : "not the product's name";
       case Shape::kUninstallCommand:
       case Shape::kQuietUninstallCommand:
         return StartsWithName(*text, shape == Shape::kUninstallCommand
@@ -313,7 +305,7 @@ class StoppedRun {
                    ? ""
                    : "it does not start the product's uninstaller " + uninstaller_;
       case Shape::kProgram:
-        return IsCanonicalPath(*text) && SameFileName(ExtractFileName(*text), product_.exe_name)
+        return IsCanonicalPath(*text) && SameFileName(ExtractFileName(*text), product_.ExeName)
                    ? ""
                    : "not the product's program";
       case Shape::kInstallDirectory:
@@ -328,8 +320,8 @@ class StoppedRun {
   // The ftp protocol's keys: put back only where they still hold the
   // product's value, and only as what the uninstall entry kept (a machine
   // key, which only administrators write) or the product's own value.
-  void PutBackFtpValue(const TJournalEntry& e, bool icon) {
-    if (!e.other.empty()) return Refuse(e, "not a value of the setup's");
+  void PutBackFtpValue(const TValueWritten& e, bool icon) {
+    if (!e.name.empty()) return Refuse(e, "not a value of the setup's");
     const std::vector<std::string> ours =
         icon ? std::vector<std::string>{FtpIconData(program_)}
              : std::vector<std::string>{FtpOpenData(program_), FtpOpenDataUnquoted(program_)};
@@ -339,37 +331,37 @@ class StoppedRun {
     };
     TRegistry reg(HKEY_CLASSES_ROOT);
     reg.SetAccess(KEY_QUERY_VALUE);
-    if (!reg.OpenKey(e.path, false)) return;
+    if (!reg.OpenKey(e.key, false)) return;
     const std::optional<TRegistryValue> now = reg.ReadValue("");
     if (!now || !is_ours(TextOf(*now))) return;  // another program's now
     if (e.previous) {
       TRegistry entry(HKEY_LOCAL_MACHINE);
       entry.SetAccess(KEY_QUERY_VALUE);
-      entry.OpenKey(kUninstallKeyRoot + product_.name, false);
+      entry.OpenKey(kUninstallKeyRoot + product_.ProgramName, false);
       const auto kept = entry.ReadValue(icon ? kPreviousFtpIconValue : kPreviousFtpOpenValue);
       if (!TextOf(*e.previous) || (e.previous != kept && !is_ours(TextOf(*e.previous))))
         return Refuse(e, "not the value the uninstall entry kept");
     }
-    Outcome(RootKeyName(e.root) + "\\" + e.path + " (default value), put back as it was before",
-            PutBackValue(e.root, e.path, "", e.previous));
+    Outcome(RootKeyName(e.root) + "\\" + e.key + " (default value), put back as it was before",
+            PutBackValue(e.root, e.key, "", e.previous));
   }
 
-  void PutBackValueWritten(const TJournalEntry& e) {
-    if (e.root == HKEY_CLASSES_ROOT && product_.registers_ftp &&
-        (SameFileName(e.path, kFtpIconKey) || SameFileName(e.path, kFtpOpenKey)))
-      return PutBackFtpValue(e, SameFileName(e.path, kFtpIconKey));
+  void PutBack(const TValueWritten& e) {
+    if (e.root == HKEY_CLASSES_ROOT && product_.RegisterExt &&
+        (SameFileName(e.key, kFtpIconKey) || SameFileName(e.key, kFtpOpenKey)))
+      return PutBackFtpValue(e, SameFileName(e.key, kFtpIconKey));
     const Shape shape = ShapeOf(e);
-    if (shape == Shape::kNone) return Refuse(e, "not a value of " + product_.name);
+    if (shape == Shape::kNone) return Refuse(e, "not a value of " + product_.ProgramName);
     if (e.previous)
       if (const std::string problem = ShapeProblem(shape, *e.previous); !problem.empty())
         return Refuse(e, problem);
     TRegistry reg(e.root);
     reg.SetAccess(KEY_QUERY_VALUE);
-    if (!reg.OpenKey(e.path, false)) return;
-    if (reg.ReadValue(e.other) == e.previous) return;
-    const std::string what = RootKeyName(e.root) + "\\" + e.path + " (" + e.other + ")";
+    if (!reg.OpenKey(e.key, false)) return;
+    if (reg.ReadValue(e.name) == e.previous) return;
+    const std::string what = RootKeyName(e.root) + "\\" + e.key + " (" + e.name + ")";
     Outcome(e.previous ? what + ", put back as it was before" : what,
-            PutBackValue(e.root, e.path, e.other, e.previous));
+            PutBackValue(e.root, e.key, e.name, e.previous));
   }
 
   const ProductFacts& product_;

@@ -23,7 +23,7 @@ namespace {
 using namespace install_layout;
 
 std::string UninstallKeyOf(const ProductFacts& product) {
-  return kUninstallKeyRoot + product.name;
+  return kUninstallKeyRoot + product.ProgramName;
 }
 
 // A name from the log as it may be shown: control characters would garble
@@ -52,7 +52,7 @@ class Remover {
         progress_(progress),
         dir_(LookUpDirectory(installation.directory)),
         tree_(dir_),
-        program_(JoinPath(installation.directory, product.exe_name)),
+        program_(JoinPath(installation.directory, product.ExeName)),
         work_(JoinPath(installation.directory, kSetupWorkDirName)) {}
 
   UninstallReport Run() {
@@ -71,7 +71,7 @@ class Remover {
     }
     RemoveSetupWorkDirectory();
     RemoveAppPath();
-    if (product_.registers_ftp) RestoreFtpValues();
+    if (product_.RegisterExt) RestoreFtpValues();
     RemoveCredentials();
     // A file that stayed (in use, read-only) can be removed by running the
     // uninstaller again: the log, the uninstall entry and the uninstaller
@@ -178,9 +178,9 @@ class Remover {
   const std::vector<std::string>& OwnShortcuts() {
     if (!shortcuts_) {
       shortcuts_.emplace();
-      for (const std::string& folder : product_.shortcut_folders) {
+      for (const std::string& folder : product_.ShortcutFolders()) {
         try {
-          const std::string path = CanonicalPath(ShortcutFilePath(folder, product_.name));
+          const std::string path = CanonicalPath(ShortcutFilePath(folder, product_.ProgramName));
           if (!path.empty()) shortcuts_->push_back(path);
         } catch (const Exception&) {
         }
@@ -248,7 +248,7 @@ class Remover {
 
   // The program's application path, while it still names this installation.
   void RemoveAppPath() {
-    const std::string key = kAppPathsKeyRoot + product_.exe_name;
+    const std::string key = kAppPathsKeyRoot + product_.ExeName;
     TRegistry reg(HKEY_LOCAL_MACHINE);
     reg.SetAccess(KEY_QUERY_VALUE);
     if (!reg.OpenKey(key, false)) return;
@@ -324,12 +324,12 @@ class Remover {
   // The stored credentials, when the log says they were written: only the
   // values the setup writes, and the key once nothing else is in it.
   void RemoveCredentials() {
-    const std::string& key = product_.credentials_key;
+    const std::string& key = product_.CredentialsKey;
     if (key.empty() || !SameFileName(record_.reg_key, key)) return;
     TRegistry reg(HKEY_CURRENT_USER);
     reg.SetAccess(KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_ENUMERATE_SUB_KEYS);
     if (!reg.OpenKey(key, false)) return;
-    for (const std::string& value : product_.credential_values) {
+    for (const std::string value : {kCredentialsUserValue, kCredentialsPasswordValue}) {
       if (!reg.ValueExists(value)) continue;
       reg.DeleteValue(value);
       const std::string name = "HKEY_CURRENT_USER\\" + key + " (" + value + ")";
@@ -346,7 +346,7 @@ class Remover {
   // The uninstaller that the setup put into the Windows directory, when that
   // is the one running: it goes when Windows next starts.
   void ScheduleUninstaller() {
-    const std::string own = JoinPath(place_.win_dir, product_.uninstaller_name);
+    const std::string own = JoinPath(place_.win_dir, product_.Uninstaller);
     if (place_.self_path.empty() ||
         !SameFileName(CanonicalPath(place_.self_path), CanonicalPath(own)))
       return;
@@ -378,7 +378,8 @@ Installation LocateInstallation(const ProductFacts& product, const std::string& 
   reg.SetAccess(KEY_QUERY_VALUE);
   if (!reg.OpenKey(UninstallKeyOf(product), false))
     throw ENotInstalled(
-        product.name + " is not in the list of installed programs, so there is nothing to remove.");
+        product.ProgramName +
+        " is not in the list of installed programs, so there is nothing to remove.");
   std::string location;
   try {
     location = reg.ReadString(kInstallLocationValue);
@@ -387,7 +388,7 @@ Installation LocateInstallation(const ProductFacts& product, const std::string& 
   Installation installation;
   installation.directory = CanonicalPath(location);
   if (installation.directory.empty())
-    throw ENotInstalled("The entry of " + product.name +
+    throw ENotInstalled("The entry of " + product.ProgramName +
                         " in the list of installed programs does not say where it is installed.");
   installation.log_path = JoinPath(installation.directory, kInstallLogName);
   if (!SameFileName(CanonicalPath(log_path), installation.log_path))
@@ -402,15 +403,15 @@ Installation LocateInstallation(const ProductFacts& product, const std::string& 
 }
 
 void CheckRecordIsOf(const ProductFacts& product, const InstallRecord& record) {
-  if (record.app_name != product.name)
-    throw EDamagedInstallLog("The install log is not one of " + product.name + ": it names " +
-                             Printable(record.app_name) + ".");
+  if (record.app_name != product.ProgramName)
+    throw EDamagedInstallLog("The install log is not one of " + product.ProgramName +
+                             ": it names " + Printable(record.app_name) + ".");
 }
 
 bool KeptSettingsFile(const ProductFacts& product, const Installation& installation,
                       const InstallRecord& record) {
-  if (product.settings_file.empty()) return false;
-  const std::string settings = JoinPath(installation.directory, product.settings_file);
+  if (product.SettingsFile.empty()) return false;
+  const std::string settings = JoinPath(installation.directory, product.SettingsFile);
   auto names = [&](const std::vector<std::string>& paths) {
     return std::any_of(paths.begin(), paths.end(), [&](const std::string& p) {
       return SameFileName(CanonicalPath(p), settings);

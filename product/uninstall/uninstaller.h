@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "product/install_record.h"
 #include "product/product_identity.h"
-#include "product/uninstall/install_record.h"
 
 // The installation to be removed, as its uninstall entry names it.
 struct Installation {

@@ -19,31 +19,14 @@
 #include "platform/single_instance.h"
 #include "product/exit_status.h"
 #include "product/install_layout.h"
+#include "product/install_record.h"
 #include "product/product_facts.h"
-#include "product/uninstall/install_record.h"
 #include "product/uninstall/progress_window.h"
 #include "product/uninstall/stopped_setup.h"
 #include "product/uninstall/uninstaller.h"
 #include "shell/uptshell95.h"
 
 namespace {
-
-// The product this uninstaller is built for, from its description.
-ProductFacts ThisProduct() {
-  using namespace product_facts;
-  ProductFacts p;
-  p.name = kName;
-  p.exe_name = kExeName;
-  p.uninstaller_name = kUninstallerName;
-  p.settings_file = kSettingsFileName;
-  p.credentials_key = kCredentialsKey;
-  p.credential_values = {kCredentialsUserValue, kCredentialsPasswordValue};
-  if (kShortcutStartMenu) p.shortcut_folders.push_back(install_layout::kStartMenuProgramsFolder);
-  if (kShortcutSendTo) p.shortcut_folders.push_back(install_layout::kSendToFolder);
-  if (kShortcutDesktop) p.shortcut_folders.push_back(install_layout::kDesktopFolder);
-  p.registers_ftp = kRegisterFtp;
-  return p;
-}
 
 std::string Trimmed(const std::string& s) {
   const size_t first = s.find_first_not_of(" \t");
@@ -80,7 +63,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
   app.Initialize();
   app.Title = "Uninstall";
   try {
-    const ProductFacts product = ThisProduct();
+    // The product this uninstaller is built for, from its description.
+    const ProductFacts& product = product_facts::kThisProduct;
     const std::string win_dir = WindowsDirectory();
     // Out of the installation directory, so that it can be removed.
     SetCurrentDirectoryA(win_dir.c_str());
@@ -91,14 +75,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
     };
     // One removal at a time: a second one would find the first's files
     // going and keep the log for nothing.
-    const TSingleInstance single(product.name + " Uninstall");
+    const TSingleInstance single(product.ProgramName + " Uninstall");
     if (!single.First()) {
-      say(product.name + " is already being removed. Wait until that removal has ended.",
+      say(product.ProgramName + " is already being removed. Wait until that removal has ended.",
           TMsgDlgType::mtInformation);
       return kExitAlreadyRunning;
     }
     auto finish = [&](const UninstallReport& report) {
-      say(FormatReport(product.name, report),
+      say(FormatReport(product.ProgramName, report),
           report.Complete() ? TMsgDlgType::mtInformation : TMsgDlgType::mtWarning);
       return report.Complete() ? kExitRemoved : kExitSomethingStayed;
     };
@@ -123,10 +107,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
       say(std::string(e.what()) + "\r\n\r\nNothing has been removed.", TMsgDlgType::mtError);
       return kExitDamagedLog;
     }
-    const std::string question = "Are you sure you want to remove " + product.name +
+    const std::string question = "Are you sure you want to remove " + product.ProgramName +
                                  " and all of its components" +
                                  (KeptSettingsFile(product, installation, record)
-                                      ? ", including your " + product.settings_file
+                                      ? ", including your " + product.SettingsFile
                                       : "") +
                                  "?";
     if (!args.silent && ConfirmDlg(question) != mrYes) return kExitCancelled;
@@ -134,7 +118,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
     {
       // A long removal shows its progress (never a silent one), until the
       // report.
-      TUninstallProgressWindow progress(app, product.name);
+      TUninstallProgressWindow progress(app, product.ProgramName);
       report =
           Uninstall(product, installation, record, place,
                     args.silent ? TUninstallProgress() : TUninstallProgress(std::ref(progress)));

@@ -6,7 +6,7 @@
 
 #include <regex>
 
-#include "product/uninstall/install_record.h"
+#include "product/install_record.h"
 #include "tests/support/test_support.h"
 #include "tests/windows/install/user_locale_formats.h"
 

@@ -433,7 +433,10 @@ std::string DamagedSetupProgram(const fs::path& where, size_t offset, const std:
 TEST(SetupArchive, EveryChangedByteIsFound) {
   TempDir dir;
   TCompress comp;
-  CheckSetupArchive(comp, TARN_SETUP_PROGRAM);
+  // A sound archive passes, and its files are listed from the same open.
+  const TStringList files = CheckSetupArchive(comp, TARN_SETUP_PROGRAM);
+  ASSERT_EQ(files.Count(), static_cast<int>(std::size(kArchiveOrder)));
+  for (int i = 0; i < files.Count(); ++i) EXPECT_EQ(files[i], kArchiveOrder[i]);
   const struct {
     const char* what;
     size_t offset;  // from the archive's header
@@ -630,8 +633,7 @@ TEST_F(KilledFirstInstall, OnlyTheUninstallerAfterwardsLeavesNothing) {
     SCOPED_TRACE("killed at event " + std::to_string(at));
     after_the_shortcuts |= fs::exists(Link("Desktop"));
     Installation installation{Canonical(dest_), Canonical(dest_) + "\\install.log"};
-    const TStoppedSetup stopped =
-        PutBackStoppedSetup(FactsOf(settings_), installation, {"", WindowsDir()});
+    const TStoppedSetup stopped = PutBackStoppedSetup(settings_, installation, {"", WindowsDir()});
     EXPECT_FALSE(stopped.entry_left &&
                  RegKeyExists(HKEY_LOCAL_MACHINE,
                               std::string(install_layout::kUninstallKeyRoot) + "Tarnlink"));
@@ -686,9 +688,8 @@ TEST_F(KilledFirstInstall, TheNextSetupInstallsAsOnAFreshSystem) {
 TEST_F(InstallationRunTest, AJournalStillHeldIsNotPutBack) {
   TInstallJournal running;
   running.WorkDirectory(dest_.string());
-  EXPECT_THROW(
-      PutBackStoppedRun(FactsOf(settings_), CanonicalPath(dest_.string()), win_dir_.string(), ""),
-      ESetupStillRunning);
+  EXPECT_THROW(PutBackStoppedRun(settings_, CanonicalPath(dest_.string()), win_dir_.string(), ""),
+               ESetupStillRunning);
   running.Undo();
   EXPECT_TRUE(fs::is_empty(dest_));
 }
@@ -725,35 +726,24 @@ TEST_F(InstallationRunTest, ATamperedJournalTouchesNothingOutside) {
   };
   const std::string evil = "cmd.exe /c evil & %1";
   auto entry_value = [&](const char* name, std::optional<TRegistryValue> previous) {
-    return TJournalEntry{TJournalKind::kValue, entry, name, HKEY_LOCAL_MACHINE, previous};
-  };
-  auto file = [](TJournalKind kind, const std::string& path, const std::string& other = {}) {
-    return TJournalEntry{kind, path, other, nullptr, std::nullopt};
-  };
-  auto key = [](HKEY root, const std::string& path) {
-    return TJournalEntry{TJournalKind::kKey, path, {}, root, std::nullopt};
+    return TValueWritten{HKEY_LOCAL_MACHINE, entry, name, previous};
   };
   const struct {
     TJournalEntry record;
     std::string why;
   } rows[] = {
-      {file(TJournalKind::kFile, (dir_.path() / "outside.txt").string()),
-       "not part of the installation"},
-      {file(TJournalKind::kFile, win_dir_str_ + "other.exe"), "not part of the installation"},
-      {file(TJournalKind::kDirectory, (dir_.path() / "elsewhere").string()),
-       "not a directory of the installation"},
-      {file(TJournalKind::kWorkDirectory, (dir_.path() / "elsewhere").string()),
-       "not the work directory"},
-      {file(TJournalKind::kSavedFile, program, (dir_.path() / "evil.exe").string()),
-       "is not in the work directory"},
-      {file(TJournalKind::kSavedFile, win_dir_str_ + "untarn.exe", (work / "1.old").string()),
+      {TFileMade{(dir_.path() / "outside.txt").string()}, "not part of the installation"},
+      {TFileMade{win_dir_str_ + "other.exe"}, "not part of the installation"},
+      {TDirectoryMade{(dir_.path() / "elsewhere").string()}, "not a directory of the installation"},
+      {TWorkDirectoryMade{(dir_.path() / "elsewhere").string()}, "not the work directory"},
+      {TFileSaved{program, (dir_.path() / "evil.exe").string()}, "is not in the work directory"},
+      {TFileSaved{win_dir_str_ + "untarn.exe", (work / "1.old").string()},
        "is not put into the Windows directory"},
-      {file(TJournalKind::kFile, Link("Desktop")), "it is not a shortcut to " + program},
-      {file(TJournalKind::kSavedFile, Dest("README.TXT"), (work / "2.old").string()),
-       "is not a plain file"},
-      {key(HKEY_LOCAL_MACHINE, "Software\\Victim"), "not a key of Tarnlink"},
-      {key(HKEY_CURRENT_USER, "Software\\Other"), "not a key of Tarnlink"},
-      {{TJournalKind::kValue, "Software\\Victim", "v", HKEY_LOCAL_MACHINE, std::nullopt},
+      {TFileMade{Link("Desktop")}, "it is not a shortcut to " + program},
+      {TFileSaved{Dest("README.TXT"), (work / "2.old").string()}, "is not a plain file"},
+      {TKeyMade{HKEY_LOCAL_MACHINE, "Software\\Victim"}, "not a key of Tarnlink"},
+      {TKeyMade{HKEY_CURRENT_USER, "Software\\Other"}, "not a key of Tarnlink"},
+      {TValueWritten{HKEY_LOCAL_MACHINE, "Software\\Victim", "v", std::nullopt},
        "not a value of Tarnlink"},
       {entry_value("Evil", std::nullopt), "not a value of Tarnlink"},
       {entry_value("UninstallString", text("cmd.exe /c evil")),
@@ -763,9 +753,9 @@ TEST_F(InstallationRunTest, ATamperedJournalTouchesNothingOutside) {
       {entry_value("DisplayName", text("Other")), "not the product's name"},
       {entry_value("InstallLocation", text("C:\\")), "not a directory"},
       {entry_value("EstimatedSize", text("12")), "not a number of the setup's"},
-      {{TJournalKind::kValue, app_path, "", HKEY_LOCAL_MACHINE, text("C:\\evil\\evil.exe")},
+      {TValueWritten{HKEY_LOCAL_MACHINE, app_path, "", text("C:\\evil\\evil.exe")},
        "not the product's program"},
-      {{TJournalKind::kValue, "ftp\\shell\\open\\command", "", HKEY_CLASSES_ROOT, text(evil)},
+      {TValueWritten{HKEY_CLASSES_ROOT, "ftp\\shell\\open\\command", "", text(evil)},
        "not the value the uninstall entry kept"},
   };
   {
@@ -774,7 +764,7 @@ TEST_F(InstallationRunTest, ATamperedJournalTouchesNothingOutside) {
     for (const auto& row : rows) journal.Append(row.record);
   }
   const auto report =
-      PutBackStoppedRun(FactsOf(settings_), CanonicalPath(dest_.string()), win_dir_.string(), "");
+      PutBackStoppedRun(settings_, CanonicalPath(dest_.string()), win_dir_.string(), "");
   ASSERT_TRUE(report);
   EXPECT_EQ(report->put_back, std::vector<std::string>{});
   EXPECT_EQ(report->failed, std::vector<std::string>{});
@@ -810,11 +800,10 @@ TEST_F(InstallationRunTest, ADamagedJournalIsRefusedAndGoes) {
   const fs::path work = dest_ / "~Setup.tmp";
   fs::create_directories(work);
   WriteFileBytes(dest_ / "README.TXT", BytesOf("kept"));
-  const std::string record =
-      JournalRecord({TJournalKind::kFile, Dest("README.TXT"), {}, nullptr, std::nullopt});
+  const std::string record = JournalRecord(TFileMade{Dest("README.TXT")});
   WriteFileBytes(work / "journal", BytesOf(JournalHeader() + "x" + record + record));
   const auto report =
-      PutBackStoppedRun(FactsOf(settings_), CanonicalPath(dest_.string()), win_dir_.string(), "");
+      PutBackStoppedRun(settings_, CanonicalPath(dest_.string()), win_dir_.string(), "");
   ASSERT_TRUE(report);
   EXPECT_EQ(report->refused, std::vector<std::string>{CanonicalPath((work / "journal").string()) +
                                                       ": not used, "
@@ -871,13 +860,12 @@ TEST_F(InstallationRunTest, RecordsReachTheDiskBeforeTheirChange) {
   }
   journal.reset();  // killed
   const Bytes text = ReadFileBytes(fs::path(work) / "journal");
-  const std::vector<TJournalEntry> expected{
-      {TJournalKind::kWorkDirectory, work, {}, nullptr, std::nullopt},
-      {TJournalKind::kDirectory, Dest("in the way"), {}, nullptr, std::nullopt},
-      {TJournalKind::kKey, "Software", {}, HKEY_CURRENT_USER, std::nullopt}};
+  const std::vector<TJournalEntry> expected{TWorkDirectoryMade{work},
+                                            TDirectoryMade{Dest("in the way")},
+                                            TKeyMade{HKEY_CURRENT_USER, "Software"}};
   EXPECT_EQ(ParseJournal(std::string(text.begin(), text.end())), expected);
   const auto report =
-      PutBackStoppedRun(FactsOf(settings_), CanonicalPath(dest_.string()), win_dir_.string(), "");
+      PutBackStoppedRun(settings_, CanonicalPath(dest_.string()), win_dir_.string(), "");
   ASSERT_TRUE(report);
   EXPECT_EQ(report->failed, std::vector<std::string>{});
   EXPECT_EQ(ReadFileBytes(dest_ / "in the way"), BytesOf("a file"));

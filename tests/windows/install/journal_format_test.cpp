@@ -11,17 +11,16 @@ namespace {
 
 std::vector<TJournalEntry> EveryKind() {
   return {
-      {TJournalKind::kDirectory, "C:\\Program Files\\Tarnlink", {}, nullptr, std::nullopt},
-      {TJournalKind::kWorkDirectory, "C:\\P\\T\\~Setup.tmp", {}, nullptr, std::nullopt},
-      {TJournalKind::kFile, "C:\\P\\T\\100%\tname\r\n.txt", {}, nullptr, std::nullopt},
-      {TJournalKind::kSavedFile, "C:\\P\\T\\a.txt", "C:\\P\\T\\~Setup.tmp\\1.old", nullptr,
-       std::nullopt},
-      {TJournalKind::kKey, "Software\\Firm\\Tarnlink", {}, HKEY_CURRENT_USER, std::nullopt},
-      {TJournalKind::kValue, "ftp\\shell\\open\\command", "", HKEY_CLASSES_ROOT,
-       TRegistryValue{REG_SZ, {'a', '\t', '%', 0}}},
-      {TJournalKind::kValue, "Software\\X", "Pass", HKEY_LOCAL_MACHINE,
-       TRegistryValue{REG_BINARY, {0, 1, 0xff, '\r', '\n'}}},
-      {TJournalKind::kValue, "Software\\X", "New", HKEY_LOCAL_MACHINE, std::nullopt},
+      TDirectoryMade{"C:\\Program Files\\Tarnlink"},
+      TWorkDirectoryMade{"C:\\P\\T\\~Setup.tmp"},
+      TFileMade{"C:\\P\\T\\100%\tname\r\n.txt"},
+      TFileSaved{"C:\\P\\T\\a.txt", "C:\\P\\T\\~Setup.tmp\\1.old"},
+      TKeyMade{HKEY_CURRENT_USER, "Software\\Firm\\Tarnlink"},
+      TValueWritten{HKEY_CLASSES_ROOT, "ftp\\shell\\open\\command", "",
+                    TRegistryValue{REG_SZ, {'a', '\t', '%', 0}}},
+      TValueWritten{HKEY_LOCAL_MACHINE, "Software\\X", "Pass",
+                    TRegistryValue{REG_BINARY, {0, 1, 0xff, '\r', '\n'}}},
+      TValueWritten{HKEY_LOCAL_MACHINE, "Software\\X", "New", std::nullopt},
   };
 }
 
@@ -38,6 +37,23 @@ TEST(JournalFormat, EveryKindReadsBackAsWritten) {
   // One record a line: the escapes keep CR, LF and tabs out of the fields.
   const std::string record = JournalRecord(entries[2]);
   EXPECT_EQ(record.find_first_of("\r\n"), record.size() - 2);
+}
+
+// The bytes of each kind's line, as journals already on disk hold them.
+TEST(JournalFormat, EachKindIsWrittenAsJournalsOnDiskHoldIt) {
+  const std::vector<TJournalEntry> entries = EveryKind();
+  const std::string lines[] = {
+      "dir\tC:\\Program Files\\Tarnlink\t337ef9b0\r\n",
+      "work\tC:\\P\\T\\~Setup.tmp\t570f0b5e\r\n",
+      "file\tC:\\P\\T\\100%25%09name%0d%0a.txt\tb2907832\r\n",
+      "saved\tC:\\P\\T\\a.txt\tC:\\P\\T\\~Setup.tmp\\1.old\t8d907bed\r\n",
+      "key\tHKCU\tSoftware\\Firm\\Tarnlink\tb7327897\r\n",
+      "value\tHKCR\tftp\\shell\\open\\command\t\t1\t61092500\t784f583a\r\n",
+      "value\tHKLM\tSoftware\\X\tPass\t3\t0001ff0d0a\t192bf482\r\n",
+      "value\tHKLM\tSoftware\\X\tNew\t-\t\t4eb83469\r\n",
+  };
+  ASSERT_EQ(entries.size(), std::size(lines));
+  for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(JournalRecord(entries[i]), lines[i]) << i;
 }
 
 // The last record as a kill may leave it: any part of it, or its checksum

@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "platform/registry.h"
+#include "product/product_facts.h"
 #include "product/tarnlink/stored_credentials.h"
 #include "tests/support/test_support.h"
 #include "tests/windows/install/link_reader.h"
@@ -22,6 +23,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The credentials key below HKEY_CURRENT_USER, read back by the product.
+using product_facts::kCredentialsKey;
 
 const char kUninstall[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnlink";
 const char kAppPaths[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Tarnlink.exe";

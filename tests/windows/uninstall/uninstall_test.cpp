@@ -12,7 +12,7 @@
 #include "platform/path_guard.h"
 #include "platform/registry.h"
 #include "product/install_layout.h"
-#include "product/uninstall/install_record.h"
+#include "product/install_record.h"
 #include "product/uninstall/progress_window.h"
 #include "product/uninstall/uninstaller.h"
 #include "shell/shell_link.h"
@@ -37,14 +37,13 @@ std::string Lines(const std::vector<std::string>& lines) {
 
 ProductFacts TarnTest() {
   ProductFacts p;
-  p.name = "TarnTest";
-  p.exe_name = "TarnTest.exe";
-  p.uninstaller_name = "tarntest-uninstall.exe";
-  p.settings_file = "sites.ini";
-  p.credentials_key = kCredentialsKey;
-  p.credential_values = {"User", "Pass"};
-  p.shortcut_folders = {kStartMenuProgramsFolder, kDesktopFolder};
-  p.registers_ftp = true;
+  p.ProgramName = "TarnTest";
+  p.ExeName = "TarnTest.exe";
+  p.Uninstaller = "tarntest-uninstall.exe";
+  p.SettingsFile = "sites.ini";
+  p.CredentialsKey = kCredentialsKey;
+  p.ShortcutStartMenu = p.ShortcutDesktop = true;
+  p.RegisterExt = true;
   return p;
 }
 
@@ -413,7 +412,7 @@ TEST_F(Installed, TheInstallationIsTheOneTheUninstallEntryNames) {
   EXPECT_THROW(LocateInstallation(product, dest_ + "\\docs\\install.log"), EDamagedInstallLog);
   EXPECT_THROW(LocateInstallation(product, dest_ + "\\other.log"), EDamagedInstallLog);
   ProductFacts other = product;
-  other.name = "TarnTest Other";
+  other.ProgramName = "TarnTest Other";
   EXPECT_THROW(LocateInstallation(other, log_), ENotInstalled);
   TRegistry hklm(HKEY_LOCAL_MACHINE);
   ASSERT_TRUE(hklm.OpenKey(kUninstallKey, false));

@@ -1,8 +1,7 @@
-// What an installation recorded in its install log, as the uninstaller reads it.
-// The log's lines are "*** Install started: ", "AppName: ", "Copy: ",
-// "RegKey: ", "CreateFile: " and "*** Install Completed: ", each ended by CR LF;
-// a log with any other line, or without its first two, is damaged. So is a log
-// longer than any installation writes: it is refused before anything is read
+// What an installation recorded in its install log (its lines and their
+// order: product/install_layout.h), as the uninstaller reads it, and the setup
+// when it carries an earlier installation's lines over. A log longer than any
+// installation writes is damaged too: it is refused before anything is read
 // from it, so that the work it can cause stays bounded.
 #pragma once
 

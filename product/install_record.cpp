@@ -1,4 +1,4 @@
-#include "product/uninstall/install_record.h"
+#include "product/install_record.h"
 
 #include "base/os_seam.h"
 #include "platform/files.h"
