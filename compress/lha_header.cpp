@@ -259,13 +259,12 @@ bool ReadHeader(TStream& archive, int64_t pos, int64_t size, Header& header) {
 }
 
 int64_t FindArchiveStart(TStream& archive, int64_t size) {
-  const auto sound_at = [&](int64_t pos, bool need_check) {
+  const auto sound_at = [&](int64_t pos) {
     try {
       Header h;
       if (!ReadHeader(archive, pos, size, h)) return false;
       // A program's bytes may look like a header whose sum or CRC is missing.
-      return !need_check ||
-             (h.header_checked && h.data_pos + static_cast<int64_t>(h.stored_size) <= size);
+      return h.header_checked && h.stored_size <= static_cast<uint64_t>(size - h.data_pos);
     } catch (const Exception&) {
       return false;
     }
@@ -274,7 +273,9 @@ int64_t FindArchiveStart(TStream& archive, int64_t size) {
   uint8_t head[7];
   archive.SetPosition(0);
   archive.ReadBuffer(head, sizeof head);
-  if (head[2] == '-' && head[6] == '-' && sound_at(0, false)) return 0;
+  // What starts like a header is read as an archive, so that a damaged one
+  // is named as such.
+  if (head[2] == '-' && head[6] == '-') return 0;
   if (head[0] != 'M' || head[1] != 'Z') return -1;
   // A self-extracting archive: its program, then the archive.
   constexpr int64_t kSearched = int64_t{16} << 20;
@@ -287,7 +288,7 @@ int64_t FindArchiveStart(TStream& archive, int64_t size) {
     archive.ReadBuffer(chunk.data(), n);
     for (int64_t i = 0; i + 7 <= n && i < kChunk; ++i) {
       const uint8_t* p = &chunk[i];
-      if (p[2] == '-' && p[3] == 'l' && p[6] == '-' && sound_at(base + i, true)) return base + i;
+      if (p[2] == '-' && p[3] == 'l' && p[6] == '-' && sound_at(base + i)) return base + i;
     }
   }
   return -1;

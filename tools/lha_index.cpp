@@ -50,16 +50,18 @@ int32_t DosOfUnixTime(int64_t unix_time) {
 ArchiveMember MemberOf(const lha::Header& h) {
   auto info = std::make_shared<LhaMemberInfo>();
   info->header = h;
-  info->directory = lha::MethodOf(h.method) == lha::Method::kDirectory;
+  const bool lhd = lha::MethodOf(h.method) == lha::Method::kDirectory;
   info->too_large = h.size > kLargestMember || h.stored_size > kLargestMember;
   info->unix_time = h.has_unix_time ? h.unix_time : UnixTimeOfDos(h.dos_time);
   std::string name = lha::NameToUtf8(h.directory + h.name, h.os_id);
-  // A symbolic link is stored as "name|target".
-  const bool link = h.has_unix_mode && (h.unix_mode & kUnixTypeMask) == kUnixLink;
-  if (const size_t bar = name.find('|'); bar != std::string::npos && (link || bar > 0)) {
+  // A symbolic link is stored as "name|target", its mode saying so, or
+  // (where there is no mode) as a directory entry.
+  const bool link = h.has_unix_mode ? (h.unix_mode & kUnixTypeMask) == kUnixLink : lhd;
+  if (const size_t bar = name.find('|'); link && bar != std::string::npos) {
     info->link_target = name.substr(bar + 1);
     name.resize(bar);
   }
+  info->directory = lhd && info->link_target.empty();
   if (info->directory)
     while (!name.empty() && (name.back() == '/' || name.back() == '\\')) name.pop_back();
   ArchiveMember m;

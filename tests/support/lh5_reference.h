@@ -1,6 +1,7 @@
 // A plain, slow LH5 expander for the tests, independent of the codec's: bits
 // taken one at a time, codes decoded from their lengths alone by walking the
-// canonical code length by length, a ring of 8192 spaces. It checks nothing
+// canonical code length by length, a ring of 8192 spaces (or the window of
+// one of the family's larger variants: lh6, lh7). It checks nothing
 // a well-formed stream does not need and works on byte strings in memory;
 // missing input reads as zero bits.
 #pragma once
@@ -84,10 +85,12 @@ inline Code ReadSmall(Bits& bits, int n, int count_bits, bool zero_run) {
   return c;
 }
 
-inline Bytes Expand(const Bytes& in, size_t size) {
+// window_bits, position_classes and position_count_bits as lh5::Variant's.
+inline Bytes Expand(const Bytes& in, size_t size, int window_bits = 13, int position_classes = 14,
+                    int position_count_bits = 4) {
   Bits bits(in);
-  uint8_t ring[8192];
-  for (uint8_t& b : ring) b = ' ';
+  const unsigned mask = (1u << window_bits) - 1;
+  std::vector<uint8_t> ring(mask + 1, ' ');
   unsigned w = 0;
   Bytes out;
   uint32_t codes_left = 0;
@@ -117,25 +120,25 @@ inline Bytes Expand(const Bytes& in, size_t size) {
         }
         literal.Prepare();
       }
-      position = ReadSmall(bits, 14, 4, false);
+      position = ReadSmall(bits, position_classes, position_count_bits, false);
     }
     --codes_left;
     const int c = literal.Decode(bits);
     if (c < 256) {
       out.push_back(static_cast<uint8_t>(c));
       ring[w] = static_cast<uint8_t>(c);
-      w = (w + 1) & 8191;
+      w = (w + 1) & mask;
       continue;
     }
     const int j = position.Decode(bits);
     const uint32_t p = j <= 1 ? static_cast<uint32_t>(j) : (1u << (j - 1)) + bits.Read(j - 1);
-    unsigned from = (w - p - 1) & 8191;
+    unsigned from = (w - p - 1) & mask;
     for (int k = 0; k < c - 253; ++k) {
       const uint8_t b = ring[from];
-      from = (from + 1) & 8191;
+      from = (from + 1) & mask;
       out.push_back(b);
       ring[w] = b;
-      w = (w + 1) & 8191;
+      w = (w + 1) & mask;
     }
   }
   return out;
