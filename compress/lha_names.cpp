@@ -12,8 +12,6 @@ constexpr int kTrailFirst = 0x40;
 constexpr int kTrailCount = 0xFD - kTrailFirst;
 static_assert(sizeof kShiftJisTable / sizeof kShiftJisTable[0] == 60 * kTrailCount);
 
-constexpr char32_t kReplacement = 0xFFFD;
-
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -79,6 +77,7 @@ int LeadRow(unsigned b) {
   return -1;
 }
 
+// The name in Shift_JIS, or empty when a byte of it pairs with nothing.
 std::string FromShiftJis(const std::string& s) {
   std::string out;
   for (size_t i = 0; i < s.size(); ++i) {
@@ -92,10 +91,11 @@ std::string FromShiftJis(const std::string& s) {
       const char32_t c = t >= kTrailFirst && t < kTrailFirst + kTrailCount
                              ? kShiftJisTable[row * kTrailCount + (t - kTrailFirst)]
                              : 0;
-      if (c != 0) ++i;  // a trail byte that pairs with nothing stays a byte of its own
-      AppendUtf8(out, c != 0 ? c : kReplacement);
+      if (c == 0) return {};
+      AppendUtf8(out, c);
+      ++i;
     } else {
-      AppendUtf8(out, kReplacement);
+      return {};
     }
   }
   return out;
@@ -111,7 +111,9 @@ std::string FromLatin1(const std::string& s) {
 
 std::string NameToUtf8(const std::string& stored, uint8_t os_id) {
   if (IsUtf8(stored)) return stored;
-  return IsJapaneseSystem(os_id) ? FromShiftJis(stored) : FromLatin1(stored);
+  if (IsJapaneseSystem(os_id))
+    if (std::string name = FromShiftJis(stored); !name.empty()) return name;
+  return FromLatin1(stored);
 }
 
 }  // namespace lha

@@ -6,7 +6,9 @@
 // rest (Amiga, Atari, Macintosh, Unix ...). Shift_JIS's lead bytes are
 // paired with their trail bytes before anything else looks at the name, so
 // that a trail byte 0x5C is part of its letter, not a '\' between
-// directories. A pair that means nothing becomes U+FFFD.
+// directories. A name that is not Shift_JIS (a byte that pairs with
+// nothing) is taken as ISO 8859-1: Western names from the systems that
+// name no system (jLHA's, say) come out as they were meant.
 #pragma once
 
 #include <cstdint>
