@@ -1,22 +1,23 @@
 // LH5 expansion, and that of its larger-window variants (lh6, lh7): blocks
 // of static canonical Huffman codes over a window of history (8192 bytes for
-// lh5, 32 KB and 64 KB for lh6 and lh7) that starts as spaces. Each block header carries the
-// three codes' lengths; the literal/length code is decoded with a 12-bit
+// lh5, 32 KB and 64 KB for lh6 and lh7) that starts as spaces. Each block
+// header carries the three codes' lengths; the literal/length code is decoded with a 12-bit
 // table, the position and length codes with 8-bit tables, longer codes
 // continue in a small tree.
 //
 // The hot loop keeps the bit window and the input cursors in registers and
 // tops the window up to 56 bits before every code, eight bytes at a time,
 // which covers a whole match (16 bits of length code, 16 of position code,
-// 12 extra bits for lh5, at most 15 for lh7). Block headers are read out of line on a copy of the
-// bit state, so that the address of the hot one never escapes.
+// 12 extra bits for lh5, at most 15 for lh7). Block headers are read out of
+// line on a copy of the bit state, so that the address of the hot one never
+// escapes.
 //
 // It decodes into a linear buffer behind a window of history rather than
 // into a ring, so that a match is one forward copy that may write a few bytes
 // past its end (nothing there is decoded yet) and needs no wrap test; when the
 // buffer is full its new bytes go to the output and its last window's bytes
-// move to the front. Each block's 12-bit table is widened to 32-bit entries that
-// carry two literals at once when both codes fit in the 12 bits.
+// move to the front. Each block's 12-bit table is widened to 32-bit entries
+// that carry two literals at once when both codes fit in the 12 bits.
 #include <algorithm>
 #include <cstring>
 #include <memory>

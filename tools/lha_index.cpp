@@ -28,25 +28,6 @@ int64_t UnixTimeOfDos(uint32_t dos) {
   return static_cast<int64_t>(std::mktime(&t));
 }
 
-// Seconds since 1970 UTC as a packed MS-DOS date and time (local), for the
-// shared record; the years before 1980 as its first day.
-int32_t DosOfUnixTime(int64_t unix_time) {
-  const auto t = static_cast<std::time_t>(unix_time);
-  std::tm local{};
-#ifdef _WIN32
-  if (localtime_s(&local, &t) != 0) return 0;
-#else
-  if (!localtime_r(&t, &local)) return 0;
-#endif
-  if (local.tm_year < 80) return (1 << 21) | (1 << 16);
-  if (local.tm_year > 207) local.tm_year = 207;
-  return static_cast<int32_t>(
-      static_cast<uint32_t>(local.tm_year - 80) << 25 |
-      static_cast<uint32_t>(local.tm_mon + 1) << 21 | static_cast<uint32_t>(local.tm_mday) << 16 |
-      static_cast<uint32_t>(local.tm_hour) << 11 | static_cast<uint32_t>(local.tm_min) << 5 |
-      static_cast<uint32_t>(local.tm_sec / 2));
-}
-
 ArchiveMember MemberOf(const lha::Header& h) {
   auto info = std::make_shared<LhaMemberInfo>();
   info->header = h;
@@ -71,7 +52,7 @@ ArchiveMember MemberOf(const lha::Header& h) {
   TArchiveFileRecord& r = m.record;
   r.ExpandedSize = info->too_large ? 0 : static_cast<int32_t>(h.size);
   r.CompressedSize = info->too_large ? 0 : static_cast<int32_t>(h.stored_size);
-  r.FileDate = h.has_unix_time ? DosOfUnixTime(h.unix_time) : static_cast<int32_t>(h.dos_time);
+  r.FileDate = static_cast<int32_t>(h.dos_time);  // l and x take the Unix time in info
   r.Attributes = h.attributes;
   r.Checksum = h.data_crc;
   m.lha = std::move(info);
