@@ -1,5 +1,6 @@
 #include "tools/lha_member.h"
 
+#include <cstdio>
 #include <ctime>
 
 #include "compress/engine_errors.h"
