@@ -57,13 +57,17 @@ bool MakeLhaLink(HeldDirectories& dirs, const ArchiveMember& m, const std::strin
                         ": exists; not replaced (-f replaces, -k skips)");
   }
   // Made beside its place and renamed there, so that the rename replaces
-  // whatever is there without following it.
+  // whatever is there without following it. Something already under the
+  // made name is a failure, never removed.
   const std::string made = name + ".tcompress-link";
-  dir->Remove(made, why);
-  if (!dir->MakeLink(made, m.lha->link_target, why) || !dir->Rename(made, name, replace, why)) {
-    std::string ignored;
-    dir->Remove(made, ignored);
+  const auto fail = [&] {
     throw ESystemError(DisplayPath(target_path) + ": cannot make the link: " + why);
+  };
+  if (!dir->MakeLink(made, m.lha->link_target, why)) fail();
+  if (!dir->Rename(made, name, replace, why)) {
+    std::string ignored;
+    dir->Remove(made, ignored);  // the link just made, nothing else
+    fail();
   }
   return true;
 }
