@@ -1,10 +1,11 @@
 #include "compress/lha_methods.h"
 
+#include <algorithm>
 #include <array>
 
 #include "compress/codec_frame.h"
 #include "compress/codecs.h"
-#include "compress/crc16.h"
+#include "compress/lha_crc.h"
 #include "compress/stream.h"
 
 namespace lha {
@@ -24,29 +25,6 @@ inline constexpr std::array<KnownMethod, 10> kMethods = {{{"-lh0-", Method::kSto
                                                           {"-lzs-", Method::kLzs},
                                                           {"-lz5-", Method::kLz5},
                                                           {"-lhd-", Method::kDirectory}}};
-
-// CRC-16 eight bytes at a time: table k holds the CRC of a byte followed by
-// k zero bytes, so that the eight bytes' contributions combine by XOR.
-using SlicedTables = std::array<std::array<uint16_t, 256>, 8>;
-inline constexpr SlicedTables kSliced = [] {
-  SlicedTables t{};
-  t[0] = crc16::kTable;
-  for (int k = 1; k < 8; ++k)
-    for (int i = 0; i < 256; ++i)
-      t[k][i] = static_cast<uint16_t>((t[k - 1][i] >> 8) ^ crc16::kTable[t[k - 1][i] & 0xFF]);
-  return t;
-}();
-
-uint16_t UpdateCrc(uint16_t crc, const uint8_t* p, size_t n) {
-  while (n >= 8) {
-    const uint16_t lo = static_cast<uint16_t>(crc ^ (p[0] | p[1] << 8));
-    crc = kSliced[7][lo & 0xFF] ^ kSliced[6][lo >> 8] ^ kSliced[5][p[2]] ^ kSliced[4][p[3]] ^
-          kSliced[3][p[4]] ^ kSliced[2][p[5]] ^ kSliced[1][p[6]] ^ kSliced[0][p[7]];
-    p += 8;
-    n -= 8;
-  }
-  return crc16::Update(crc, p, n);
-}
 
 // Passes what is written on to dest and keeps its CRC-16.
 class CrcStream : public TStream {
