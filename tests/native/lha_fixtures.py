@@ -34,7 +34,7 @@ UNIX_TIME = 1234567890  # 2009-02-13 23:31:30 UTC, an even second
 # the bytes they copy are not overwritten by the copy itself.
 
 def larc_encode(data, ring, start, min_match, max_match):
-    """Yields ('lit', byte) and ('match', position, length) items."""
+    """The items ('lit', byte) and ('match', position, length) of data."""
     size = len(ring)
     r = start
     i = 0
@@ -130,8 +130,8 @@ def own_stream(tcompress, work, method, data):
 
 # --- Headers.
 
-def ext(type_, payload, width=2):
-    """An extended header without its size field; the caller chains them."""
+def ext(type_, payload):
+    """An extended header without its size field; chain() links them."""
     return bytes([type_]) + payload
 
 
