@@ -4,6 +4,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "compress/crc16.h"
 
 namespace lha {
@@ -33,52 +37,82 @@ inline constexpr std::array<Table, 8> kSliced = [] {
          kSliced[2][(w >> 40) & 0xFF] ^ kSliced[1][(w >> 48) & 0xFF] ^ kSliced[0][w >> 56];
 }
 
-inline constexpr size_t kLane = 2048;
-inline constexpr int kLanes = 4;
-
-// The CRC is linear in its state: the state after n zero bytes is a fixed
-// linear map of the state before, here by the state's two bytes. The CRC
-// of A then B from state s is Shift(|B|)(CRC of A from s) ^ (CRC of B from 0).
-struct Shift {
-  Table low, high;
-  uint16_t operator()(uint16_t s) const { return low[s & 0xFF] ^ high[s >> 8]; }
-};
-
-Shift MakeShift(size_t zero_bytes) {
-  uint16_t column[16];
-  for (int b = 0; b < 16; ++b) {
-    auto s = static_cast<uint16_t>(1u << b);
-    for (size_t i = 0; i < zero_bytes; ++i) s = (s >> 8) ^ crc16::kTable[s & 0xFF];
-    column[b] = s;
+#if defined(__x86_64__)
+// With carry-less multiplication: the bytes, 16 at a time in a 128-bit
+// register, are folded into the next 16 so that what is left is 16 bytes
+// with the same CRC as all that went before. A register loaded little-endian
+// holds the bytes' bits reversed (the first one lowest), and so does its
+// product: a 64-bit half times rev16(r) << 48 is the half times r times x,
+// placed as the bits 128 apart. The first 8 bytes of 16 stand 192 bits
+// before the end of the next 16, the other 8 bytes 128: they are multiplied
+// by x^191 and x^127 modulo the CRC's polynomial, x^16 + x^15 + x^2 + 1
+// (x^575 and x^511 for 64 bytes on).
+constexpr uint16_t XPowerMod(int n) {
+  uint32_t r = 1;
+  for (int i = 0; i < n; ++i) {
+    r <<= 1;
+    if (r & 0x10000) r ^= 0x18005;
   }
-  Shift t{};
-  for (int v = 0; v < 256; ++v)
-    for (int b = 0; b < 8; ++b)
-      if (v >> b & 1) {
-        t.low[v] ^= column[b];
-        t.high[v] ^= column[b + 8];
-      }
-  return t;
+  return static_cast<uint16_t>(r);
 }
+constexpr uint64_t FoldConstant(int n) {
+  uint16_t r = XPowerMod(n), reversed = 0;
+  for (int b = 0; b < 16; ++b)
+    if (r >> b & 1) reversed = static_cast<uint16_t>(reversed | 1u << (15 - b));
+  return static_cast<uint64_t>(reversed) << 48;
+}
+
+// x times the fold constants k: the 16 bytes of x moved onto those 16 (k for
+// 16 bytes on) or 64 bytes on.
+__attribute__((target("pclmul,sse2"))) inline __m128i FoldBy(__m128i x, __m128i k) {
+  return _mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11));
+}
+
+// Returns the bytes folded into 16 with the same CRC (from state 0) as the
+// first n of p, n a multiple of 16 and at least 64; the state crc goes into
+// the first two bytes. Four registers take 64 bytes a step, so that their
+// multiplications overlap; then they are folded into one.
+__attribute__((target("pclmul,sse2"))) void Fold(uint16_t crc, const uint8_t* p, size_t n,
+                                                 uint8_t* out) {
+  const auto load = [p](size_t at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+  };
+  const __m128i by16 = _mm_set_epi64x(static_cast<long long>(FoldConstant(127)),
+                                      static_cast<long long>(FoldConstant(191)));
+  const __m128i by64 = _mm_set_epi64x(static_cast<long long>(FoldConstant(511)),
+                                      static_cast<long long>(FoldConstant(575)));
+  __m128i x0 = _mm_xor_si128(load(0), _mm_cvtsi32_si128(crc));
+  __m128i x1 = load(16), x2 = load(32), x3 = load(48);
+  size_t i = 64;
+  for (; i + 64 <= n; i += 64) {
+    x0 = _mm_xor_si128(FoldBy(x0, by64), load(i));
+    x1 = _mm_xor_si128(FoldBy(x1, by64), load(i + 16));
+    x2 = _mm_xor_si128(FoldBy(x2, by64), load(i + 32));
+    x3 = _mm_xor_si128(FoldBy(x3, by64), load(i + 48));
+  }
+  __m128i x = _mm_xor_si128(FoldBy(x0, by16), x1);
+  x = _mm_xor_si128(FoldBy(x, by16), x2);
+  x = _mm_xor_si128(FoldBy(x, by16), x3);
+  for (; i < n; i += 16) x = _mm_xor_si128(FoldBy(x, by16), load(i));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), x);
+}
+
+const bool kHaveClmul = __builtin_cpu_supports("pclmul");
+#endif
 
 }  // namespace
 
 uint16_t UpdateCrc(uint16_t crc, const uint8_t* p, size_t n) {
-  // By lanes still to come after a lane: 1, 2 and 3 lanes of zero bytes.
-  static const std::array<Shift, kLanes - 1> shifts = {MakeShift(kLane), MakeShift(2 * kLane),
-                                                       MakeShift(3 * kLane)};
-  while (n >= kLanes * kLane) {
-    uint16_t c0 = crc, c1 = 0, c2 = 0, c3 = 0;
-    for (size_t i = 0; i < kLane; i += 8) {
-      c0 = Step8(c0, p + i);
-      c1 = Step8(c1, p + kLane + i);
-      c2 = Step8(c2, p + 2 * kLane + i);
-      c3 = Step8(c3, p + 3 * kLane + i);
-    }
-    crc = shifts[2](c0) ^ shifts[1](c1) ^ shifts[0](c2) ^ c3;
-    p += kLanes * kLane;
-    n -= kLanes * kLane;
+#if defined(__x86_64__)
+  if (kHaveClmul && n >= 64) {
+    uint8_t folded[16];
+    const size_t whole = n & ~size_t{15};
+    Fold(crc, p, whole, folded);
+    crc = Step8(Step8(0, folded), folded + 8);
+    p += whole;
+    n -= whole;
   }
+#endif
   while (n >= 8) {
     crc = Step8(crc, p);
     p += 8;

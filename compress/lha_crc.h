@@ -1,7 +1,7 @@
-// The CRC-16 of a member's expanded bytes (crc16.h's), fast: the bytes of
-// each 8 KB block go in four lanes of 2 KB whose CRCs are taken side by side,
-// eight bytes per step each, and then joined, so that the four chains of
-// table lookups overlap instead of waiting for each other.
+// The CRC-16 of a member's expanded bytes (crc16.h's), fast: with the
+// processor's carry-less multiplication where it has one (x86-64 with
+// PCLMULQDQ), 16 bytes folded into those 64 bytes on, four registers at a
+// time; else eight bytes at a time through eight tables.
 #pragma once
 
 #include <cstddef>

@@ -8,6 +8,7 @@
 
 #include "compress/crc16.h"
 #include "compress/engine_errors.h"
+#include "compress/lha_crc.h"
 #include "compress/lha_header.h"
 #include "compress/lha_methods.h"
 #include "compress/lha_names.h"
@@ -207,6 +208,21 @@ uint16_t ExpandTo(const std::string& method, const Bytes& stored, int32_t size, 
       lha::ExpandMember(method, dest, in, static_cast<int32_t>(stored.size()), size, {});
   out = dest.Data();
   return crc;
+}
+
+TEST(LhaCrc, SameAsTheBytewiseCrcAtEveryLengthOffsetAndState) {
+  const Bytes data = RandomBytes(70000, 27);
+  for (size_t n = 0; n < 300; ++n)
+    for (const size_t offset : {0u, 1u, 7u})
+      for (const uint16_t state : {uint16_t{0}, uint16_t{0xBEEF}})
+        ASSERT_EQ(lha::UpdateCrc(state, data.data() + offset, n),
+                  crc16::Update(state, data.data() + offset, n))
+            << n << " at " << offset;
+  for (const size_t n : {8191u, 8192u, 8193u, 16384u, 69993u})
+    EXPECT_EQ(lha::UpdateCrc(0x1234, data.data() + 7, n), crc16::Update(0x1234, data.data() + 7, n))
+        << n;
+  const uint8_t check[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+  EXPECT_EQ(lha::UpdateCrc(0, check, sizeof check), 0xBB3D);
 }
 
 TEST(LhaMember, StoredBytesAndTheirCrcAtEveryLength) {
