@@ -345,8 +345,11 @@ template <Variant V, bool kChecked>
   // before it: a refill only adds bits below those there are, and at least
   // 12 are left (an lh5 code takes at most 44 of the 56 or more), so the
   // lookup need not wait for the refill's load. A match of the larger
-  // windows may leave fewer, so there the refill comes first.
-  constexpr bool kLookupFirst = 56 - kMaxCodeBits<V> >= kLiteralTableBits;
+  // windows may leave fewer counted bits; but the eight-byte refill fills
+  // all 64 with the stream's own, so that at least 17 are there after any
+  // code. Only where the refill may go a byte at a time (kChecked) does a
+  // match of the larger windows refill first.
+  constexpr bool kLookupFirst = !kChecked || 56 - kMaxCodeBits<V> >= kLiteralTableBits;
   refill();
   uint32_t e = st.wide_table[window >> (64 - kLiteralTableBits)];
   do {
