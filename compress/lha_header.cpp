@@ -273,9 +273,10 @@ int64_t FindArchiveStart(TStream& archive, int64_t size) {
   uint8_t head[7];
   archive.SetPosition(0);
   archive.ReadBuffer(head, sizeof head);
-  // What starts like a header is read as an archive, so that a damaged one
-  // is named as such.
-  if (head[2] == '-' && head[6] == '-') return 0;
+  // What starts like a header of the family's methods ("-lh5-", "-lzs-",
+  // "-pm2-") is read as an archive, so that a damaged one is named as such.
+  if (head[2] == '-' && head[6] == '-' && (head[3] == 'l' || (head[3] == 'p' && head[4] == 'm')))
+    return 0;
   if (head[0] != 'M' || head[1] != 'Z') return -1;
   // A self-extracting archive: its program, then the archive.
   constexpr int64_t kSearched = int64_t{16} << 20;
