@@ -19,6 +19,8 @@ packages=(
   python3-pytest
   # references of the benchmarks: libdeflate in-process and its gzip
   libdeflate-dev libdeflate-tools
+  # the LHA archivers that tcompress reads and writes alongside (tests, benchmark)
+  lhasa jlha-utils libarchive-tools
   # the benchmark corpus is built from these packages' files
   libstdc++-12-dev manpages-dev locales fonts-dejavu-core
   # the dialog face where MS Sans Serif is missing (DejaVu Sans Condensed)

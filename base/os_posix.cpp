@@ -190,6 +190,26 @@ mode_t ModeWithAttributes(mode_t mode, int attributes) {
 }
 }  // namespace
 
+bool File::SetUnixTime(int64_t seconds) {
+  struct timespec times[2];
+  times[0].tv_sec = static_cast<time_t>(seconds);
+  times[0].tv_nsec = 0;
+  times[1] = times[0];
+  if (::futimens(fd_, times) != 0) {
+    NoteError();
+    return false;
+  }
+  return true;
+}
+
+bool File::SetUnixPermissions(unsigned mode) {
+  if (::fchmod(fd_, static_cast<mode_t>(mode & 0777)) != 0) {
+    NoteError();
+    return false;
+  }
+  return true;
+}
+
 bool File::SetAttributes(int attributes) {
   struct stat st;
   if (::fstat(fd_, &st) != 0 || ::fchmod(fd_, ModeWithAttributes(st.st_mode, attributes)) != 0) {

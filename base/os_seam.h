@@ -43,6 +43,12 @@ class File {
   int64_t Seek(int64_t offset, SeekOrigin origin);
   // Sets the last-write time from a packed MS-DOS date and time in local time.
   bool SetDosDateTime(int32_t dos_date_time);
+  // Sets the last-write time to whole seconds since 1970, UTC.
+  bool SetUnixTime(int64_t seconds);
+  // Sets the permission bits rwxrwxrwx of a Unix mode (nothing more: no
+  // set-id or sticky bit); on Windows a mode without the owner's write bit
+  // makes the file read-only, any other changes nothing.
+  bool SetUnixPermissions(unsigned mode);
   // Cuts the file off at the current position.
   bool SetEnd();
   // The Windows attribute bits, as SetAttributes below does for a path.

@@ -109,6 +109,21 @@ bool File::SetDosDateTime(int32_t dos) {
   return ::SetFileTime(H(handle_), nullptr, nullptr, &utc) != 0;
 }
 
+bool File::SetUnixTime(int64_t seconds) {
+  // File times count 100 ns from 1601.
+  constexpr int64_t kFrom1601 = 11644473600;
+  const auto ticks = static_cast<uint64_t>((seconds + kFrom1601) * 10000000);
+  FILETIME utc;
+  utc.dwLowDateTime = static_cast<DWORD>(ticks);
+  utc.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+  return ::SetFileTime(H(handle_), nullptr, nullptr, &utc) != 0;
+}
+
+bool File::SetUnixPermissions(unsigned mode) {
+  if (mode & 0200) return true;
+  return SetAttributes(FILE_ATTRIBUTE_READONLY);
+}
+
 bool File::SetEnd() {
   return ::SetEndOfFile(H(handle_)) != 0;
 }

@@ -23,3 +23,9 @@ void CompressLH6Fast(CodecFrame& frame);
 void CompressLH7(CodecFrame& frame);
 void CompressLH7Fast(CodecFrame& frame);
 void ExpandLH5(CodecFrame& frame, int32_t expanded_size);
+// The LHA family's larger windows over LH5's blocks: lh6 (32 KB) and lh7 (64 KB).
+void ExpandLH6(CodecFrame& frame, int32_t expanded_size);
+void ExpandLH7(CodecFrame& frame, int32_t expanded_size);
+// LArc's methods, which LHA archives carry too (larc_format.h).
+void ExpandLZS(CodecFrame& frame, int32_t expanded_size);
+void ExpandLZ5(CodecFrame& frame, int32_t expanded_size);

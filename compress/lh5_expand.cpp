@@ -1,21 +1,23 @@
-// LH5 expansion: blocks of static canonical Huffman codes over an 8192-byte
-// window of history that starts as spaces. Each block header carries the
-// three codes' lengths; the literal/length code is decoded with a 12-bit
+// LH5 expansion, and that of its larger-window variants (lh6, lh7): blocks
+// of static canonical Huffman codes over a window of history (8192 bytes for
+// lh5, 32 KB and 64 KB for lh6 and lh7) that starts as spaces. Each block
+// header carries the three codes' lengths; the literal/length code is decoded with a 12-bit
 // table, the position and length codes with 8-bit tables, longer codes
 // continue in a small tree.
 //
 // The hot loop keeps the bit window and the input cursors in registers and
 // tops the window up to 56 bits before every code, eight bytes at a time,
 // which covers a whole match (16 bits of length code, 16 of position code,
-// 12 extra bits). Block headers are read out of line on a copy of the bit
-// state, so that the address of the hot one never escapes.
+// 12 extra bits for lh5, at most 15 for lh7). Block headers are read out of
+// line on a copy of the bit state, so that the address of the hot one never
+// escapes.
 //
-// It decodes into a linear buffer behind 8192 bytes of history rather than
+// It decodes into a linear buffer behind a window of history rather than
 // into a ring, so that a match is one forward copy that may write a few bytes
 // past its end (nothing there is decoded yet) and needs no wrap test; when the
-// buffer is full its new bytes go to the output and its last 8192 bytes move
-// to the front. Each block's 12-bit table is widened to 32-bit entries that
-// carry two literals at once when both codes fit in the 12 bits.
+// buffer is full its new bytes go to the output and its last window's bytes
+// move to the front. Each block's 12-bit table is widened to 32-bit entries
+// that carry two literals at once when both codes fit in the 12 bits.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -29,10 +31,21 @@
 namespace lh5 {
 namespace {
 
-// The decode buffer: 8192 bytes of history, then room for kDecodeRoom more
-// (no code ends past it), then room for a copy's words past a match's end.
+// The decode buffer: the history, as long as the farthest distance that the
+// variant's position classes reach, then room for kDecodeRoom more (no code
+// ends past it), then room for a copy's words past a match's end.
 inline constexpr uint32_t kDecodeRoom = 65536;
-inline constexpr uint32_t kDecodeBufferSize = kRingSize + kDecodeRoom + lz::kMatchCopyOvershoot;
+template <Variant V>
+inline constexpr uint32_t kHistorySize = uint32_t{1} << (V.position_classes - 1);
+template <Variant V>
+inline constexpr uint32_t kDecodeBufferSize =
+    kHistorySize<V> + kDecodeRoom + lz::kMatchCopyOvershoot;
+// The most bits one code takes: a literal/length code, a position code and
+// the position's extra bits.
+template <Variant V>
+inline constexpr int kMaxCodeBits = 2 * kMaxCodeLength + V.position_classes - 2;
+static_assert(kHistorySize<kLh5> == kRingSize && kMaxCodeBits<kLh5> == 44);
+static_assert(kHistorySize<kLh4> == kRingSize, "lh4's positions reach as far as lh5's");
 
 // Entries of the widened literal/length table, by the next 12 bits:
 //   literals: one or two literals in bits 0..15, the first in bits 0..7 (as
@@ -50,16 +63,20 @@ static_assert(kLiteralTableBits < 32 && kMaxMatch < 512, "the fields fit their b
 
 // Entries of the widened position table, by the next 8 bits: the distance
 // (position + 1) of a class j is its base (2^(j-1) + 1, or j + 1 for classes
-// 0 and 1) in bits 0..13 plus the j - 1 extra bits (their count in bits
+// 0 and 1) in bits 0..15 plus the j - 1 extra bits (their count in bits
 // 16..19) that follow the class's code; bits 24..28 hold the code's and the
 // extra bits together. A code longer than 8 bits has kTree set and goes the
 // slow way.
 inline constexpr int kExtraShift = 16;
 inline constexpr int kTotalShift = 24;
+inline constexpr uint32_t kBaseMask = 0xFFFF;
+static_assert(kHistorySize<kLh7> <= kBaseMask + 1 && kLh7.position_classes - 2 < 16,
+              "the base and the count of extra bits fit their fields");
 
 // The working storage of one run.
+template <Variant V>
 struct ExpandStorage {
-  uint8_t buffer[kDecodeBufferSize];
+  uint8_t buffer[kDecodeBufferSize<V>];
   uint8_t literal_lengths[kLiteralSymbols];
   // Lengths of the length code while the literal/length lengths are read,
   // then of the position code.
@@ -102,11 +119,12 @@ template <int n, int kTableBits>
   return e & kEntryValueMask;
 }
 
-// The position (0 to 8191) of a match: its class j, then j - 1 extra bits;
-// the window holds at least 28 bits.
-[[gnu::always_inline]] inline uint32_t DecodeOffset(BitReader& br, const ExpandStorage& st) {
-  const int j = DecodeSymbol<kPositionClasses, kSmallTableBits>(br, st.small_table, st.tree,
-                                                                st.small_lengths);
+// The position (0 to the history's size - 1) of a match: its class j, then
+// j - 1 extra bits; the window holds at least 16 + position_classes - 2 bits.
+template <Variant V>
+[[gnu::always_inline]] inline uint32_t DecodeOffset(BitReader& br, const ExpandStorage<V>& st) {
+  const int j = DecodeSymbol<V.position_classes, kSmallTableBits>(br, st.small_table, st.tree,
+                                                                  st.small_lengths);
   if (j <= 1) return static_cast<uint32_t>(j);
   const uint32_t extra = br.Peek(j - 1);
   br.FillBits(j - 1);
@@ -229,7 +247,9 @@ int ReadTableCount(BitReader& br, int n, int count_bits, uint8_t* lengths, int t
 // A small table: a count of count_bits, then the lengths (with a 2-bit
 // zero run after the third when zero_run_after is 3), or count 0 and the one
 // symbol of the code.
-void ReadSmallTable(BitReader& br, ExpandStorage& st, int n, int count_bits, int zero_run_after) {
+template <Variant V>
+void ReadSmallTable(BitReader& br, ExpandStorage<V>& st, int n, int count_bits,
+                    int zero_run_after) {
   uint8_t* lengths = st.small_lengths;
   const int c = ReadTableCount(br, n, count_bits, lengths, kSmallTableBits, st.small_table);
   if (c == 0) return;
@@ -251,7 +271,8 @@ void ReadSmallTable(BitReader& br, ExpandStorage& st, int n, int count_bits, int
 // The literal/length lengths, coded with the length code: 0 one zero length,
 // 1 and 4 bits 3 to 18 zero lengths, 2 and 9 bits 20 to 531 zero lengths,
 // 3 to 18 one length of 1 to 16.
-void ReadLiteralLengths(BitReader& br, ExpandStorage& st) {
+template <Variant V>
+void ReadLiteralLengths(BitReader& br, ExpandStorage<V>& st) {
   uint8_t* lengths = st.literal_lengths;
   const int c = ReadTableCount(br, kLiteralSymbols, kLiteralCountBits, lengths, kLiteralTableBits,
                                st.literal_table);
@@ -277,10 +298,11 @@ void ReadLiteralLengths(BitReader& br, ExpandStorage& st) {
 }
 
 // The three codes of a block, after its code count.
-[[gnu::noinline]] void ReadCodeTables(BitReader& br, ExpandStorage& st) {
+template <Variant V>
+[[gnu::noinline]] void ReadCodeTables(BitReader& br, ExpandStorage<V>& st) {
   ReadSmallTable(br, st, kLengthCodeSymbols, kLengthCodeCountBits, kLengthCodeZeroRunAfter);
   ReadLiteralLengths(br, st);
-  ReadSmallTable(br, st, kPositionClasses, kPositionCountBits, -1);
+  ReadSmallTable(br, st, V.position_classes, V.position_count_bits, -1);
 }
 
 // The decoding state the hot loop keeps in registers.
@@ -294,9 +316,10 @@ struct HotState {
 // Decodes run codes (at least 1), each writing at most 256 bytes. With
 // kChecked the window is refilled through the bit reader, which looks at
 // the chunk's end; without it the caller has made sure that the chunk holds
-// every byte the run's refills may load (a code takes at most 44 bits).
-template <bool kChecked>
-[[gnu::always_inline]] inline void DecodeRun(HotState& h, BitReader& br, const ExpandStorage& st,
+// every byte the run's refills may load (a code takes at most
+// kMaxCodeBits<V> bits).
+template <Variant V, bool kChecked>
+[[gnu::always_inline]] inline void DecodeRun(HotState& h, BitReader& br, const ExpandStorage<V>& st,
                                              uint32_t run) {
   // The tables are reached through st, so that one register serves them all.
   uint8_t* out = h.out;
@@ -320,8 +343,13 @@ template <bool kChecked>
   };
   // Each code's entry is looked up before the refill that follows the code
   // before it: a refill only adds bits below those there are, and at least
-  // 12 are left (a code takes at most 44 of the 56 or more), so the lookup
-  // need not wait for the refill's load.
+  // 12 are left (an lh5 code takes at most 44 of the 56 or more), so the
+  // lookup need not wait for the refill's load. A match of the larger
+  // windows may leave fewer counted bits; but the eight-byte refill fills
+  // all 64 with the stream's own, so that at least 17 are there after any
+  // code. Only where the refill may go a byte at a time (kChecked) does a
+  // match of the larger windows refill first.
+  constexpr bool kLookupFirst = !kChecked || 56 - kMaxCodeBits<V> >= kLiteralTableBits;
   refill();
   uint32_t e = st.wide_table[window >> (64 - kLiteralTableBits)];
   do {
@@ -358,20 +386,25 @@ template <bool kChecked>
     if (!(p & kTree)) [[likely]] {
       const uint32_t total = p >> kTotalShift;
       const uint32_t extra = (p >> kExtraShift) & 15;
-      distance = (p & 0x3FFF) +
+      distance = (p & kBaseMask) +
                  (static_cast<uint32_t>((window >> (63 - total)) >> 1) & ((1u << extra) - 1));
       drop(total);
     } else {
       br.window = window;
       br.count = count;
-      distance = DecodeOffset(br, st) + 1;
+      distance = DecodeOffset<V>(br, st) + 1;
       window = br.window;
       count = br.count;
     }
     // The next code's entry is loaded before the copy's stores, which it
     // would otherwise have to wait for.
-    e = st.wide_table[window >> (64 - kLiteralTableBits)];
-    refill();
+    if constexpr (kLookupFirst) {
+      e = st.wide_table[window >> (64 - kLiteralTableBits)];
+      refill();
+    } else {
+      refill();
+      e = st.wide_table[window >> (64 - kLiteralTableBits)];
+    }
     lz::CopyMatch(out, distance, len);
     out += len;
     --run;
@@ -382,18 +415,16 @@ template <bool kChecked>
   h.in = in;
 }
 
-}  // namespace
-}  // namespace lh5
-
-void ExpandLH5(CodecFrame& frame, int32_t expanded_size) {
-  using namespace lh5;
+template <Variant V>
+void Expand(CodecFrame& frame, int32_t expanded_size) {
   if (expanded_size <= 0) return;
-  const auto storage = std::make_unique<ExpandStorage>();
-  ExpandStorage& s = *storage;
+  constexpr uint32_t kHistory = kHistorySize<V>;
+  const auto storage = std::make_unique<ExpandStorage<V>>();
+  ExpandStorage<V>& s = *storage;
   uint8_t* const history = s.buffer;
-  uint8_t* const start = s.buffer + kRingSize;  // where decoding starts after a move
-  uint8_t* const limit = start + kDecodeRoom;   // no code ends past it
-  std::memset(history, ' ', kRingSize);
+  uint8_t* const start = s.buffer + kHistory;  // where decoding starts after a move
+  uint8_t* const limit = start + kDecodeRoom;  // no code ends past it
+  std::memset(history, ' ', kHistory);
 
   BitReader br(frame);
   br.Refill();
@@ -421,11 +452,11 @@ void ExpandLH5(CodecFrame& frame, int32_t expanded_size) {
       BuildWidePositionTable(s.small_table, s.wide_position_table);
     }
     if (out + kMaxMatch > limit) {
-      // The buffer is full: its new bytes go out, its last 8192 to the front.
+      // The buffer is full: its new bytes go out, its last window to the front.
       ByteIO io = br.io;
       io.WriteOutputBytes(passed_on, static_cast<size_t>(out - passed_on));
       br.io = io;
-      std::memmove(history, out - kRingSize, kRingSize);
+      std::memmove(history, out - kHistory, kHistory);
       before += static_cast<uint32_t>(out - start);
       out = passed_on = start;
     }
@@ -435,18 +466,19 @@ void ExpandLH5(CodecFrame& frame, int32_t expanded_size) {
     // that all of its refills may load, they need no test either.
     uint32_t run = std::min({codes_left, static_cast<uint32_t>(limit - out) / kMaxMatch,
                              std::max(1u, (expected - decoded) / kMaxMatch)});
-    // After k codes of at most 44 bits the cursor is at most (44k + 63) / 8
+    // After k codes of at most b bits the cursor is at most (bk + 63) / 8
     // bytes on, and the refill loads 8 from there.
+    constexpr uint32_t b = kMaxCodeBits<V>;
     const size_t available = br.io.InputAvailable();
     const uint32_t input_bound =
-        available * 8 >= 127 + 44 ? static_cast<uint32_t>((available * 8 - 127) / 44) : 0;
+        available * 8 >= 127 + b ? static_cast<uint32_t>((available * 8 - 127) / b) : 0;
     HotState h{out, br.window, br.count, br.io.InputCursor()};
     if (input_bound > 0 && br.count < 64) [[likely]] {
       run = std::min(run, input_bound);
-      DecodeRun<false>(h, br, s, run);
+      DecodeRun<V, false>(h, br, s, run);
       br.io.TakeInput(static_cast<size_t>(h.in - br.io.InputCursor()));
     } else {
-      DecodeRun<true>(h, br, s, run);
+      DecodeRun<V, true>(h, br, s, run);
     }
     codes_left -= run;
     out = h.out;
@@ -456,4 +488,19 @@ void ExpandLH5(CodecFrame& frame, int32_t expanded_size) {
   ByteIO io = br.io;
   io.WriteOutputBytes(passed_on, static_cast<size_t>(out - passed_on));
   io.Commit();
+}
+
+}  // namespace
+}  // namespace lh5
+
+// lh4's window is half of lh5's, but its position classes are lh5's: an
+// lh4 stream is an lh5 stream whose matches stay within 4096 bytes.
+void ExpandLH5(CodecFrame& frame, int32_t expanded_size) {
+  lh5::Expand<lh5::kLh5>(frame, expanded_size);
+}
+void ExpandLH6(CodecFrame& frame, int32_t expanded_size) {
+  lh5::Expand<lh5::kLh6>(frame, expanded_size);
+}
+void ExpandLH7(CodecFrame& frame, int32_t expanded_size) {
+  lh5::Expand<lh5::kLh7>(frame, expanded_size);
 }

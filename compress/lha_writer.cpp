@@ -6,8 +6,8 @@
 #include "base/os_seam.h"
 #include "compress/codec_frame.h"
 #include "compress/codecs.h"
-#include "compress/crc16.h"
 #include "compress/engine_errors.h"
+#include "compress/lha_crc.h"
 #include "compress/tcompress.h"
 
 namespace {
@@ -19,7 +19,7 @@ class CrcSource : public TStream {
   int64_t Read(void* buffer, int64_t count) override {
     const int64_t got = source_.Read(buffer, count);
     if (got > 0)
-      crc_ = crc16::Update(crc_, static_cast<const uint8_t*>(buffer), static_cast<size_t>(got));
+      crc_ = lha::UpdateCrc(crc_, static_cast<const uint8_t*>(buffer), static_cast<size_t>(got));
     return got;
   }
   int64_t Write(const void*, int64_t) override { return 0; }
@@ -64,7 +64,7 @@ uint16_t StoreCopy(TStream& out, TStream& source, int32_t size) {
   for (int32_t left = size; left > 0;) {
     const int32_t n = std::min<int32_t>(left, static_cast<int32_t>(buf.size()));
     source.ReadBuffer(buf.data(), n);
-    crc = crc16::Update(crc, buf.data(), static_cast<size_t>(n));
+    crc = lha::UpdateCrc(crc, buf.data(), static_cast<size_t>(n));
     out.WriteBuffer(buf.data(), n);
     left -= n;
   }

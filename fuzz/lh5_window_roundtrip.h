@@ -1,7 +1,8 @@
 // The body of the round-trip fuzz targets of the LH5 coder with the larger
 // windows of lh6 (32 KB) and lh7 (64 KB): the streams of any bytes from the
 // exact and from the fast compressor must expand to the bytes through the
-// tests' plain expander with that window and position code; with the output
+// engine's expander of that variant and through the tests' plain expander
+// with that window and position code; with the output
 // bound, a stream that would pass the input's size must raise
 // EUnableToCompress and nothing else, and any other must be the same
 // stream. Inputs repeat to about 2.3 windows, so that the window moves twice.
@@ -18,9 +19,11 @@
 #include "compress/stream.h"
 #include "fuzz/fuzz_assert.h"
 #include "fuzz/fuzz_inputs.h"
+#include "fuzz/lha_frame_run.h"
 #include "tests/support/lh5_reference.h"
 
 using Compressor = void (*)(CodecFrame&);
+using Expander = void (*)(CodecFrame&, int32_t);
 
 // The stream of `in` with the output bound of input_size.
 inline std::vector<uint8_t> CompressInMemory(Compressor compress, const std::vector<uint8_t>& in,
@@ -32,7 +35,7 @@ inline std::vector<uint8_t> CompressInMemory(Compressor compress, const std::vec
 }
 
 inline void WindowRoundTrip(const uint8_t* data, size_t size, const lh5::Variant& variant,
-                            Compressor exact, Compressor fast) {
+                            Compressor exact, Compressor fast, Expander expand) {
   const std::vector<uint8_t> in =
       RoundTripInput(data, size, (size_t{23} << variant.window_bits) / 10);
   const auto n = static_cast<int32_t>(in.size());
@@ -41,6 +44,8 @@ inline void WindowRoundTrip(const uint8_t* data, size_t size, const lh5::Variant
     const std::vector<uint8_t> coded = CompressInMemory(compress, in, kMaxInt32);
     FUZZ_ASSERT_SAME_BYTES(lh5_reference::Expand(coded, in.size(), variant), in,
                            "window round trip: the plain expander reads another input");
+    FUZZ_ASSERT_SAME_BYTES(RunExpanderInFrame(expand, coded.data(), coded.size(), n), in,
+                           "window round trip: the engine's expander reads another input");
     try {
       FUZZ_ASSERT_SAME_BYTES(
           CompressInMemory(compress, in, n), coded,

@@ -4,6 +4,6 @@
 #include "fuzz/lh5_window_roundtrip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  WindowRoundTrip(data, size, lh5::kLh6, CompressLH6, CompressLH6Fast);
+  WindowRoundTrip(data, size, lh5::kLh6, CompressLH6, CompressLH6Fast, ExpandLH6);
   return 0;
 }

@@ -4,6 +4,6 @@
 #include "fuzz/lh5_window_roundtrip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  WindowRoundTrip(data, size, lh5::kLh7, CompressLH7, CompressLH7Fast);
+  WindowRoundTrip(data, size, lh5::kLh7, CompressLH7, CompressLH7Fast, ExpandLH7);
   return 0;
 }

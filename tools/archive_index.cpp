@@ -1,8 +1,11 @@
 #include "tools/archive_index.h"
 
+#include <algorithm>
+
 #include "compress/engine_errors.h"
 #include "compress/tcompress.h"
 #include "tools/errors.h"
+#include "tools/lha_index.h"
 
 namespace {
 [[noreturn]] void Truncated(const std::string& display_name) {
@@ -12,6 +15,16 @@ namespace {
 
 ArchiveIndex ReadArchiveIndex(TStream& archive, const std::string& display_name) {
   const int64_t size = archive.Size();
+  archive.SetPosition(0);
+  uint8_t magic[kArchiveMagic.size()] = {};
+  if (size >= static_cast<int64_t>(sizeof magic)) archive.ReadBuffer(magic, sizeof magic);
+  if (!std::equal(kArchiveMagic.begin(), kArchiveMagic.end(), magic)) {
+    if (const int64_t start = FindLhaArchive(archive); start >= 0) {
+      ArchiveIndex index;
+      ReadLhaIndex(archive, start, display_name, index);
+      return index;
+    }
+  }
   archive.SetPosition(0);
   if (size < kArchiveHeaderSize)
     throw ENotAnArchive(display_name + ": not an archive (" + std::to_string(size) +

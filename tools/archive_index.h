@@ -7,28 +7,35 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "compress/archive_format.h"
 #include "compress/stream.h"
 
+struct LhaMemberInfo;
+
 struct ArchiveMember {
-  std::string name;  // as stored
+  std::string name;  // as stored (an LHA member's: as UTF-8)
   TArchiveFileRecord record;
   int64_t record_pos = 0;  // of the record's first byte
   int64_t data_pos = 0;    // of the stored data
   // Record, name and data: the bytes that carry this member into another archive.
   int64_t EncodedSize() const { return data_pos - record_pos + record.CompressedSize; }
+  // An LHA archive's member: what its header says (tools/lha_index.h).
+  std::shared_ptr<const LhaMemberInfo> lha;
 };
 
 struct ArchiveIndex {
+  bool lha = false;  // an LHA archive (its header stays empty)
   TArchiveHeader header;
   std::string method_id;
   std::vector<ArchiveMember> members;
 };
 
-// Reads the archive from the stream's start. display_name names it in the
+// Reads the archive from the stream's start, an LHA archive (also one after
+// a program) as lha_index.h reads it. display_name names it in the
 // messages: ENotAnArchive for a file that is not one (or whose records hold
 // more than its header's total), EArchiveTruncated ("Archive is truncated --
 // files are missing") for one that ends early, and the engine's header errors.

@@ -65,5 +65,7 @@ int TestArchive(const std::string& archive, const std::vector<std::string>& patt
 int PrintMembers(const std::string& archive, const std::vector<std::string>& patterns,
                  const ArchiverOptions& opt, FILE* out, FILE* err);
 
+// "1 file", "2 files".
+std::string CountOfFiles(size_t n);
 // A packed MS-DOS date and time as "YYYY-MM-DD hh:mm:ss".
 std::string FormatDosDateTime(int32_t dos);

@@ -104,6 +104,8 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
   if (adding) {
     old = std::make_unique<SysFile>(archive);
     old_index = ReadArchiveIndex(*old, shown);
+    // Its members cannot be carried over as records of our own format.
+    if (old_index.lha) throw ENotAnArchive(shown + ": an LHA archive, which a does not add to");
   }
 
   std::vector<InputFile> inputs = CollectFiles(

@@ -21,6 +21,8 @@
 #include "tools/errors.h"
 #include "tools/file_system.h"
 #include "tools/held_directories.h"
+#include "tools/lha_index.h"
+#include "tools/lha_member.h"
 #include "tools/member_names.h"
 #include "tools/ordered_jobs.h"
 #include "tools/platform.h"
@@ -60,6 +62,7 @@ class SummingStream : public TStream {
 // archive through a file of its own: raises the engine's errors.
 void ExpandMember(const std::string& archive, const SelectedMembers& sel, const ArchiveMember& m,
                   const ArchiverOptions& opt, TStream& out, ProgressBar& bar) {
+  if (m.lha) return ExpandLhaMember(archive, m, opt, out, bar);
   SysFile in(archive, DisplayPath(archive));
   in.SetPosition(m.data_pos);
   TCompress comp;
@@ -121,6 +124,7 @@ int ExtractArchive(const std::string& archive, const std::vector<std::string>& p
     std::string target;              // for messages
     std::string name;                // in the member's held directory
     std::unique_ptr<TempFile> temp;  // expanded and checked, waiting for its turn
+    bool made = false;               // a directory made, or a link to make in its turn
     std::string error;
   };
   std::vector<Outcome> outcomes(sel.members.size());
@@ -132,6 +136,11 @@ int ExtractArchive(const std::string& archive, const std::vector<std::string>& p
       o.target = TargetPathFor(opt.directory, m.name);
       std::string why;
       if (!sys::PathFits(o.target, why)) throw ESystemError(DisplayPath(o.target) + ": " + why);
+      if (IsMadeNotWritten(m)) {
+        if (m.lha->directory) MakeLhaDirectory(dirs, m);
+        o.made = true;
+        return;
+      }
       o.name = FileNamePart(m.name, kEitherSlash);
       if (o.name.empty() || o.name == ".")
         throw EFileExists(DisplayPath(o.target) + ": is a directory");
@@ -151,9 +160,13 @@ int ExtractArchive(const std::string& archive, const std::vector<std::string>& p
       o.temp = std::make_unique<TempFile>(dir, DisplayPath(o.target));
       SysFile& file = o.temp->Stream();
       ExpandMember(archive, sel, m, opt, file, bar);
-      file.SetDosDateTime(m.record.FileDate);
-      // Read-only, hidden, system and archive: no bit that would make a file something else.
-      file.SetAttributes(m.record.Attributes & 0x27);
+      if (m.lha) {
+        SetLhaFileProperties(file, m);
+      } else {
+        file.SetDosDateTime(m.record.FileDate);
+        // Read-only, hidden, system and archive: no bit that would make a file something else.
+        file.SetAttributes(m.record.Attributes & 0x27);
+      }
       file.Close();
     } catch (const std::exception& e) {
       o.temp.reset();  // a file that failed is removed
@@ -163,6 +176,18 @@ int ExtractArchive(const std::string& archive, const std::vector<std::string>& p
   const auto commit = [&](size_t i) {
     Outcome& o = outcomes[i];
     if (!o.error.empty()) return report.Error(o.error);
+    if (o.made) {
+      // Links are made in archive order, so that a later member's directory
+      // is checked against what the earlier ones made.
+      try {
+        const ArchiveMember& m = *sel.members[i];
+        if (m.lha->directory || MakeLhaLink(dirs, m, o.target, opt.force, opt.keep))
+          report.Line("extracting: %s", DisplayPath(o.target).c_str());
+      } catch (const std::exception& e) {
+        report.Error(MemberError(*sel.members[i], e));
+      }
+      return;
+    }
     if (!o.temp) return;  // kept as it was (-k)
     if (o.temp->Commit(o.name, opt.force))
       report.Line("extracting: %s", DisplayPath(o.target).c_str());
@@ -182,6 +207,7 @@ int TestArchive(const std::string& archive, const std::vector<std::string>& patt
   std::vector<std::string> errors(sel.members.size());
   const auto work = [&](size_t i) {
     try {
+      if (IsMadeNotWritten(*sel.members[i])) return;
       TNullStream nowhere;
       ExpandMember(archive, sel, *sel.members[i], opt, nowhere, bar);
     } catch (const std::exception& e) {
@@ -195,8 +221,8 @@ int TestArchive(const std::string& archive, const std::vector<std::string>& patt
   OrderedJobs(sel.members.size(), Threads(opt), 0).Run(work, commit);
   bar.Clear();
   if (report.Errors() == 0)
-    report.Line("%s: %llu files OK", DisplayPath(archive).c_str(),
-                static_cast<unsigned long long>(sel.members.size()));
+    report.Line("%s: %s OK", DisplayPath(archive).c_str(),
+                CountOfFiles(sel.members.size()).c_str());
   return report.Status();
 }
 
@@ -209,6 +235,7 @@ int PrintMembers(const std::string& archive, const std::vector<std::string>& pat
   sys::SetBinary(out);
   OutputStream stream(out);
   for (const ArchiveMember* m : sel.members) {
+    if (IsMadeNotWritten(*m)) continue;
     try {
       ExpandMember(archive, sel, *m, opt, stream, bar);
     } catch (const std::exception& e) {

@@ -60,6 +60,11 @@ class Directory {
   // replaced, never followed; without it the call fails when to exists.
   bool Rename(const std::string& from, const std::string& to, bool replace, std::string& why) const;
 
+  // Makes name a symbolic link to target (as it stands, never resolved);
+  // anything at name already is a failure. Windows makes none: a failure
+  // that says so.
+  bool MakeLink(const std::string& name, const std::string& target, std::string& why) const;
+
   // Removes the file (or link) name.
   bool Remove(const std::string& name, std::string& why) const;
 

@@ -123,6 +123,11 @@ bool Directory::Rename(const std::string& from, const std::string& to, bool repl
   return true;
 }
 
+bool Directory::MakeLink(const std::string& name, const std::string& target,
+                         std::string& why) const {
+  return ::symlinkat(target.c_str(), static_cast<int>(handle_), name.c_str()) == 0 || Fail(why);
+}
+
 bool Directory::Remove(const std::string& name, std::string& why) const {
   return ::unlinkat(static_cast<int>(handle_), name.c_str(), 0) == 0 || Fail(why);
 }

@@ -303,6 +303,12 @@ bool Directory::Rename(const std::string& from, const std::string& to, bool repl
   return true;
 }
 
+bool Directory::MakeLink(const std::string&, const std::string&, std::string& why) const {
+  // Symbolic links need a privilege that programs rarely hold here.
+  why = "symbolic links are not made on Windows";
+  return false;
+}
+
 bool Directory::Remove(const std::string& name, std::string& why) const {
   Held f;
   NTSTATUS status = OpenAt(handle_, name, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,

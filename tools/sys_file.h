@@ -22,6 +22,8 @@ class SysFile : public TStream {
   int64_t Seek(int64_t offset, SeekOrigin origin) override;
   // False when the system refuses the date (the file stays as it is).
   bool SetDosDateTime(int32_t dos_date_time) { return file_.SetDosDateTime(dos_date_time); }
+  bool SetUnixTime(int64_t seconds) { return file_.SetUnixTime(seconds); }
+  bool SetUnixPermissions(unsigned mode) { return file_.SetUnixPermissions(mode); }
   // False when the system refuses the attributes (the file stays as it is).
   bool SetAttributes(int attributes) { return file_.SetAttributes(attributes); }
   void SetEnd();  // cuts the file off at the current position

@@ -143,7 +143,9 @@ done <<'ROWS'
 0 | =                                      | tree%sub%a.txt                 | l ok.arc
 0 | =                                      | tree%sub%a.txt                 | -q l ok.arc
 0 | =                                      | Ratio                          | l -v ok.arc
-0 | =                                      | 2 files, archive total 5006    | l ok.arc --verbose
+0 | =                                      | 2 files, 5006 bytes expanded from | l ok.arc --verbose
+0 | =                                      | 1 file, 5 bytes expanded from  | l -v dash.arc
+0 | =                                      | dash.arc: 1 file OK            | t dash.arc
 0 | =                                      | tree%z.bin                     | l ok.arc '*.BIN'
 0 | =                                      | tree%sub%a.txt                 | l ok.arc tree/sub
 1 | nomatch: not found in archive          | tree%z.bin                     | l ok.arc nomatch tree/z.bin

@@ -64,7 +64,8 @@ TEST_P(ArchiverRoundTrip, TreeSurvivesCreateListTestExtract) {
   const std::string listing =
       Captured([&](FILE* out) { ListArchive(archive, {}, opt, out, stderr); });
   EXPECT_NE(listing.find(DisplayName("docs\\runs.bin")), std::string::npos) << listing;
-  EXPECT_NE(listing.find("4 files, archive total 129000 bytes"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("4 files, 129000 bytes expanded from "), std::string::npos) << listing;
+  EXPECT_NE(listing.find(" stored, archive total 129000 bytes"), std::string::npos) << listing;
 
   const std::string tested =
       Captured([&](FILE* out) { EXPECT_EQ(TestArchive(archive, {}, opt, out, stderr), 0); });

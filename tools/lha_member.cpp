@@ -1,0 +1,100 @@
+#include "tools/lha_member.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "compress/engine_errors.h"
+#include "compress/lha_methods.h"
+#include "tools/archive_index.h"
+#include "tools/archiver.h"
+#include "tools/errors.h"
+#include "tools/held_directories.h"
+#include "tools/lha_index.h"
+#include "tools/member_names.h"
+#include "tools/progress_bar.h"
+#include "tools/sys_file.h"
+
+void ExpandLhaMember(const std::string& archive, const ArchiveMember& m, const ArchiverOptions&,
+                     TStream& out, ProgressBar& bar) {
+  const LhaMemberInfo& info = *m.lha;
+  if (info.too_large)
+    throw ETooLarge(DisplayName(m.name) + ": larger than 2 GiB, which tcompress does not expand");
+  const std::string& method = info.header.method;
+  if (lha::MethodOf(method) == lha::Method::kStored && info.header.stored_size != info.header.size)
+    throw EBadChecksum(msg::kBadChecksum);
+  SysFile in(archive, DisplayPath(archive));
+  in.SetPosition(m.data_pos);
+  FileProgress progress(bar, m.record.ExpandedSize);
+  const uint16_t crc =
+      lha::ExpandMember(method, out, in, m.record.CompressedSize, m.record.ExpandedSize,
+                        [&](int32_t& percent) { progress.Percent(percent); });
+  if (info.header.has_data_crc && crc != info.header.data_crc)
+    throw EBadChecksum(msg::kBadChecksum);
+}
+
+bool IsMadeNotWritten(const ArchiveMember& m) {
+  return m.lha && (m.lha->directory || !m.lha->link_target.empty());
+}
+
+void MakeLhaDirectory(HeldDirectories& dirs, const ArchiveMember& m) {
+  // The held directory of a name that ends in a separator is the directory itself.
+  dirs.For(m.name + "/");
+}
+
+bool MakeLhaLink(HeldDirectories& dirs, const ArchiveMember& m, const std::string& target_path,
+                 bool replace, bool keep) {
+  const auto dir = dirs.For(m.name);
+  const std::string name = NameParts(m.name).back();
+  std::string why;
+  sys::PathKind kind;
+  if (!dir->KindOf(name, kind, why)) throw ESystemError(DisplayPath(target_path) + ": " + why);
+  if (kind == sys::PathKind::kDirectory)
+    throw EFileExists(DisplayPath(target_path) + ": is a directory");
+  if (kind != sys::PathKind::kMissing) {
+    if (keep) return false;
+    if (!replace)
+      throw EFileExists(DisplayPath(target_path) +
+                        ": exists; not replaced (-f replaces, -k skips)");
+  }
+  // Made beside its place and renamed there, so that the rename replaces
+  // whatever is there without following it. Something already under the
+  // made name is a failure, never removed.
+  const std::string made = name + ".tcompress-link";
+  const auto fail = [&] {
+    throw ESystemError(DisplayPath(target_path) + ": cannot make the link: " + why);
+  };
+  if (!dir->MakeLink(made, m.lha->link_target, why)) fail();
+  if (!dir->Rename(made, name, replace, why)) {
+    std::string ignored;
+    dir->Remove(made, ignored);  // the link just made, nothing else
+    fail();
+  }
+  return true;
+}
+
+void SetLhaFileProperties(SysFile& file, const ArchiveMember& m) {
+  file.SetUnixTime(m.lha->unix_time);
+  if (m.lha->header.has_unix_mode) file.SetUnixPermissions(m.lha->header.unix_mode);
+}
+
+LhaColumns LhaColumnsOf(const ArchiveMember& m) {
+  const LhaMemberInfo& info = *m.lha;
+  LhaColumns c;
+  c.method = lha::MethodName(info.header.method);
+  const auto t = static_cast<std::time_t>(info.unix_time);
+  std::tm local{};
+#ifdef _WIN32
+  const bool known = localtime_s(&local, &t) == 0;
+#else
+  const bool known = localtime_r(&t, &local) != nullptr;
+#endif
+  char buf[32] = "-";
+  if (known) std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
+  c.date = buf;
+  std::snprintf(buf, sizeof buf, info.header.has_data_crc ? "%04X" : "-",
+                static_cast<unsigned>(info.header.data_crc));
+  c.checksum = buf;
+  if (info.directory) c.name_suffix = "/";
+  if (!info.link_target.empty()) c.name_suffix = " -> " + Printable(info.link_target);
+  return c;
+}
