@@ -44,24 +44,6 @@ void AddExtended(std::vector<uint8_t>& out, uint8_t type, const std::string& dat
 
 }  // namespace
 
-const char* MethodId(Method m) {
-  switch (m) {
-    case Method::kLh0:
-      return "-lh0-";
-    case Method::kLh1:
-      return "-lh1-";
-    case Method::kLh5:
-      return "-lh5-";
-    case Method::kLh6:
-      return "-lh6-";
-    case Method::kLh7:
-      return "-lh7-";
-    case Method::kLhd:
-      break;
-  }
-  return "-lhd-";
-}
-
 std::vector<uint8_t> EncodeLevel2Header(const MemberHeader& h) {
   // The path's last part is the file name, the rest the directory; a
   // directory member is all directory.

@@ -10,11 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace lha {
+#include "compress/lha_methods.h"
 
-// The methods the writer knows, with their five-letter ids.
-enum class Method : uint8_t { kLh0, kLh1, kLh5, kLh6, kLh7, kLhd };
-const char* MethodId(Method m);  // "-lh0-" ...
+namespace lha {
 
 // The system ids of the header: the archiver writes the one it runs on.
 inline constexpr char kOsUnix = 'U';

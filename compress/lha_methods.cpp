@@ -15,8 +15,8 @@ struct KnownMethod {
   const char* id;
   Method method;
 };
-inline constexpr std::array<KnownMethod, 10> kMethods = {{{"-lh0-", Method::kStored},
-                                                          {"-lz4-", Method::kStored},
+inline constexpr std::array<KnownMethod, 10> kMethods = {{{"-lh0-", Method::kLh0},
+                                                          {"-lz4-", Method::kLh0},
                                                           {"-lh1-", Method::kLh1},
                                                           {"-lh4-", Method::kLh5},
                                                           {"-lh5-", Method::kLh5},
@@ -24,7 +24,7 @@ inline constexpr std::array<KnownMethod, 10> kMethods = {{{"-lh0-", Method::kSto
                                                           {"-lh7-", Method::kLh7},
                                                           {"-lzs-", Method::kLzs},
                                                           {"-lz5-", Method::kLz5},
-                                                          {"-lhd-", Method::kDirectory}}};
+                                                          {"-lhd-", Method::kLhd}}};
 
 // Passes what is written on to dest and keeps its CRC-16.
 class CrcStream : public TStream {
@@ -71,6 +71,29 @@ Method MethodOf(const std::string& id) {
   return Method::kUnsupported;
 }
 
+const char* MethodId(Method m) {
+  switch (m) {
+    case Method::kLh0:
+      return "-lh0-";
+    case Method::kLh1:
+      return "-lh1-";
+    case Method::kLh5:
+      return "-lh5-";
+    case Method::kLh6:
+      return "-lh6-";
+    case Method::kLh7:
+      return "-lh7-";
+    case Method::kLzs:
+      return "-lzs-";
+    case Method::kLz5:
+      return "-lz5-";
+    case Method::kLhd:
+    case Method::kUnsupported:
+      break;
+  }
+  return "-lhd-";
+}
+
 std::string MethodName(const std::string& id) {
   if (id.size() == 5 && id.front() == '-' && id.back() == '-') return id.substr(1, 3);
   return id;
@@ -79,7 +102,7 @@ std::string MethodName(const std::string& id) {
 uint16_t ExpandMember(const std::string& method_id, TStream& dest, TStream& source,
                       int32_t stored_size, int32_t size, const TShowProgressEvent& on_progress) {
   const Method method = MethodOf(method_id);
-  if (method == Method::kUnsupported || method == Method::kDirectory)
+  if (method == Method::kUnsupported || method == Method::kLhd)
     throw ELhaUnsupportedMethod("method " + MethodName(method_id) +
                                 " is not one tcompress reads (it reads lh0, lh1, lh4 to lh7, "
                                 "lzs, lz4 and lz5)");
@@ -88,7 +111,7 @@ uint16_t ExpandMember(const std::string& method_id, TStream& dest, TStream& sour
   RunInFrame({0, on_progress, true}, out, source, stored_size, pmExpand, false, unused_sum,
              [&](CodecFrame& frame) {
                switch (method) {
-                 case Method::kStored:
+                 case Method::kLh0:
                    CopyStored(frame, size);
                    break;
                  case Method::kLh1:

@@ -23,7 +23,11 @@ TARN_EXCEPTION_CLASS(ELhaUnsupportedMethod, Exception);
 
 namespace lha {
 
-enum class Method { kStored, kLh1, kLh5, kLh6, kLh7, kLzs, kLz5, kDirectory, kUnsupported };
+// kLh0 also stands for lz4 (stored), kLh5 for lh4 (its matches fit lh5's).
+enum class Method : uint8_t { kLh0, kLh1, kLh5, kLh6, kLh7, kLzs, kLz5, kLhd, kUnsupported };
+
+// "-lh0-" ...: the id the writer stores for each method it writes.
+const char* MethodId(Method m);
 
 Method MethodOf(const std::string& id);
 // "lh5", "lzs", "pm2": the id without its dashes, for listings.

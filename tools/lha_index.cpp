@@ -31,7 +31,7 @@ int64_t UnixTimeOfDos(uint32_t dos) {
 ArchiveMember MemberOf(const lha::Header& h) {
   auto info = std::make_shared<LhaMemberInfo>();
   info->header = h;
-  const bool lhd = lha::MethodOf(h.method) == lha::Method::kDirectory;
+  const bool lhd = lha::MethodOf(h.method) == lha::Method::kLhd;
   info->too_large = h.size > kLargestMember || h.stored_size > kLargestMember;
   info->unix_time = h.has_unix_time ? h.unix_time : UnixTimeOfDos(h.dos_time);
   std::string name = lha::NameToUtf8(h.directory + h.name, h.os_id);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "base/win_path.h"
 #include "compress/engine_errors.h"
 #include "compress/lha_methods.h"
 #include "tools/archive_index.h"
@@ -20,7 +21,7 @@ void ExpandLhaMember(const std::string& archive, const ArchiveMember& m, const A
   if (info.too_large)
     throw ETooLarge(DisplayName(m.name) + ": larger than 2 GiB, which tcompress does not expand");
   const std::string& method = info.header.method;
-  if (lha::MethodOf(method) == lha::Method::kStored && info.header.stored_size != info.header.size)
+  if (lha::MethodOf(method) == lha::Method::kLh0 && info.header.stored_size != info.header.size)
     throw EBadChecksum(msg::kBadChecksum);
   SysFile in(archive, DisplayPath(archive));
   in.SetPosition(m.data_pos);
@@ -44,7 +45,7 @@ void MakeLhaDirectory(HeldDirectories& dirs, const ArchiveMember& m) {
 bool MakeLhaLink(HeldDirectories& dirs, const ArchiveMember& m, const std::string& target_path,
                  bool replace, bool keep) {
   const auto dir = dirs.For(m.name);
-  const std::string name = NameParts(m.name).back();
+  const std::string name = FileNamePart(m.name, kEitherSlash);
   std::string why;
   sys::PathKind kind;
   if (!dir->KindOf(name, kind, why)) throw ESystemError(DisplayPath(target_path) + ": " + why);

@@ -139,11 +139,12 @@ check_fails cut-short.lzh 1 "cut-short.lzh: Archive is truncated -- files are mi
 check_fails escape.lzh 1 "../evil.txt: would be written outside the target directory"
 check_fails escape.lzh 1 "/tmp/abs.txt: would be written outside the target directory"
 [ ! -e evil.txt ] && [ ! -e /tmp/abs.txt ] || failed "escape.lzh: a name left the target"
-# a does not add to an LHA archive as if it were one of ours: refused, unchanged.
-cp jlha-o5-2.lzh add.lzh
-tc a add.lzh src/run.sh 2>err.txt && failed "a added to an LHA archive as to one of ours"
-grep -qF "add.lzh: an LHA archive, which a does not add to" err.txt || failed "a on an LHA archive: $(cat err.txt)"
-cmp -s add.lzh jlha-o5-2.lzh || failed "a changed an LHA archive it refused"
+# a does not add to an LHA archive under another name as if it were one of
+# ours: refused, unchanged.
+cp jlha-o5-2.lzh add.arc
+tc a add.arc src/run.sh 2>err.txt && failed "a added to an LHA archive as to one of ours"
+grep -qF "add.arc: an LHA archive, which a does not add to" err.txt || failed "a on an LHA archive: $(cat err.txt)"
+cmp -s jlha-o5-2.lzh add.arc || failed "a on an LHA archive changed it"
 # A file that only starts like a program is no archive of either kind.
 printf 'MZ this is no program and holds no archive' >not-sfx.exe
 tc l not-sfx.exe >/dev/null 2>&1 && failed "not-sfx.exe was listed"
