@@ -27,7 +27,7 @@
 #include "tools/errors.h"
 #include "tools/file_system.h"
 #include "tools/held_directories.h"
-#include "tools/lha_members.h"
+#include "tools/lha_new_members.h"
 #include "tools/member_names.h"
 #include "tools/ordered_jobs.h"
 #include "tools/platform.h"

@@ -1,4 +1,4 @@
-#include "tools/lha_members.h"
+#include "tools/lha_new_members.h"
 
 #include <algorithm>
 #include <chrono>
