@@ -10,9 +10,9 @@
 
 #include <cctype>
 #include <exception>
-#include <stdexcept>
 #include <string>
 
+#include "base/exceptions.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/single_instance.h"
@@ -61,7 +61,7 @@ int RunSetup(const std::string& tail) {
     if (SetupOptions.silent)
       SayOnStandardError(text);
     else
-      app.ShowException(std::runtime_error(text));
+      app.ShowException(Exception(text));
     return kExitAlreadyRunning;
   }
   if (SetupOptions.silent) return RunSilentSetup(SetupOptions, settings);
