@@ -47,3 +47,25 @@ function(tarn_program_resources target)
   target_sources(${target} PRIVATE ${dir}/program.rc)
   set_property(SOURCE ${dir}/program.rc APPEND PROPERTY OBJECT_DEPENDS ${ARG_ICON} ${TARN_RES_MANIFEST})
 endfunction()
+
+# tarn_lean_runtime(TARGET)
+# The runtime of a shipped program that starts no thread, without what it
+# would otherwise carry unused:
+# - the runtime of the win32 thread model (libstdc++, libgcc) rather than the
+#   POSIX one, which needs the POSIX thread library even for a single thread
+#   (some 24 KB). Its objects are compiled as every other's: the two runtimes
+#   differ only in what they lock with. A program that starts a thread anyway
+#   fails to link (std::thread is not in this runtime), so the choice cannot
+#   go wrong quietly;
+# - the standard library's throw helpers of our own (base/library_throws.cpp),
+#   which leave out its second, reference-counted string (some 25 KB).
+function(tarn_lean_runtime target)
+  if(NOT IS_ABSOLUTE "${TARN_WIN32_THREADS_LIBSTDCXX}" OR NOT EXISTS "${TARN_WIN32_THREADS_LIBSTDCXX}")
+    message(FATAL_ERROR "the win32 thread model's runtime is missing: install g++-mingw-w64-x86-64-win32 (./setup.sh --deps)")
+  endif()
+  get_filename_component(dir ${TARN_WIN32_THREADS_LIBSTDCXX} DIRECTORY)
+  # Its directory comes before the compiler's own, so that -lstdc++ and -lgcc
+  # find its libraries; -no-pthread drops the -lpthread the driver adds.
+  target_link_options(${target} PRIVATE -no-pthread -L${dir})
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/base/library_throws.cpp)
+endfunction()
