@@ -17,7 +17,9 @@
 
 namespace {
 
-// An error that the standard library raises with a text.
+// An error that the standard library raises with a text. Not an Exception:
+// the places that catch the program's own errors leave these to go on as
+// before.
 class ELibraryError : public std::exception {
  public:
   explicit ELibraryError(std::string message) : message_(std::move(message)) {}

@@ -100,7 +100,7 @@ function(tarn_add_product)
   add_executable(${uninstaller} WIN32 ${PROJECT_SOURCE_DIR}/product/untarn/main.cpp)
   set_target_properties(${uninstaller} PROPERTIES OUTPUT_NAME ${uninstaller_name} RUNTIME_OUTPUT_DIRECTORY ${out})
   target_link_libraries(${uninstaller} PRIVATE uninstall_core ${facts})
-  tarn_lean_runtime(${uninstaller})
+  tarn_lean_runtime(${uninstaller} SILENT_MODE)
   # It removes what the setup wrote under HKEY_LOCAL_MACHINE and Program Files.
   tarn_program_resources(${uninstaller} DESCRIPTION "${P_Name} Uninstall" ICON "${P_UninstallerIcon}"
                          LEVEL requireAdministrator PRODUCT "${P_Name}" VERSION ${P_Version} COMPANY "${P_Publisher}"
@@ -173,7 +173,7 @@ function(tarn_add_product)
                            LEVEL requireAdministrator PRODUCT "${P_Name}" VERSION ${P_Version}
                            COMPANY "${P_Publisher}")
     target_link_libraries(${variant_setup} PRIVATE ${variant_core})
-    tarn_lean_runtime(${variant_setup})
+    tarn_lean_runtime(${variant_setup} SILENT_MODE)
     add_dependencies(${variant_setup} ${archive_target})
   endwhile()
   if(ARG_CUSTOM_FIXTURE)
