@@ -9,6 +9,8 @@ cd "$(dirname "$0")"
 packages=(
   build-essential cmake ninja-build git pkg-config
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools
+  # the runtime of the win32 thread model, for the shipped programs that start no thread
+  g++-mingw-w64-x86-64-win32
   wine wine64 xvfb x11-utils xdotool imagemagick
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format

@@ -4,13 +4,20 @@
 // catch one kind and show what() to the user unchanged.
 #pragma once
 
-#include <stdexcept>
+#include <exception>
 #include <string>
 
 // The platform's base exception class: every error of the program derives from it.
-class Exception : public std::runtime_error {
+// It keeps its message itself rather than deriving from std::runtime_error, whose
+// reference-counted string would bring a second string implementation into every
+// statically linked program.
+class Exception : public std::exception {
  public:
-  explicit Exception(const std::string& message) : std::runtime_error(message) {}
+  explicit Exception(const std::string& message) : message_(message) {}
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  std::string message_;
 };
 
 // An exception class of its own that carries only its message: every

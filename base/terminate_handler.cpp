@@ -15,7 +15,10 @@ void __verbose_terminate_handler() {
     try {
       std::rethrow_exception(current);
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "terminate called after an uncaught exception: %s\n", e.what());
+      // Pieces rather than fprintf, which would bring the whole printf family.
+      std::fputs("terminate called after an uncaught exception: ", stderr);
+      std::fputs(e.what(), stderr);
+      std::fputs("\n", stderr);
     } catch (...) {
       std::fputs("terminate called after an uncaught exception\n", stderr);
     }

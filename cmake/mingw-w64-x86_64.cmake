@@ -9,5 +9,11 @@ set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+# The runtime of the win32 thread model (g++-mingw-w64-x86-64-win32): the
+# shipped programs that start no thread link it instead (tarn_lean_runtime in
+# program_resources.cmake), which leaves the POSIX thread library out.
+execute_process(COMMAND x86_64-w64-mingw32-g++-win32 -print-file-name=libstdc++.a
+                OUTPUT_VARIABLE TARN_WIN32_THREADS_LIBSTDCXX OUTPUT_STRIP_TRAILING_WHITESPACE
+                ERROR_QUIET)
 # ctest runs the Windows executables through Wine, in the build tree's own prefix.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)

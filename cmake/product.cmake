@@ -15,8 +15,9 @@
 # ID_setup_core and ID_setup, the program SetupProg.exe in build/products/ID.
 # A product whose files name programs of this tree ("built:NAME") has a
 # programs.cmake beside its description that makes them, linking
-# ${TARN_PRODUCT_FACTS}. The archiver's host build (host_archiver,
-# host_tcompress) must exist first.
+# ${TARN_PRODUCT_FACTS}. The setup program, the uninstaller and those programs
+# start no thread and link the lean runtime (tarn_lean_runtime). The archiver's
+# host build (host_archiver, host_tcompress) must exist first.
 include(${PROJECT_SOURCE_DIR}/cmake/product_description.cmake)
 
 # A value as it goes between double quotation marks in C++ or a resource.
@@ -91,6 +92,7 @@ function(tarn_add_product)
         message(FATAL_ERROR "${ARG_INI}: key File: built:${program} names no program of this tree "
                             "(programs.cmake beside the description makes them)")
       endif()
+      tarn_lean_runtime(${program})
     endif()
   endforeach()
 
@@ -99,6 +101,7 @@ function(tarn_add_product)
   add_executable(${uninstaller} WIN32 ${PROJECT_SOURCE_DIR}/product/untarn/main.cpp)
   set_target_properties(${uninstaller} PROPERTIES OUTPUT_NAME ${uninstaller_name} RUNTIME_OUTPUT_DIRECTORY ${out})
   target_link_libraries(${uninstaller} PRIVATE uninstall_core ${facts})
+  tarn_lean_runtime(${uninstaller} SILENT_MODE)
   # It removes what the setup wrote under HKEY_LOCAL_MACHINE and Program Files.
   tarn_program_resources(${uninstaller} DESCRIPTION "${P_Name} Uninstall" ICON "${P_UninstallerIcon}"
                          LEVEL requireAdministrator PRODUCT "${P_Name}" VERSION ${P_Version} COMPANY "${P_Publisher}"
@@ -182,6 +185,7 @@ function(tarn_add_product)
                            LEVEL requireAdministrator PRODUCT "${P_Name}" VERSION ${P_Version}
                            COMPANY "${P_Publisher}")
     target_link_libraries(${variant_setup} PRIVATE ${variant_core})
+    tarn_lean_runtime(${variant_setup} SILENT_MODE)
     add_dependencies(${variant_setup} ${archive_target})
   endwhile()
   if(ARG_CUSTOM_FIXTURE)

@@ -56,3 +56,58 @@ function(tarn_program_resources target)
   target_sources(${target} PRIVATE ${dir}/program.rc)
   set_property(SOURCE ${dir}/program.rc APPEND PROPERTY OBJECT_DEPENDS ${ARG_ICON} ${TARN_RES_MANIFEST})
 endfunction()
+
+# tarn_lean_runtime(TARGET [SILENT_MODE])
+# The runtime of a shipped program that starts no thread, without what it
+# would otherwise carry unused:
+# - the runtime of the win32 thread model (libstdc++, libgcc) rather than the
+#   POSIX one, which needs the POSIX thread library even for a single thread
+#   (some 24 KB). Its objects are compiled as every other's: the two runtimes
+#   differ only in what they lock with. A program that starts a thread anyway
+#   fails to link (std::thread is not in this runtime), so the choice cannot
+#   go wrong quietly;
+# - the standard library's throw helpers of our own (base/library_throws.cpp),
+#   which leave out its second, reference-counted string (some 25 KB);
+# - with SILENT_MODE, for a program that can run without any window: the
+#   common controls (comctl32.dll) loaded at the first call of one of their
+#   functions rather than at start. Loading them makes Wine start its desktop
+#   process and wait for it (some 0.3 s), which a silent run need not do.
+function(tarn_lean_runtime target)
+  cmake_parse_arguments(ARG "SILENT_MODE" "" "" ${ARGN})
+  if(NOT IS_ABSOLUTE "${TARN_WIN32_THREADS_LIBSTDCXX}" OR NOT EXISTS "${TARN_WIN32_THREADS_LIBSTDCXX}")
+    message(FATAL_ERROR "the win32 thread model's runtime is missing: install g++-mingw-w64-x86-64-win32 (./setup.sh --deps)")
+  endif()
+  get_filename_component(dir ${TARN_WIN32_THREADS_LIBSTDCXX} DIRECTORY)
+  # Its directory comes before the compiler's own, so that -lstdc++ and -lgcc
+  # find its libraries; -no-pthread drops the -lpthread the driver adds.
+  target_link_options(${target} PRIVATE -no-pthread -L${dir})
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/base/library_throws.cpp)
+  if(NOT ARG_SILENT_MODE)
+    return()
+  endif()
+  _tarn_delayed_comctl32(lib)
+  add_dependencies(${target} comctl32_delayed)
+  # Whole, so that its entries take the place of the import library's.
+  target_link_options(${target} PRIVATE "SHELL:-Wl,--whole-archive ${lib} -Wl,--no-whole-archive")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${lib})
+endfunction()
+
+# The delay-load import library of comctl32.dll for the functions of it that
+# the programs call (a function called beside these is imported as usual and
+# loads the library at start again), made once per build tree; its path in out.
+function(_tarn_delayed_comctl32 out)
+  set(dir ${CMAKE_BINARY_DIR}/comctl32_delayed)
+  set(lib ${dir}/libcomctl32_delayed.a)
+  set(${out} ${lib} PARENT_SCOPE)
+  if(TARGET comctl32_delayed)
+    return()
+  endif()
+  set(functions DefSubclassProc InitCommonControlsEx RemoveWindowSubclass SetWindowSubclass)
+  list(JOIN functions "\n" exports)
+  file(CONFIGURE OUTPUT ${dir}/comctl32.def CONTENT "LIBRARY comctl32.dll\nEXPORTS\n${exports}\n")
+  add_custom_command(OUTPUT ${lib}
+    COMMAND ${CMAKE_DLLTOOL} --input-def ${dir}/comctl32.def --dllname comctl32.dll --output-delaylib ${lib}
+    DEPENDS ${dir}/comctl32.def
+    COMMENT "Making the delay-load import library of comctl32.dll")
+  add_custom_target(comctl32_delayed DEPENDS ${lib})
+endfunction()

@@ -1,7 +1,8 @@
 #include "platform/callback_exceptions.h"
 
-#include <stdexcept>
 #include <utility>
+
+#include "base/exceptions.h"
 
 namespace {
 std::function<void(const std::exception&)>& Handler() {
@@ -25,7 +26,7 @@ void HandleCallbackException() noexcept {
     }
   } catch (...) {
     try {
-      if (Handler()) Handler()(std::runtime_error("Unknown exception"));
+      if (Handler()) Handler()(Exception("Unknown exception"));
     } catch (...) {
     }
   }

@@ -99,7 +99,7 @@ TSingleInstance::TSingleInstance(const std::string& name) {
   }
   TSecurity security(kMutexSecurity);
   for (int i = 0; i < kNames; ++i) {
-    mutex_name_ = prefix + WideText(name) + (i == 0 ? L"" : L" " + std::to_wstring(i + 1));
+    mutex_name_ = prefix + WideText(name) + (i == 0 ? L"" : L" " + WideText(std::to_string(i + 1)));
     mutex_ = CreateMutexW(security.Attributes(), FALSE, mutex_name_.c_str());
     if (!mutex_ && GetLastError() == ERROR_INVALID_OWNER)  // not elevated: the default owner
       mutex_ = CreateMutexW(nullptr, FALSE, mutex_name_.c_str());

@@ -1,7 +1,5 @@
 #include "setup/install_journal.h"
 
-#include <stdexcept>
-
 #include "base/os_seam.h"
 #include "base/win_path.h"
 #include "platform/files.h"
@@ -94,7 +92,7 @@ const std::string& TInstallJournal::WorkDirectory(const std::string& dest_dir) {
 }
 
 std::string TInstallJournal::WorkFile(const std::string& suffix) {
-  if (work_dir_.empty()) throw std::logic_error("the work directory is not made yet");
+  if (work_dir_.empty()) throw Exception("the work directory is not made yet");
   return JoinPath(work_dir_, std::to_string(++work_files_) + suffix);
 }
 

@@ -13,13 +13,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "base/fixed_digits.h"
 #include "base/win_path.h"
 #include "platform/files.h"
 #include "platform/path_guard.h"
@@ -105,9 +105,7 @@ void KeepPreviousFtpValue(TJournaledRegistry& entry, const std::string& key,
 std::string InstallDate() {
   SYSTEMTIME now;
   GetLocalTime(&now);
-  char text[9];
-  std::snprintf(text, sizeof text, "%04u%02u%02u", now.wYear, now.wMonth, now.wDay);
-  return text;
+  return FixedDigits(now.wYear, 4) + FixedDigits(now.wMonth, 2) + FixedDigits(now.wDay, 2);
 }
 
 void WriteCredentials(TJournaledRegistry& reg, const std::string& key, const std::string& user,

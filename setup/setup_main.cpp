@@ -10,9 +10,10 @@
 
 #include <cctype>
 #include <exception>
-#include <stdexcept>
+#include <optional>
 #include <string>
 
+#include "base/exceptions.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/single_instance.h"
@@ -35,20 +36,28 @@ bool AsksForSilence(const std::string& tail) {
 
 // The setup itself; an exception that leaves it is the caller's.
 int RunSetup(const std::string& tail) {
-  UPTShell95 com;
+  // Made before the application, so that COM ends after every window.
+  std::optional<UPTShell95> com;
   TApplication app;
-  app.Initialize();
   const TSetupControl settings = BuildSetupControl();
   try {
     SetupOptions = ParseSetupCommandLine(tail);
   } catch (const EInvalidCommandLine& e) {
-    if (AsksForSilence(tail))
+    if (AsksForSilence(tail)) {
       SayOnStandardError(e.what());
-    else
+    } else {
+      app.Initialize();
       ShowMessageDlg(std::string(e.what()) + "\r\n\r\n" + SetupUsage(settings.ProgramName),
                      TMsgDlgType::mtError);
+    }
     return kExitInvalidCommandLine;
   }
+  // A silent run shows no window, so it loads no common controls and takes
+  // COM's apartment that makes no window either: under Wine the first
+  // window, or the common controls' loading, starts the desktop process and
+  // waits for it (some 0.3 s).
+  com.emplace(SetupOptions.silent ? TComApartment::kMultiThreaded : TComApartment::kSingleThreaded);
+  if (!SetupOptions.silent) app.Initialize();
   if (SetupOptions.help) {
     if (!SetupOptions.silent)
       ShowMessageDlg(SetupUsage(settings.ProgramName), TMsgDlgType::mtInformation);
@@ -61,7 +70,7 @@ int RunSetup(const std::string& tail) {
     if (SetupOptions.silent)
       SayOnStandardError(text);
     else
-      app.ShowException(std::runtime_error(text));
+      app.ShowException(Exception(text));
     return kExitAlreadyRunning;
   }
   if (SetupOptions.silent) return RunSilentSetup(SetupOptions, settings);

@@ -1,8 +1,9 @@
 #include "product/journal/journal_format.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+
+#include "base/fixed_digits.h"
 
 namespace {
 
@@ -18,9 +19,7 @@ uint32_t Checksum(const std::string& text) {
 }
 
 std::string Hex8(uint32_t v) {
-  char text[9];
-  std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(v));
-  return text;
+  return FixedDigits(v, 8, 16);
 }
 
 int HexDigit(char c) {

@@ -58,9 +58,15 @@ Arguments ArgumentsFrom(const char* tail) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
-  UPTShell95 com;  // the shortcuts are read through the shell's link object
+  const Arguments args = ArgumentsFrom(command_line);
+  // The shortcuts are read through the shell's link object. A silent removal
+  // shows no window, so it loads no common controls and takes COM's
+  // apartment that makes no window either: under Wine the first window, or
+  // the common controls' loading, starts the desktop process and waits for
+  // it (some 0.3 s).
+  UPTShell95 com(args.silent ? TComApartment::kMultiThreaded : TComApartment::kSingleThreaded);
   TApplication app;
-  app.Initialize();
+  if (!args.silent) app.Initialize();
   app.Title = "Uninstall";
   try {
     // The product this uninstaller is built for, from its description.
@@ -68,7 +74,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
     const std::string win_dir = WindowsDirectory();
     // Out of the installation directory, so that it can be removed.
     SetCurrentDirectoryA(win_dir.c_str());
-    const Arguments args = ArgumentsFrom(command_line);
     // Silent: nothing is shown, the exit status tells.
     auto say = [&](const std::string& text, TMsgDlgType type) {
       if (!args.silent) ShowMessageDlg(text, type);
@@ -125,7 +130,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
     }
     return finish(Joined(stopped.report, std::move(report)));
   } catch (const std::exception& e) {
-    if (!ArgumentsFrom(command_line).silent) app.ShowException(e);
+    if (!args.silent) app.ShowException(e);
     return kExitSomethingStayed;
   }
 }

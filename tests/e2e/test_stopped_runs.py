@@ -80,12 +80,13 @@ def test_destination_readonly(e2e):
 
 
 def test_disk_full(e2e):
-    # Drive R: on a tmpfs of 64 KiB, too small for the product's program;
+    # Drive R: on a tmpfs of 32 KiB, too small for the product's program
+    # (Tarnlink.exe, some 53 KB), the first file the setup places;
     # mounted beside the prefix, not in it, so that deleting the prefix
     # never meets the mount.
     small_drive = e2e.work / "disk-full.small-drive"
     small_drive.mkdir()
-    subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", small_drive], check=True)
+    subprocess.run(["mount", "-t", "tmpfs", "-o", "size=32k", "tmpfs", small_drive], check=True)
     e2e.at_exit(lambda: subprocess.run(["umount", small_drive], stderr=subprocess.DEVNULL))
     os.symlink(small_drive, e2e.prefix / "dosdevices/r:")
     e2e.snapshot_before()

@@ -444,16 +444,29 @@ BOOL CALLBACK FindVisibleWindowOf(HWND h, LPARAM p) {
   return TRUE;
 }
 
-// no-windows-until-exit NAME: watches the program from its start to its end
-// and fails as soon as one of its windows is visible.
+// The processes of that program file name that have not ended: Wine still
+// lists a process that has ended while a handle to it is open.
+std::vector<DWORD> RunningProcessesNamed(const std::string& name) {
+  std::vector<DWORD> running;
+  for (DWORD id : ProcessesNamed(name)) {
+    HANDLE p = OpenProcess(SYNCHRONIZE, FALSE, id);
+    if (!p) continue;
+    if (WaitForSingleObject(p, 0) == WAIT_TIMEOUT) running.push_back(id);
+    CloseHandle(p);
+  }
+  return running;
+}
+
+// no-windows-until-exit NAME: watches the program until it ends and fails as
+// soon as one of its windows is visible. A program that has ended already
+// when the robot first looks (a silent run that refuses its command line
+// ends within a fraction of a second, before the robot has started) showed
+// nothing since; the scenario's expected exit status shows that it ran.
 void NoWindowsUntilExit(Session& s, const Words& w) {
   const DWORD deadline = GetTickCount() + s.timeout_ms;
-  bool seen_running = false;
   for (;;) {
-    const std::vector<DWORD> ids = ProcessesNamed(w[1]);
-    if (ids.empty() && seen_running) return;
-    if (ids.empty() && GetTickCount() > deadline) throw StepFailed(Quoted(w[1]) + " never ran");
-    seen_running = seen_running || !ids.empty();
+    const std::vector<DWORD> ids = RunningProcessesNamed(w[1]);
+    if (ids.empty()) return;
     WindowSearch search{&ids};
     EnumWindows(FindVisibleWindowOf, reinterpret_cast<LPARAM>(&search));
     if (search.found) {
