@@ -19,16 +19,15 @@ packages=(
   nsis
   # the end-to-end tests are a pytest suite
   python3-pytest
-  # references of the benchmarks: libdeflate in-process and its gzip
-  libdeflate-dev libdeflate-tools
-  # the LHA archivers that tcompress reads and writes alongside (tests, benchmark)
+  # references of the benchmarks: libdeflate and zlib in-process, libdeflate's gzip
+  libdeflate-dev libdeflate-tools zlib1g-dev
+  # the LHA archivers that write what tcompress reads and read what it writes
+  # (tests, benchmark)
   lhasa jlha-utils libarchive-tools
   # the benchmark corpus is built from these packages' files
   libstdc++-12-dev manpages-dev locales fonts-dejavu-core
   # the dialog face where MS Sans Serif is missing (DejaVu Sans Condensed)
   fonts-dejavu-extra
-  # the peers that read the LHA archives tcompress writes (lhasa, bsdtar, jlha)
-  lhasa libarchive-tools jlha-utils
   # the signing test signs and verifies programs with a certificate of its own
   osslsigncode openssl
 )

@@ -144,6 +144,8 @@ class GoalReporter : public benchmark::ConsoleReporter {
          0.5, false, 0},
         {"LH5 exact compression, in-process, vs gzip -6", "LH5/compress", "gzip-6/compress", 0.95,
          false, 0},
+        {"LH5 exact compression, in-process, vs zlib -6 in-process", "LH5/compress",
+         "zlib-6/compress", 0.95, false, 0},
         {"LH5 exact compression: tcompress a vs gzip -6, processes", "tcompress-lh5/a",
          "gzip-6/compress", 0.95, false, 0},
         {"LH5 fast compression vs gzip -6 (size vs the exact LH5 stream)", "LH5-fast/compress",

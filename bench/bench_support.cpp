@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -202,6 +203,23 @@ void RegisterReferenceBenchmarks() {
             benchmark::DoNotOptimize(out.data());
           }
           libdeflate_free_decompressor(d);
+          state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f->data.size()));
+        })
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(0.5);
+    benchmark::RegisterBenchmark(
+        ("zlib-6/compress/" + f->name).c_str(),
+        [f](benchmark::State& state) {
+          std::vector<uint8_t> out(compressBound(static_cast<uLong>(f->data.size())));
+          uLongf n = 0;
+          for (auto _ : state) {
+            n = static_cast<uLongf>(out.size());
+            if (compress2(out.data(), &n, f->data.data(), static_cast<uLong>(f->data.size()), 6) !=
+                Z_OK)
+              state.SkipWithError("zlib failed");
+            benchmark::DoNotOptimize(out.data());
+          }
+          state.counters["ratio"] = f->data.empty() ? 0.0 : static_cast<double>(n) / f->data.size();
           state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f->data.size()));
         })
         ->Unit(benchmark::kMillisecond)
