@@ -136,7 +136,7 @@ class GoalReporter : public benchmark::ConsoleReporter {
     };
     const Goal goals[] = {
         {"LH5 expansion, in-process, vs libdeflate's deflate expansion", "LH5/expand",
-         "libdeflate/expand", 0.5, false, 0},
+         "libdeflate/expand", 0.6, false, 0},
         {"LH5 expansion: tcompress t vs libdeflate-gzip -d, processes", "tcompress-lh5/t",
          "libdeflate-gzip-d/expand", 0.5, false, 0},
         {"LZH expansion, in-process, vs gzip -d", "LZH/expand", "gzip-d/expand", 0.5, false, 0},
