@@ -25,17 +25,10 @@ TFileRead ReadFileUpTo(const std::string& path, size_t max_bytes, DWORD share) {
   return r;
 }
 
-// The engine's seam already answers these.
-bool DirectoryExists(const std::string& path) {
-  return os::DirectoryExists(path);
-}
-
-bool FileExists(const std::string& path) {
-  return os::FileExists(path);
-}
-
-bool MakeDirectory(const std::string& path) {
-  return os::MakeDirectory(path);
+std::string NotMadeReason(const os::Status& status) {
+  return status.code() == ERROR_FILE_EXISTS || status.code() == ERROR_ALREADY_EXISTS
+             ? msg::kFileInTheWay
+             : status.message();
 }
 
 bool ForceDirectories(const std::string& path) {
@@ -46,20 +39,27 @@ bool ForceDirectories(const std::string& path) {
   return DirectoryExists(WithoutTrailingSeparators(path, kBackslash));
 }
 
-bool CopyFileTo(const std::string& from, const std::string& to, bool fail_if_exists) {
-  return CopyFileA(from.c_str(), to.c_str(), fail_if_exists ? TRUE : FALSE) != 0;
+namespace {
+// The failure of the call that has just returned, or success.
+os::Status Checked(BOOL succeeded) {
+  return succeeded ? os::Status() : os::LastError();
+}
+}  // namespace
+
+os::Status CopyFileTo(const std::string& from, const std::string& to, bool fail_if_exists) {
+  return Checked(CopyFileA(from.c_str(), to.c_str(), fail_if_exists ? TRUE : FALSE));
 }
 
-bool MoveFileTo(const std::string& from, const std::string& to, DWORD flags) {
-  return MoveFileExA(from.c_str(), to.c_str(), flags) != 0;
+os::Status MoveFileTo(const std::string& from, const std::string& to, DWORD flags) {
+  return Checked(MoveFileExA(from.c_str(), to.c_str(), flags));
 }
 
-bool DeleteFileAt(const std::string& path) {
-  return DeleteFileA(path.c_str()) != 0;
+os::Status DeleteFileAt(const std::string& path) {
+  return Checked(DeleteFileA(path.c_str()));
 }
 
-bool DeleteWhenWindowsStarts(const std::string& path) {
-  return MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
+os::Status DeleteWhenWindowsStarts(const std::string& path) {
+  return Checked(MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
 }
 
 void ClearReadOnly(const std::string& path) {

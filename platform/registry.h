@@ -15,15 +15,6 @@
 
 TARN_EXCEPTION_CLASS(ERegistryException, Exception);
 
-namespace msg {
-inline std::string FailedToSetData(const std::string& name) {
-  return "Failed to set data for '" + name + "'";
-}
-inline std::string InvalidDataType(const std::string& name) {
-  return "Invalid data type for '" + name + "'";
-}
-}  // namespace msg
-
 // A value as the registry holds it: its type and its bytes.
 struct TRegistryValue {
   DWORD type = REG_NONE;

@@ -9,20 +9,15 @@
 #include "product/install_layout.h"
 #include "product/journal/put_back.h"
 
-bool TInstallJournal::MakeDirectories(const std::string& dir, std::string& failed,
-                                      std::string& reason) {
+std::optional<TDirectoryNotMade> TInstallJournal::MakeDirectories(const std::string& dir) {
   if (dir.empty()) throw ECannotCreateDir(msg::kCannotCreateDir);
   for (const std::string& d :
        MissingDirectories(dir, TDirectoryWalk::kWin32Path, DirectoryExists)) {
     DirectoryMade(d);
-    if (!MakeDirectory(d)) {
-      const DWORD error = GetLastError();
-      failed = d;
-      reason = FileExists(d) ? "a file of that name is in the way" : os::SystemErrorText(error);
-      return false;
-    }
+    if (const os::Status made = MakeDirectory(d); !made)
+      return TDirectoryNotMade{d, FileExists(d) ? msg::kFileInTheWay : made.message()};
   }
-  return true;
+  return std::nullopt;
 }
 
 void TInstallJournal::Record(TJournalEntry entry) {

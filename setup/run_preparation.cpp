@@ -26,10 +26,9 @@ bool PrepareRun(TCompress& comp, const TSetupControl& settings, const std::strin
   }
   if (!DirectoryExists(dest)) {
     if (!answers.MakeMissingDestination(dest)) return false;
-    std::string failed, reason;
-    if (!journal.MakeDirectories(dest, failed, reason))
-      throw EDestinationNotMade("Setup cannot create the directory " + failed + ": " + reason +
-                                ".");
+    if (const auto not_made = journal.MakeDirectories(dest))
+      throw EDestinationNotMade("Setup cannot create the directory " + not_made->dir + ": " +
+                                not_made->reason + ".");
   }
   return true;
 }

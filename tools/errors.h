@@ -17,6 +17,7 @@ TARN_EXCEPTION_CLASS(ENamedError, Exception);
 // the engine's failures, the file's name before it.
 TARN_EXCEPTION_CLASS(ERefusedPath, Exception);
 
+// The archiver's own messages; those every program shares are in base/messages.h.
 namespace msg {
 inline std::string RefusedParentReference(const std::string& path) {
   return "Refusing a path with \"..\": " + path;
