@@ -33,11 +33,11 @@ Status LastError() {
 }
 
 Status StreamError() {
+  // A short write sets errno alone; a failed one maps the system's code to it.
   const int runtime = errno;
+  if (runtime == ENOSPC) return Status::FromSystem(ERROR_DISK_FULL);
   if (const Status system = LastError(); !system.ok()) return system;
-  return Status::FromSystem(runtime == ENOSPC  ? ERROR_DISK_FULL
-                            : runtime == EPIPE ? ERROR_BROKEN_PIPE
-                                               : ERROR_WRITE_FAULT);
+  return Status::FromSystem(runtime == EPIPE ? ERROR_BROKEN_PIPE : ERROR_WRITE_FAULT);
 }
 
 File::File(File&& other) noexcept : handle_(other.handle_) {

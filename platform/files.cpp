@@ -68,11 +68,10 @@ void ClearReadOnly(const std::string& path) {
     SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
 }
 
-bool FreeDiskBytes(const std::string& dir, int64_t& free_bytes) {
+os::Result<int64_t> FreeDiskBytes(const std::string& dir) {
   ULARGE_INTEGER bytes{};
-  if (!GetDiskFreeSpaceExA(dir.c_str(), &bytes, nullptr, nullptr)) return false;
-  free_bytes = static_cast<int64_t>(bytes.QuadPart);
-  return true;
+  if (!GetDiskFreeSpaceExA(dir.c_str(), &bytes, nullptr, nullptr)) return os::LastError();
+  return static_cast<int64_t>(bytes.QuadPart);
 }
 
 namespace {

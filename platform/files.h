@@ -95,9 +95,8 @@ os::Status DeleteFileAt(const std::string& path);
 os::Status DeleteWhenWindowsStarts(const std::string& path);
 // Takes the read-only attribute off a file that has it.
 void ClearReadOnly(const std::string& path);
-// The free bytes of the disk that holds the directory; false when the
-// system cannot tell.
-bool FreeDiskBytes(const std::string& dir, int64_t& free_bytes);
+// The free bytes of the disk that holds the directory.
+os::Result<int64_t> FreeDiskBytes(const std::string& dir);
 
 // Names of the subdirectories of a directory (not "." and "..").
 std::vector<std::string> SubdirectoryNames(const std::string& directory);

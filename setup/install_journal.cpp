@@ -78,9 +78,9 @@ const std::string& TInstallJournal::WorkDirectory(const std::string& dest_dir) {
     const TTrustedDirectory trusted = LookUpDirectory(dir);
     for (const std::string& f : FilesIn(dir).value_or(std::vector<std::string>()))
       RemoveFileBelow(trusted, f);
-  } else if (!MakeDirectory(dir)) {
-    throw ECannotCreateDir("Setup cannot create the directory " + dir + ": " +
-                           os::SystemErrorText(GetLastError()) + ".");
+  } else if (const os::Status made = MakeDirectory(dir); !made) {
+    throw ECannotCreateDir("Setup cannot create the directory " + dir + ": " + made.message() +
+                           ".");
   }
   work_dir_ = dir;
   entries_.push_back({TJournalKind::kWorkDirectory, dir, {}, nullptr, std::nullopt});
@@ -147,7 +147,7 @@ bool TJournaledRegistry::OpenKey(const std::string& key, bool can_create) {
     for (std::string k = key; !k.empty() && !reg_.KeyExists(k); k = ParentDirectory(k)) made = k;
   if (!made.empty()) journal_.KeyMade(reg_.RootKey(), made);
   key_ = key;
-  return reg_.OpenKey("\\" + key, can_create);
+  return reg_.OpenKey("\\" + key, can_create).ok();
 }
 
 void TJournaledRegistry::Written(const std::string& name, std::optional<TRegistryValue> previous) {

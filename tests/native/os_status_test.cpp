@@ -58,6 +58,25 @@ TEST(SystemErrorText, NamesACodeTheSystemHasNoWordsFor) {
   EXPECT_EQ(os::SystemErrorText(0x1234567), "system error 19088743");
 }
 
+TEST(Status, OwnFailuresHaveWordsAndCodesNoSystemGives) {
+  const struct {
+    os::OwnFailure failure;
+    const char* words;
+  } rows[] = {
+      {os::OwnFailure::kChangedWhileOpened, "changed again and again while it was opened"},
+      {os::OwnFailure::kMovedMeanwhile,
+       "made outside its directory: the directory was moved or replaced meanwhile"},
+  };
+  for (const auto& row : rows) {
+    const os::Status s = os::Status::Own(row.failure);
+    EXPECT_FALSE(s.ok());
+    EXPECT_EQ(s.code(), static_cast<int>(row.failure));
+    EXPECT_EQ(os::Status::FromSystem(s.native_code()), s);
+    EXPECT_EQ(s.message(), row.words);
+    EXPECT_FALSE(s.not_found());
+  }
+}
+
 TEST(Status, CarriesTheSystemsCodeAndTheWindowsCodeItStandsFor) {
   for (const CodeRow& row : kRows) {
     const os::Status s = os::Status::FromSystem(row.native);
