@@ -11,17 +11,21 @@ TFileRead ReadFileUpTo(const std::string& path, size_t max_bytes, DWORD share) {
   TFileRead r;
   THandle h = OpenFileHandle(path, GENERIC_READ, share, OPEN_EXISTING);
   if (!h.valid()) {
-    r.error = GetLastError();
+    r.status = os::LastError();
     return r;
   }
   r.opened = true;
   char buf[4096];
-  DWORD got = 0;
-  while ((r.ok = ReadFile(h.get(), buf, sizeof buf, &got, nullptr) != 0) && got > 0) {
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(h.get(), buf, sizeof buf, &got, nullptr)) {
+      r.status = os::LastError();
+      break;
+    }
+    if (got == 0) break;
     r.bytes.append(buf, got);
     if (r.bytes.size() > max_bytes) break;
   }
-  if (!r.ok) r.error = GetLastError();
   return r;
 }
 

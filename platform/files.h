@@ -61,8 +61,7 @@ THandle OpenFileHandle(const std::string& path, DWORD access, DWORD share, DWORD
 // held, so that a caller can refuse a file too large without reading it all.
 struct TFileRead {
   bool opened = false;  // false: the open failed
-  bool ok = false;      // false: a read failed
-  DWORD error = 0;      // why, when either is false
+  os::Status status;    // the open's or a read's failure
   std::string bytes;
 };
 TFileRead ReadFileUpTo(const std::string& path, size_t max_bytes, DWORD share);
