@@ -109,6 +109,19 @@ TEST(Status, FromTheSeamCarriesTheFailureOfItsOwnCall) {
             missing + ": cannot open: " + opened.status().message());
 }
 
+#ifndef _WIN32
+// A device that takes no byte: the write's own failure comes back with it.
+TEST(Status, AWriteThatFailsCarriesItsCause) {
+  os::Result<os::File> full = os::File::Create("/dev/full");
+  ASSERT_TRUE(full) << full.status().message();
+  const char bytes[3] = {'a', 'b', 'c'};
+  const os::Result<int64_t> written = full->Write(bytes, sizeof bytes);
+  ASSERT_FALSE(written);
+  EXPECT_EQ(written.status().code(), 112);
+  EXPECT_EQ(written.status().message(), "No space left on device");
+}
+#endif
+
 TEST(Result, HoldsAValueOrTheFailure) {
   const os::Result<int64_t> value = int64_t{42};
   EXPECT_TRUE(value.ok());
