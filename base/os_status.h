@@ -69,6 +69,11 @@ class Status {
 // (GetLastError() on Windows, errno on Linux): read it at once, before any
 // other call, where the failing call returned.
 Status LastError();
+// Success when the call that has just returned succeeded, otherwise
+// LastError(): for the system's calls that return a BOOL.
+inline Status Checked(bool succeeded) {
+  return succeeded ? Status() : LastError();
+}
 
 // A value, or the failure that kept it from being made.
 template <typename T>

@@ -13,11 +13,6 @@ HANDLE H(void* h) {
   return static_cast<HANDLE>(h);
 }
 
-// The failure of the call that has just returned, or success.
-Status Checked(BOOL succeeded) {
-  return succeeded ? Status() : LastError();
-}
-
 Result<File> Opened(HANDLE h) {
   if (h == INVALID_HANDLE_VALUE) return LastError();
   return File::Adopt(reinterpret_cast<intptr_t>(h));

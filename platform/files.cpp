@@ -43,27 +43,20 @@ bool ForceDirectories(const std::string& path) {
   return DirectoryExists(WithoutTrailingSeparators(path, kBackslash));
 }
 
-namespace {
-// The failure of the call that has just returned, or success.
-os::Status Checked(BOOL succeeded) {
-  return succeeded ? os::Status() : os::LastError();
-}
-}  // namespace
-
 os::Status CopyFileTo(const std::string& from, const std::string& to, bool fail_if_exists) {
-  return Checked(CopyFileA(from.c_str(), to.c_str(), fail_if_exists ? TRUE : FALSE));
+  return os::Checked(CopyFileA(from.c_str(), to.c_str(), fail_if_exists ? TRUE : FALSE));
 }
 
 os::Status MoveFileTo(const std::string& from, const std::string& to, DWORD flags) {
-  return Checked(MoveFileExA(from.c_str(), to.c_str(), flags));
+  return os::Checked(MoveFileExA(from.c_str(), to.c_str(), flags));
 }
 
 os::Status DeleteFileAt(const std::string& path) {
-  return Checked(DeleteFileA(path.c_str()));
+  return os::Checked(DeleteFileA(path.c_str()));
 }
 
 os::Status DeleteWhenWindowsStarts(const std::string& path) {
-  return Checked(MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
+  return os::Checked(MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
 }
 
 void ClearReadOnly(const std::string& path) {

@@ -44,8 +44,8 @@ class THandle {
   // Closes now; a failure, which for a file written to can mean data not
   // written.
   os::Status Close() {
-    if (!valid() || CloseHandle(std::exchange(h_, INVALID_HANDLE_VALUE))) return {};
-    return os::LastError();
+    if (!valid()) return {};
+    return os::Checked(CloseHandle(std::exchange(h_, INVALID_HANDLE_VALUE)));
   }
 
  private:
