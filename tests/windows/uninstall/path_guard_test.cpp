@@ -215,6 +215,7 @@ TEST_F(Guarded, RemovalsTheSystemRefusesAreReportedWithItsReason) {
   const TRemovalOutcome read_only = RemoveFileBelow(Dest(), dest_ + "\\a.txt");
   EXPECT_EQ(read_only.result, TRemoval::kFailed);
   EXPECT_EQ(read_only.reason, "Access denied");
+  EXPECT_EQ(read_only.status.code(), ERROR_ACCESS_DENIED);
   SetFileAttributesA((dest_ + "\\a.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
 
   HANDLE busy = CreateFileA((dest_ + "\\sub\\b.txt").c_str(), GENERIC_READ, 0, nullptr,
@@ -224,6 +225,7 @@ TEST_F(Guarded, RemovalsTheSystemRefusesAreReportedWithItsReason) {
   CloseHandle(busy);
   EXPECT_EQ(in_use.result, TRemoval::kFailed);
   EXPECT_EQ(in_use.reason, "Sharing violation");
+  EXPECT_EQ(in_use.status.code(), ERROR_SHARING_VIOLATION);
   EXPECT_TRUE(fs::exists(dest_ + "\\sub\\b.txt"));
 }
 
