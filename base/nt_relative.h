@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "base/os_status.h"
+#include "base/os_seam.h"
 
 namespace os::nt {
 
@@ -19,6 +19,14 @@ constexpr NTSTATUS kNameNotFound = static_cast<NTSTATUS>(0xC0000034);
 constexpr NTSTATUS kPathNotFound = static_cast<NTSTATUS>(0xC000003A);
 constexpr NTSTATUS kNameCollision = static_cast<NTSTATUS>(0xC0000035);
 constexpr NTSTATUS kNameInvalid = static_cast<NTSTATUS>(0xC0000033);
+
+// What attribute bits say an entry is: any reparse point is a link.
+inline PathKind KindOfAttributes(DWORD a) {
+  return (a & FILE_ATTRIBUTE_REPARSE_POINT) ? PathKind::kLink
+         : (a & FILE_ATTRIBUTE_DIRECTORY)   ? PathKind::kDirectory
+         : (a & FILE_ATTRIBUTE_DEVICE)      ? PathKind::kOther
+                                            : PathKind::kFile;
+}
 
 // The failure an NT status stands for, as a Win32 error code; success for
 // a success status.

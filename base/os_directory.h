@@ -14,13 +14,6 @@
 
 namespace os {
 
-enum class PathKind { kMissing, kFile, kDirectory, kLink, kOther };
-
-// What is at the path itself: a symbolic link (on Windows any reparse point)
-// is kLink, not what it points to; a device, pipe or socket is kOther;
-// kMissing when nothing is there (nor a directory on the way).
-Result<PathKind> KindOf(const std::string& path);
-
 struct OpenedChild;
 
 // A directory held open. Every name given to it is one entry of this very
@@ -48,7 +41,7 @@ class Directory {
   // The path of an entry, for messages.
   std::string PathOf(const std::string& name) const;
 
-  // What is at name, as KindOf above.
+  // What is at name, as os::KindOf (base/os_seam.h) tells for a path.
   Result<PathKind> KindOf(const std::string& name) const;
 
   // Opens the directory name, making it first when it is missing.

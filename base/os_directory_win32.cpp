@@ -91,23 +91,8 @@ bool LiesIn(HANDLE child, intptr_t dir) {
                                 static_cast<int>(outer.size()), TRUE) == CSTR_EQUAL;
 }
 
-PathKind KindOfAttributes(DWORD a) {
-  return (a & FILE_ATTRIBUTE_REPARSE_POINT) ? PathKind::kLink
-         : (a & FILE_ATTRIBUTE_DIRECTORY)   ? PathKind::kDirectory
-         : (a & FILE_ATTRIBUTE_DEVICE)      ? PathKind::kOther
-                                            : PathKind::kFile;
-}
+using nt::KindOfAttributes;
 }  // namespace
-
-Result<PathKind> KindOf(const std::string& path) {
-  const DWORD a = ::GetFileAttributesA(path.c_str());
-  if (a == INVALID_FILE_ATTRIBUTES) {
-    const Status failure = LastError();
-    if (failure.not_found()) return PathKind::kMissing;
-    return failure;
-  }
-  return KindOfAttributes(a);
-}
 
 Result<Directory> Directory::Open(const std::string& path) {
   std::string p = path.empty() ? "." : path;

@@ -71,6 +71,13 @@ Status StreamError();
 // The path as the file system takes it: on Linux backslashes become '/'.
 std::string NativePath(const std::string& path);
 
+enum class PathKind { kMissing, kFile, kDirectory, kLink, kOther };
+
+// What is at the path itself: a symbolic link (on Windows any reparse point)
+// is kLink, not what it points to; a device, pipe or socket is kOther;
+// kMissing when nothing is there (nor a directory on the way).
+Result<PathKind> KindOf(const std::string& path);
+
 // True when the path's attributes can be read and carry the directory bit.
 bool DirectoryExists(const std::string& path);
 bool FileExists(const std::string& path);  // exists and is not a directory

@@ -1,10 +1,12 @@
-// Win32 side of the OS seam: the only file of base/ that includes windows.h.
+// Win32 side of the OS seam (with os_directory_win32.cpp and nt_relative.*,
+// the only files of base/ that include windows.h).
 // A failure carries GetLastError(), read where the call returned.
 #include <windows.h>
 
 #include <cerrno>
 #include <utility>
 
+#include "base/nt_relative.h"
 #include "base/os_seam.h"
 
 namespace os {
@@ -168,6 +170,18 @@ std::string SystemErrorText(unsigned long error_code) {
 
 std::string NativePath(const std::string& path) {
   return path;
+}
+
+// Here rather than beside the held directories, so that a program that asks
+// only this does not link them.
+Result<PathKind> KindOf(const std::string& path) {
+  const DWORD a = ::GetFileAttributesA(path.c_str());
+  if (a == INVALID_FILE_ATTRIBUTES) {
+    const Status failure = LastError();
+    if (failure.not_found()) return PathKind::kMissing;
+    return failure;
+  }
+  return nt::KindOfAttributes(a);
 }
 
 bool DirectoryExists(const std::string& path) {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/os_directory.h"
+#include "base/os_seam.h"
 #include "base/win_path.h"
 #include "platform/files.h"
 #include "platform/relative_files.h"

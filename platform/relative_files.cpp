@@ -1,7 +1,7 @@
 #include "platform/relative_files.h"
 
 #include "base/nt_relative.h"
-#include "base/os_directory.h"
+#include "base/os_seam.h"
 
 std::string ResolvedPathOf(HANDLE h) {
   // Asked with a buffer: Wine's answer to a size query without one is 0.
