@@ -7,6 +7,8 @@
 #include <exception>
 #include <string>
 
+#include "base/messages.h"
+
 // The platform's base exception class: every error of the program derives from it.
 // It keeps its message itself rather than deriving from std::runtime_error, whose
 // reference-counted string would bring a second string implementation into every
@@ -66,18 +68,3 @@ class EInOutError : public Exception {
  private:
   int error_code_;
 };
-
-// Messages, exactly as the user sees them.
-namespace msg {
-inline constexpr const char* kStreamRead = "Stream read error";
-inline constexpr const char* kStreamWrite = "Stream write error";
-inline constexpr const char* kStreamSeek = "Stream seek error";
-inline constexpr const char* kReadOnlyStream = "Can't write to a read-only stream";
-std::string NameNeedsUtf8(const std::string& name);
-std::string CannotCreateFile(const std::string& path);
-std::string CannotOpenFile(const std::string& path);
-std::string ResourceNotFound(const std::string& name);
-std::string CouldNotLoadModule(const std::string& module);
-// A message that ends with the system's error code: "what (error 5)".
-std::string WithErrorCode(const std::string& what, unsigned long error_code);
-}  // namespace msg

@@ -1,5 +1,5 @@
-// POSIX side of the OS seam. Windows codes are reported for errors, so that the
-// engine's messages are the same on both systems.
+// POSIX side of the OS seam. Each failure carries errno and the Windows code
+// it maps to, so that the engine's messages are the same on both systems.
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/stat.h>
@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <type_traits>
 
 #include "base/os_seam.h"
 
@@ -41,12 +42,8 @@ int MapErrno(int e) {
   }
 }
 
-// Per thread, as the system's own error is: the archiver works on several.
-thread_local int last_error = 0;
-thread_local int last_errno = 0;
-void NoteError() {
-  last_errno = errno;
-  last_error = MapErrno(errno);
+Status Errno() {
+  return Status::FromSystem(errno);
 }
 
 }  // namespace
@@ -66,18 +63,51 @@ File::~File() {
   Close();
 }
 
-File File::Create(const std::string& path) {
-  File f;
-  f.fd_ = ::open(NativePath(path).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (f.fd_ < 0) NoteError();
-  return f;
+Status Status::FromSystem(int native_code) {
+  if (native_code == 0) return Status();
+  if (OwnFailureText(static_cast<unsigned long>(native_code)))
+    return Status(native_code, native_code);
+  return Status(MapErrno(native_code), native_code);
 }
 
-File File::CreateNew(const std::string& path) {
-  File f;
-  f.fd_ = ::open(NativePath(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (f.fd_ < 0) NoteError();
-  return f;
+Status LastError() {
+  return Errno();
+}
+
+Status StreamError() {
+  return Errno();
+}
+
+std::string SystemErrorText(unsigned long native_code) {
+  if (const char* own = OwnFailureText(native_code)) return own;
+  char buffer[256];
+  // The GNU strerror_r may give a text of its own instead of filling the buffer.
+  const auto text = [&](auto r) -> const char* {
+    if constexpr (std::is_same_v<decltype(r), int>)
+      return r == 0 ? buffer : nullptr;
+    else
+      return r;
+  };
+  const char* words = text(::strerror_r(static_cast<int>(native_code), buffer, sizeof buffer));
+  std::string s = words ? words : "";
+  if (s.empty() || s.rfind("Unknown error", 0) == 0)
+    return "system error " + std::to_string(native_code);
+  return s;
+}
+
+namespace {
+Result<File> Opened(int fd) {
+  if (fd < 0) return Errno();
+  return File::Adopt(fd);
+}
+}  // namespace
+
+Result<File> File::Create(const std::string& path) {
+  return Opened(::open(NativePath(path).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+}
+
+Result<File> File::CreateNew(const std::string& path) {
+  return Opened(::open(NativePath(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
 }
 
 File File::Adopt(intptr_t native) {
@@ -86,20 +116,10 @@ File File::Adopt(intptr_t native) {
   return f;
 }
 
-File File::OpenRead(const std::string& path) {
-  File f;
-  f.fd_ = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
-  if (f.fd_ >= 0) {
-    struct stat st;
-    if (::fstat(f.fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
-      ::close(f.fd_);
-      f.fd_ = -1;
-      last_error = 5;
-      last_errno = EISDIR;
-    }
-  } else {
-    NoteError();
-  }
+Result<File> File::OpenRead(const std::string& path) {
+  Result<File> f = Opened(::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat st;
+  if (f && ::fstat(f->fd_, &st) == 0 && S_ISDIR(st.st_mode)) return Status::FromSystem(EISDIR);
   return f;
 }
 
@@ -109,44 +129,49 @@ bool File::IsOpen() const {
 
 namespace {
 // Moves up to count bytes through read or write, retrying short and
-// interrupted calls; -1 when the first call fails.
-template <typename Call>
-int64_t Transfer(Call call, int64_t count) {
+// interrupted calls. A failure after some bytes have moved ends a read
+// with what it got; a write fails.
+template <bool kPartialIsDone, typename Call>
+Result<int64_t> Transfer(Call call, int64_t count) {
   int64_t done = 0;
   while (done < count) {
     const ssize_t n = call(done, static_cast<size_t>(count - done));
     if (n < 0) {
       if (errno == EINTR) continue;
-      NoteError();
-      return done > 0 ? done : -1;
+      if (done == 0 || !kPartialIsDone) return Errno();
+      return done;
     }
-    if (n == 0) break;
+    if (n == 0) {
+      // Nothing taken and no error: the device is full.
+      if (!kPartialIsDone) return Status::FromSystem(ENOSPC);
+      break;
+    }
     done += n;
   }
   return done;
 }
 }  // namespace
 
-int64_t File::Read(void* buffer, int64_t count) {
+Result<int64_t> File::Read(void* buffer, int64_t count) {
   auto* p = static_cast<char*>(buffer);
-  return Transfer([&](int64_t at, size_t n) { return ::read(fd_, p + at, n); }, count);
+  return Transfer<true>([&](int64_t at, size_t n) { return ::read(fd_, p + at, n); }, count);
 }
 
-int64_t File::Write(const void* buffer, int64_t count) {
+Result<int64_t> File::Write(const void* buffer, int64_t count) {
   const auto* p = static_cast<const char*>(buffer);
-  return Transfer([&](int64_t at, size_t n) { return ::write(fd_, p + at, n); }, count);
+  return Transfer<false>([&](int64_t at, size_t n) { return ::write(fd_, p + at, n); }, count);
 }
 
-int64_t File::Seek(int64_t offset, SeekOrigin origin) {
+Result<int64_t> File::Seek(int64_t offset, SeekOrigin origin) {
   const int whence = origin == SeekOrigin::Begin     ? SEEK_SET
                      : origin == SeekOrigin::Current ? SEEK_CUR
                                                      : SEEK_END;
-  off_t r = ::lseek(fd_, offset, whence);
-  if (r < 0) NoteError();
-  return r;
+  const off_t r = ::lseek(fd_, offset, whence);
+  if (r < 0) return Errno();
+  return static_cast<int64_t>(r);
 }
 
-bool File::SetDosDateTime(int32_t dos) {
+Status File::SetDosDateTime(int32_t dos) {
   const auto d = static_cast<uint32_t>(dos);
   struct tm tm {};
   tm.tm_year = static_cast<int>((d >> 25) & 0x7F) + 80;
@@ -157,28 +182,19 @@ bool File::SetDosDateTime(int32_t dos) {
   tm.tm_sec = static_cast<int>(d & 0x1F) * 2;
   tm.tm_isdst = -1;
   time_t t = mktime(&tm);
-  if (t == static_cast<time_t>(-1)) {
-    last_error = 87;  // ERROR_INVALID_PARAMETER
-    return false;
-  }
+  if (t == static_cast<time_t>(-1)) return Status::FromSystem(EINVAL);
   struct timespec times[2];
   times[0].tv_sec = t;
   times[0].tv_nsec = 0;
   times[1] = times[0];
-  if (::futimens(fd_, times) != 0) {
-    NoteError();
-    return false;
-  }
-  return true;
+  if (::futimens(fd_, times) != 0) return Errno();
+  return {};
 }
 
-bool File::SetEnd() {
+Status File::SetEnd() {
   const off_t pos = ::lseek(fd_, 0, SEEK_CUR);
-  if (pos < 0 || ::ftruncate(fd_, pos) != 0) {
-    NoteError();
-    return false;
-  }
-  return true;
+  if (pos < 0 || ::ftruncate(fd_, pos) != 0) return Errno();
+  return {};
 }
 
 namespace {
@@ -190,56 +206,33 @@ mode_t ModeWithAttributes(mode_t mode, int attributes) {
 }
 }  // namespace
 
-bool File::SetUnixTime(int64_t seconds) {
+Status File::SetUnixTime(int64_t seconds) {
   struct timespec times[2];
   times[0].tv_sec = static_cast<time_t>(seconds);
   times[0].tv_nsec = 0;
   times[1] = times[0];
-  if (::futimens(fd_, times) != 0) {
-    NoteError();
-    return false;
-  }
-  return true;
+  if (::futimens(fd_, times) != 0) return Errno();
+  return {};
 }
 
-bool File::SetUnixPermissions(unsigned mode) {
-  if (::fchmod(fd_, static_cast<mode_t>(mode & 0777)) != 0) {
-    NoteError();
-    return false;
-  }
-  return true;
+Status File::SetUnixPermissions(unsigned mode) {
+  if (::fchmod(fd_, static_cast<mode_t>(mode & 0777)) != 0) return Errno();
+  return {};
 }
 
-bool File::SetAttributes(int attributes) {
+Status File::SetAttributes(int attributes) {
   struct stat st;
-  if (::fstat(fd_, &st) != 0 || ::fchmod(fd_, ModeWithAttributes(st.st_mode, attributes)) != 0) {
-    NoteError();
-    return false;
-  }
-  return true;
+  if (::fstat(fd_, &st) != 0 || ::fchmod(fd_, ModeWithAttributes(st.st_mode, attributes)) != 0)
+    return Errno();
+  return {};
 }
 
-bool File::Close() {
-  if (fd_ < 0) return true;
-  int r = ::close(fd_);
+Status File::Close() {
+  if (fd_ < 0) return {};
+  const int r = ::close(fd_);
   fd_ = -1;
-  if (r != 0) {
-    NoteError();
-    return false;
-  }
-  return true;
-}
-
-int LastErrorCode() {
-  return last_error;
-}
-
-std::string SystemErrorText(unsigned long error_code) {
-  return std::strerror(static_cast<int>(error_code));
-}
-
-std::string LastErrorText() {
-  return SystemErrorText(static_cast<unsigned long>(last_errno));
+  if (r != 0) return Errno();
+  return {};
 }
 
 std::string NativePath(const std::string& path) {
@@ -259,37 +252,26 @@ bool FileExists(const std::string& path) {
   return ::stat(NativePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-bool MakeDirectory(const std::string& path) {
-  if (::mkdir(NativePath(path).c_str(), 0777) != 0) {
-    NoteError();
-    return false;
-  }
-  return true;
+Status MakeDirectory(const std::string& path) {
+  if (::mkdir(NativePath(path).c_str(), 0777) != 0) return Errno();
+  return {};
 }
 
-bool RemoveFile(const std::string& path) {
-  if (::unlink(NativePath(path).c_str()) != 0) {
-    NoteError();
-    return false;
-  }
-  return true;
+Status RemoveFile(const std::string& path) {
+  if (::unlink(NativePath(path).c_str()) != 0) return Errno();
+  return {};
 }
 
-bool SetAttributes(const std::string& path, int attributes) {
+Status SetAttributes(const std::string& path, int attributes) {
   const std::string p = NativePath(path);
   struct stat st;
-  if (::stat(p.c_str(), &st) != 0) {
-    NoteError();
-    return false;
-  }
-  if (::chmod(p.c_str(), ModeWithAttributes(st.st_mode, attributes)) != 0) {
-    NoteError();
-    return false;
-  }
-  return true;
+  if (::stat(p.c_str(), &st) != 0 ||
+      ::chmod(p.c_str(), ModeWithAttributes(st.st_mode, attributes)) != 0)
+    return Errno();
+  return {};
 }
 
-int64_t FreeBytes(int /*drive*/, const std::string& path) {
+Result<int64_t> FreeBytes(int /*drive*/, const std::string& path) {
   // No drive letters here: ask about the nearest existing directory of the path.
   std::string dir = NativePath(path);
   for (;;) {
@@ -301,20 +283,14 @@ int64_t FreeBytes(int /*drive*/, const std::string& path) {
     if (dir == "." || dir == "/") break;
   }
   struct statvfs vs;
-  if (::statvfs(dir.c_str(), &vs) != 0) {
-    NoteError();
-    return -1;
-  }
+  if (::statvfs(dir.c_str(), &vs) != 0) return Errno();
   return static_cast<int64_t>(vs.f_bavail) * static_cast<int64_t>(vs.f_frsize);
 }
 
-FileStamp ReadFileStamp(const std::string& path) {
+Result<FileStamp> ReadFileStamp(const std::string& path) {
   FileStamp stamp;
   struct stat st;
-  if (::stat(NativePath(path).c_str(), &st) != 0) {
-    NoteError();
-    return stamp;
-  }
+  if (::stat(NativePath(path).c_str(), &st) != 0) return Errno();
   struct tm tm {};
   time_t t = st.st_mtime;
   localtime_r(&t, &tm);
@@ -334,7 +310,6 @@ FileStamp ReadFileStamp(const std::string& path) {
                         static_cast<uint32_t>(tm.tm_sec / 2);
   stamp.dos_date_time = static_cast<int32_t>((date << 16) | time);
   stamp.attributes = 0x20 | ((st.st_mode & S_IWUSR) ? 0 : 0x01);
-  stamp.ok = true;
   return stamp;
 }
 

@@ -1,11 +1,15 @@
-// The engine's thin seam over the operating system: files, directories, free
-// space, dates and attributes. Win32 on Windows, POSIX on Linux; the engine
-// touches the platform only through it. Paths are the archive's own
-// (backslashes); on Linux each backslash is taken as '/'.
+// The lowest seam over the operating system, which the engine, the programs
+// and the archiver share: files, directories, free space, dates and
+// attributes. Win32 on Windows, POSIX on Linux; the engine touches the
+// platform only through it. Paths are the archive's own (backslashes); on
+// Linux each backslash is taken as '/'. Every call that can fail returns an
+// os::Status or os::Result (base/os_status.h) with the system's code.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "base/os_status.h"
 
 // Where a seek counts from.
 enum class SeekOrigin { Begin, Current, End };
@@ -23,37 +27,40 @@ class File {
   ~File();
 
   // Creates the file anew (truncating an existing one), for reading and writing,
-  // not shared. On failure the result is closed and LastErrorCode() tells why.
-  static File Create(const std::string& path);
+  // not shared.
+  static Result<File> Create(const std::string& path);
   // Opens an existing file for reading only.
-  static File OpenRead(const std::string& path);
+  static Result<File> OpenRead(const std::string& path);
   // Creates a file that must not exist yet, for reading and writing. On
   // Windows it is shared for deletion, so that it can be removed while a
   // handle is still open (the archiver's clean-up on an interrupt).
-  static File CreateNew(const std::string& path);
+  static Result<File> CreateNew(const std::string& path);
   // Takes over a file the caller opened by other means (a descriptor on
   // Linux, a HANDLE on Windows), opened for reading and writing.
   static File Adopt(intptr_t native);
 
   bool IsOpen() const;
-  // Both return the count moved, or -1 on a failure of the system call.
-  int64_t Read(void* buffer, int64_t count);
-  int64_t Write(const void* buffer, int64_t count);
-  // Returns the new position or -1.
-  int64_t Seek(int64_t offset, SeekOrigin origin);
+  // The count read (short at the end of the file, or when a later piece
+  // failed after some were read), or the failure.
+  Result<int64_t> Read(void* buffer, int64_t count);
+  // The count written (all of it), or the failure.
+  Result<int64_t> Write(const void* buffer, int64_t count);
+  // Gives the new position.
+  Result<int64_t> Seek(int64_t offset, SeekOrigin origin);
   // Sets the last-write time from a packed MS-DOS date and time in local time.
-  bool SetDosDateTime(int32_t dos_date_time);
+  Status SetDosDateTime(int32_t dos_date_time);
   // Sets the last-write time to whole seconds since 1970, UTC.
-  bool SetUnixTime(int64_t seconds);
+  Status SetUnixTime(int64_t seconds);
   // Sets the permission bits rwxrwxrwx of a Unix mode (nothing more: no
   // set-id or sticky bit); on Windows a mode without the owner's write bit
   // makes the file read-only, any other changes nothing.
-  bool SetUnixPermissions(unsigned mode);
+  Status SetUnixPermissions(unsigned mode);
   // Cuts the file off at the current position.
-  bool SetEnd();
+  Status SetEnd();
   // The Windows attribute bits, as SetAttributes below does for a path.
-  bool SetAttributes(int attributes);
-  bool Close();
+  Status SetAttributes(int attributes);
+  // Closes now (ok when not open); a failure can mean data not written.
+  Status Close();
 
  private:
 #ifdef _WIN32
@@ -63,41 +70,38 @@ class File {
 #endif
 };
 
-// The error of the last failed call, as a Windows system error code (errno is
-// mapped on Linux: 2 not found, 3 bad path, 4 too many files, 5 access denied).
-int LastErrorCode();
-// The system's own words for one of its error codes (a Win32 error code on
-// Windows, an errno value on Linux), without the full stop and line end the
-// system puts after them: "Access is denied", "No space left on device";
-// "system error N" when the system has no words for it. Every message of the
-// program that gives a system's reason takes it from here.
-std::string SystemErrorText(unsigned long error_code);
-// SystemErrorText of the failure of this seam's last call, for messages
-// that name the file and the cause.
-std::string LastErrorText();
+// The failure of the C runtime's last stream call on this thread (errno; on
+// Windows the system's code of the call beneath it where there is one).
+Status StreamError();
 
 // The path as the file system takes it: on Linux backslashes become '/'.
 std::string NativePath(const std::string& path);
 
+enum class PathKind { kMissing, kFile, kDirectory, kLink, kOther };
+
+// What is at the path itself: a symbolic link (on Windows any reparse point)
+// is kLink, not what it points to; a device, pipe or socket is kOther;
+// kMissing when nothing is there (nor a directory on the way).
+Result<PathKind> KindOf(const std::string& path);
+
 // True when the path's attributes can be read and carry the directory bit.
 bool DirectoryExists(const std::string& path);
 bool FileExists(const std::string& path);  // exists and is not a directory
-// Creates one directory; on failure returns false and LastErrorCode() tells why.
-bool MakeDirectory(const std::string& path);
-bool RemoveFile(const std::string& path);
+// Creates one directory.
+Status MakeDirectory(const std::string& path);
+Status RemoveFile(const std::string& path);
 // Sets the Windows attribute bits (Linux: the read-only bit as the write permissions).
-bool SetAttributes(const std::string& path, int attributes);
+Status SetAttributes(const std::string& path, int attributes);
 // Free bytes on the drive (1 = A, 2 = B, ...; 0 the current one) that holds the
-// path; -1 when the query fails.
-int64_t FreeBytes(int drive, const std::string& path);
+// path.
+Result<int64_t> FreeBytes(int drive, const std::string& path);
 
 // What the archiver stores for a file: packed MS-DOS local time and attribute bits.
 struct FileStamp {
   int32_t dos_date_time = 0;
   int attributes = 0;
-  bool ok = false;
 };
-FileStamp ReadFileStamp(const std::string& path);
+Result<FileStamp> ReadFileStamp(const std::string& path);
 
 // A module (the program itself or a library loaded by name) whose resources
 // can be read; a library loaded here is freed when the object goes.

@@ -24,6 +24,7 @@ TARN_EXCEPTION_CLASS(EUnsafeFileName, Exception);
 TARN_EXCEPTION_CLASS(EFileNameTooLong, Exception);
 
 // Messages, exactly as the user sees them.
+// The engine's own messages; those every program shares are in base/messages.h.
 namespace msg {
 inline constexpr const char* kBadDecodeTable = "Bad decode table in archive!";
 inline constexpr const char* kCouldNotCompress = "Could not compress data";

@@ -35,29 +35,30 @@ int64_t TStream::CopyFrom(TStream& source, int64_t count) {
 
 TFileStream::TFileStream(const std::string& path, Mode mode) : path_(path) {
   if (mode == Mode::Create) {
-    file_ = os::File::Create(path);
-    if (!file_.IsOpen()) throw EFCreateError(msg::CannotCreateFile(path));
+    os::Result<os::File> made = os::File::Create(path);
+    if (!made) throw EFCreateError(msg::CannotCreateFile(path));
+    file_ = std::move(*made);
   } else {
-    file_ = os::File::OpenRead(path);
-    if (!file_.IsOpen()) throw EFOpenError(msg::CannotOpenFile(path));
+    os::Result<os::File> opened = os::File::OpenRead(path);
+    if (!opened) throw EFOpenError(msg::CannotOpenFile(path));
+    file_ = std::move(*opened);
   }
 }
 
 int64_t TFileStream::Read(void* buffer, int64_t count) {
-  const int64_t n = file_.Read(buffer, count);
-  if (n < 0) throw EReadError(msg::kStreamRead);
-  return n;
+  const os::Result<int64_t> n = file_.Read(buffer, count);
+  if (!n) throw EReadError(msg::kStreamRead);
+  return *n;
 }
 
 int64_t TFileStream::Write(const void* buffer, int64_t count) {
-  const int64_t n = file_.Write(buffer, count);
-  return n < 0 ? 0 : n;
+  return file_.Write(buffer, count).value_or(0);
 }
 
 int64_t TFileStream::Seek(int64_t offset, SeekOrigin origin) {
-  const int64_t r = file_.Seek(offset, origin);
-  if (r < 0) throw EStreamError(msg::kStreamSeek);
-  return r;
+  const os::Result<int64_t> r = file_.Seek(offset, origin);
+  if (!r) throw EStreamError(msg::kStreamSeek);
+  return *r;
 }
 
 namespace {

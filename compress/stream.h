@@ -43,8 +43,8 @@ class TFileStream : public TStream {
   int64_t Write(const void* buffer, int64_t count) override;
   int64_t Seek(int64_t offset, SeekOrigin origin) override;
   // Sets the last-write time from a packed MS-DOS local date and time.
-  bool SetDosDateTime(int32_t dos) { return file_.SetDosDateTime(dos); }
-  bool Close() { return file_.Close(); }
+  bool SetDosDateTime(int32_t dos) { return file_.SetDosDateTime(dos).ok(); }
+  bool Close() { return file_.Close().ok(); }
   const std::string& Path() const { return path_; }
 
  private:

@@ -275,20 +275,17 @@ void TCompress::MakeDirectoryPath(const std::string& dir) {
   // then down again creating each.
   for (const std::string& d :
        MissingDirectories(dir, TDirectoryWalk::kStoredName, os::DirectoryExists))
-    if (!os::MakeDirectory(d)) throw EInOutError(os::LastErrorCode());
+    if (const os::Status made = os::MakeDirectory(d); !made) throw EInOutError(made.code());
 }
 
 int32_t TCompress::FreeSpaceFor(const std::string& path) const {
   if (!CheckSpaceBeforeExpand) return kMaxInt32;
   const int drive = IsDriveRoot(PathRootOf(path, kEitherSlash)) ? UpperAZ(path[0]) - 'A' + 1 : 0;
-  int64_t free_bytes = os::FreeBytes(drive, path);
-  if (free_bytes < 0) return kMaxInt32;
-  free_bytes = std::min<int64_t>(free_bytes, kMaxInt32);
-  os::File existing = os::File::OpenRead(path);
-  if (existing.IsOpen()) {
-    const int64_t size = existing.Seek(0, SeekOrigin::End);
-    if (size > 0) free_bytes += size;
-  }
+  const os::Result<int64_t> free = os::FreeBytes(drive, path);
+  if (!free) return kMaxInt32;
+  int64_t free_bytes = std::min<int64_t>(*free, kMaxInt32);
+  if (os::Result<os::File> existing = os::File::OpenRead(path))
+    free_bytes += std::max<int64_t>(existing->Seek(0, SeekOrigin::End).value_or(0), 0);
   return static_cast<int32_t>(std::min<int64_t>(free_bytes, kMaxInt32));
 }
 

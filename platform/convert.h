@@ -11,6 +11,7 @@ TARN_EXCEPTION_CLASS(EConvertError, Exception);
 // "'<text>' is not a valid integer value".
 int StrToInt(const std::string& text);
 
+// The GUI library's own message; those every program shares are in base/messages.h.
 namespace msg {
 inline std::string NotAnInteger(const std::string& text) {
   return "'" + text + "' is not a valid integer value";

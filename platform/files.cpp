@@ -12,31 +12,28 @@ TFileRead ReadFileUpTo(const std::string& path, size_t max_bytes, DWORD share) {
   TFileRead r;
   THandle h = OpenFileHandle(path, GENERIC_READ, share, OPEN_EXISTING);
   if (!h.valid()) {
-    r.error = GetLastError();
+    r.status = os::LastError();
     return r;
   }
   r.opened = true;
   char buf[4096];
-  DWORD got = 0;
-  while ((r.ok = ReadFile(h.get(), buf, sizeof buf, &got, nullptr) != 0) && got > 0) {
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(h.get(), buf, sizeof buf, &got, nullptr)) {
+      r.status = os::LastError();
+      break;
+    }
+    if (got == 0) break;
     r.bytes.append(buf, got);
     if (r.bytes.size() > max_bytes) break;
   }
-  if (!r.ok) r.error = GetLastError();
   return r;
 }
 
-// The engine's seam already answers these.
-bool DirectoryExists(const std::string& path) {
-  return os::DirectoryExists(path);
-}
-
-bool FileExists(const std::string& path) {
-  return os::FileExists(path);
-}
-
-bool MakeDirectory(const std::string& path) {
-  return os::MakeDirectory(path);
+std::string NotMadeReason(const os::Status& status) {
+  return status.code() == ERROR_FILE_EXISTS || status.code() == ERROR_ALREADY_EXISTS
+             ? msg::kFileInTheWay
+             : status.message();
 }
 
 bool ForceDirectories(const std::string& path) {
@@ -47,20 +44,20 @@ bool ForceDirectories(const std::string& path) {
   return DirectoryExists(WithoutTrailingSeparators(path, kBackslash));
 }
 
-bool CopyFileTo(const std::string& from, const std::string& to, bool fail_if_exists) {
-  return CopyFileA(from.c_str(), to.c_str(), fail_if_exists ? TRUE : FALSE) != 0;
+os::Status CopyFileTo(const std::string& from, const std::string& to, bool fail_if_exists) {
+  return os::Checked(CopyFileA(from.c_str(), to.c_str(), fail_if_exists ? TRUE : FALSE));
 }
 
-bool MoveFileTo(const std::string& from, const std::string& to, DWORD flags) {
-  return MoveFileExA(from.c_str(), to.c_str(), flags) != 0;
+os::Status MoveFileTo(const std::string& from, const std::string& to, DWORD flags) {
+  return os::Checked(MoveFileExA(from.c_str(), to.c_str(), flags));
 }
 
-bool DeleteFileAt(const std::string& path) {
-  return DeleteFileA(path.c_str()) != 0;
+os::Status DeleteFileAt(const std::string& path) {
+  return os::Checked(DeleteFileA(path.c_str()));
 }
 
-bool DeleteWhenWindowsStarts(const std::string& path) {
-  return MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
+os::Status DeleteWhenWindowsStarts(const std::string& path) {
+  return os::Checked(MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
 }
 
 void ClearReadOnly(const std::string& path) {
@@ -69,11 +66,10 @@ void ClearReadOnly(const std::string& path) {
     SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
 }
 
-bool FreeDiskBytes(const std::string& dir, int64_t& free_bytes) {
+os::Result<int64_t> FreeDiskBytes(const std::string& dir) {
   ULARGE_INTEGER bytes{};
-  if (!GetDiskFreeSpaceExA(dir.c_str(), &bytes, nullptr, nullptr)) return false;
-  free_bytes = static_cast<int64_t>(bytes.QuadPart);
-  return true;
+  if (!GetDiskFreeSpaceExA(dir.c_str(), &bytes, nullptr, nullptr)) return os::LastError();
+  return static_cast<int64_t>(bytes.QuadPart);
 }
 
 namespace {

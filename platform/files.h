@@ -1,9 +1,10 @@
-// The Win32 file layer: the one place outside the engine's OS seam
-// (base/os_seam.h) where the program touches files and directories
-// through the system. Open, read a whole file, create, copy, move, delete,
-// list a directory, make directories, and the few places the system names.
-// Every call that can fail tells why with the system's error code (the
-// result, or GetLastError() right after a false), and every handle is
+// The Win32 file layer over the OS seam (base/os_seam.h), for what only the
+// Windows programs need: handles, open, read a whole file, copy, move,
+// delete, list a directory, force directories, and the few places the
+// system names. What the seam has (DirectoryExists, FileExists,
+// MakeDirectory) is the seam's own function here, not a copy. Every call
+// that can fail returns an os::Status with the system's code (OpenFileHandle:
+// an invalid handle, GetLastError() read at once), and every handle is
 // released on every way out. The path and name helpers it uses
 // (ExtractFileDir, SameFileName ...) are base/win_path.h's, included
 // here for every user of this header.
@@ -18,13 +19,10 @@
 #include <vector>
 
 #include "base/exceptions.h"
+#include "base/os_seam.h"
 #include "base/win_path.h"
 
 TARN_EXCEPTION_CLASS(ECannotCreateDir, Exception);
-
-namespace msg {
-inline constexpr const char* kCannotCreateDir = "Unable to create directory";
-}
 
 // A handle of a file or directory, closed when the object goes.
 class THandle {
@@ -43,9 +41,12 @@ class THandle {
   }
   HANDLE get() const { return h_; }
   bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
-  // Closes now; false (GetLastError() tells why) when the system reports a
-  // failure, which for a file written to can mean data not written.
-  bool Close() { return !valid() || CloseHandle(std::exchange(h_, INVALID_HANDLE_VALUE)) != 0; }
+  // Closes now; a failure, which for a file written to can mean data not
+  // written.
+  os::Status Close() {
+    if (!valid()) return {};
+    return os::Checked(CloseHandle(std::exchange(h_, INVALID_HANDLE_VALUE)));
+  }
 
  private:
   HANDLE h_ = INVALID_HANDLE_VALUE;
@@ -60,36 +61,41 @@ THandle OpenFileHandle(const std::string& path, DWORD access, DWORD share, DWORD
 // held, so that a caller can refuse a file too large without reading it all.
 struct TFileRead {
   bool opened = false;  // false: the open failed
-  bool ok = false;      // false: a read failed
-  DWORD error = 0;      // why, when either is false
+  os::Status status;    // the open's or a read's failure
   std::string bytes;
 };
 TFileRead ReadFileUpTo(const std::string& path, size_t max_bytes, DWORD share);
 
-// True when the path exists and has the directory attribute.
-bool DirectoryExists(const std::string& path);
-bool FileExists(const std::string& path);
-// One directory; false when it cannot be made (GetLastError() tells why).
-bool MakeDirectory(const std::string& path);
+// True when the path exists and has the directory attribute; a file that
+// is not a directory; one directory made.
+using os::DirectoryExists;
+using os::FileExists;
+using os::MakeDirectory;
+// A directory that could not be made: which one, and why in words.
+struct TDirectoryNotMade {
+  std::string dir;
+  std::string reason;
+};
+// The reason for a directory that the system would not make: a file in its
+// place, or the system's words.
+std::string NotMadeReason(const os::Status& status);
 // Creates the directory with every missing parent, from the outermost one
 // inwards (TDirectoryWalk::kWin32Path); the outcome of each level is not
 // checked (the result says whether the directory exists at the end). An
 // empty path raises ECannotCreateDir.
 bool ForceDirectories(const std::string& path);
 
-// CopyFileA, MoveFileExA with its MOVEFILE_ flags, DeleteFileA: false when
-// the system refuses (GetLastError() tells why).
-bool CopyFileTo(const std::string& from, const std::string& to, bool fail_if_exists);
-bool MoveFileTo(const std::string& from, const std::string& to, DWORD flags);
-bool DeleteFileAt(const std::string& path);
+// CopyFileA, MoveFileExA with its MOVEFILE_ flags, DeleteFileA.
+os::Status CopyFileTo(const std::string& from, const std::string& to, bool fail_if_exists);
+os::Status MoveFileTo(const std::string& from, const std::string& to, DWORD flags);
+os::Status DeleteFileAt(const std::string& path);
 // Marks the file to be deleted when Windows next starts (MoveFileExA with
 // MOVEFILE_DELAY_UNTIL_REBOOT).
-bool DeleteWhenWindowsStarts(const std::string& path);
+os::Status DeleteWhenWindowsStarts(const std::string& path);
 // Takes the read-only attribute off a file that has it.
 void ClearReadOnly(const std::string& path);
-// The free bytes of the disk that holds the directory; false when the
-// system cannot tell.
-bool FreeDiskBytes(const std::string& dir, int64_t& free_bytes);
+// The free bytes of the disk that holds the directory.
+os::Result<int64_t> FreeDiskBytes(const std::string& dir);
 
 // Names of the subdirectories of a directory (not "." and "..").
 std::vector<std::string> SubdirectoryNames(const std::string& directory);

@@ -5,6 +5,7 @@
 
 TARN_EXCEPTION_CLASS(EWindowError, Exception);
 
+// The GUI library's own messages; those every program shares are in base/messages.h.
 namespace msg {
 inline constexpr const char* kCreateWindowFailed = "Error creating window";
 inline constexpr const char* kRegisterClassFailed = "Error registering window class";

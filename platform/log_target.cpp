@@ -41,11 +41,12 @@ TLogTarget OpenLogTarget(const std::string& path, const std::string& signature) 
     made = h.valid();
   }
   if (!h.valid()) {
-    const DWORD error = GetLastError();
+    const os::Status refused = os::LastError();
+    const int error = refused.code();
     if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
       return Refused("it is a link that leads nowhere, or it appeared while it was opened");
     if (error == ERROR_PATH_NOT_FOUND) return Refused("its directory does not exist");
-    return Refused(os::SystemErrorText(error));
+    return Refused(refused.message());
   }
   // A file this call made goes again when it is refused.
   const auto refuse = [&](std::string problem) {
@@ -57,7 +58,7 @@ TLogTarget OpenLogTarget(const std::string& path, const std::string& signature) 
   };
   if (GetFileType(h.get()) != FILE_TYPE_DISK) return refuse("it is a device, not a file");
   BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(h.get(), &info)) return refuse(os::LastErrorText());
+  if (!GetFileInformationByHandle(h.get(), &info)) return refuse(os::LastError().message());
   if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return refuse("it is a directory");
   if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return refuse("it is a link");
   const std::string resolved = ResolvedPathOf(h.get());
@@ -71,6 +72,6 @@ TLogTarget OpenLogTarget(const std::string& path, const std::string& signature) 
   }
   if (SetFilePointer(h.get(), 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
       !SetEndOfFile(h.get()))
-    return refuse(os::LastErrorText());
+    return refuse(os::LastError().message());
   return {std::move(h), std::string()};
 }

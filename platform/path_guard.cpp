@@ -28,8 +28,8 @@ TRemovalOutcome Outcome(TRemoval result, std::string reason = {}) {
   return {result, std::move(reason)};
 }
 
-TRemovalOutcome Failed(DWORD error) {
-  return Outcome(TRemoval::kFailed, os::SystemErrorText(error));
+TRemovalOutcome Failed(const os::Status& status) {
+  return {TRemoval::kFailed, status.message(), status};
 }
 
 // A name free of anything that would make a relative open reach elsewhere.
@@ -44,9 +44,9 @@ std::optional<TRemovalOutcome> DeleteOnClose(TOpened& target) {
   FILE_DISPOSITION_INFO disposition{TRUE};
   if (!SetFileInformationByHandle(target.handle.get(), FileDispositionInfo, &disposition,
                                   sizeof disposition)) {
-    const DWORD error = GetLastError();
-    if (error == ERROR_DIR_NOT_EMPTY) return Outcome(TRemoval::kNotEmpty);
-    return Failed(error);
+    const os::Status refused = os::LastError();
+    if (refused.code() == ERROR_DIR_NOT_EMPTY) return Outcome(TRemoval::kNotEmpty);
+    return Failed(refused);
   }
   target.handle = THandle();
   return std::nullopt;
@@ -57,7 +57,7 @@ std::optional<TRemovalOutcome> DeleteOnClose(TOpened& target) {
 TRemovalOutcome DeleteHeld(TOpened& target, HANDLE parent, const std::string& name) {
   if (auto refused = DeleteOnClose(target)) return *refused;
   const TOpened again = OpenRelative(parent, name, 0, kShareAll);
-  if (again.handle.valid() || !IsMissing(again.error))
+  if (again.handle.valid() || !again.status.not_found())
     return Outcome(TRemoval::kFailed, "it is still there after the system reported it removed");
   return Outcome(TRemoval::kRemoved);
 }
@@ -115,18 +115,18 @@ std::optional<TRemovalOutcome> ReplaceByEmptyFile(HANDLE parent, const std::stri
            std::to_string(GetTickCount64() ^ reinterpret_cast<uintptr_t>(&made)) + ".tmp";
     made = OpenRelative(parent, temp, DELETE, kShareAll, true);
     if (made.handle.valid()) break;
-    if (made.error != ERROR_FILE_EXISTS && made.error != ERROR_ALREADY_EXISTS)
-      return Failed(made.error);
+    if (made.status.code() != ERROR_FILE_EXISTS && made.status.code() != ERROR_ALREADY_EXISTS)
+      return Failed(made.status);
   }
   if (!SameFileName(made.resolved, JoinPath(parent_resolved, temp))) {
     made.handle = THandle();
     DropTemporary(parent, temp);
     return Outcome(TRemoval::kRefused, "it changed while it was being removed");
   }
-  if (const DWORD error = RenameRelative(made.handle.get(), parent, name)) {
+  if (const os::Status renamed = RenameRelative(made.handle.get(), parent, name); !renamed) {
     made.handle = THandle();
     DropTemporary(parent, temp);
-    return Failed(error);
+    return Failed(renamed);
   }
   return std::nullopt;
 }
@@ -175,7 +175,7 @@ const TGuardedTree::TNode* TGuardedTree::Held(const std::vector<std::string>& pa
     auto top = std::make_unique<TNode>();
     TOpened o = OpenWithoutFollowing(dir_.path, kHeldAccess, kShareHeld);
     if (!o.handle.valid())
-      top->stop = IsMissing(o.error) ? Outcome(TRemoval::kAbsent) : Failed(o.error);
+      top->stop = o.status.not_found() ? Outcome(TRemoval::kAbsent) : Failed(o.status);
     else if (!SameFileName(o.resolved, dir_.resolved))
       top->stop = Outcome(TRemoval::kRefused, dir_.path + " is no longer the directory it was");
     top->handle = std::move(o.handle);
@@ -195,7 +195,7 @@ const TGuardedTree::TNode* TGuardedTree::Held(const std::vector<std::string>& pa
       TOpened o = OpenRelative(node->handle.get(), parts[i], kHeldAccess, kShareHeld);
       const std::string expected = JoinPath(node->resolved, parts[i]);
       if (!o.handle.valid())
-        child->stop = IsMissing(o.error) ? Outcome(TRemoval::kAbsent) : Failed(o.error);
+        child->stop = o.status.not_found() ? Outcome(TRemoval::kAbsent) : Failed(o.status);
       else if (!(o.attributes & FILE_ATTRIBUTE_DIRECTORY))
         child->stop = Outcome(TRemoval::kAbsent);
       else if ((o.attributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
@@ -249,8 +249,8 @@ TRemovalOutcome TGuardedTree::RemoveBelow(const std::string& path, TKind kind,
   // the file too; then opened again to delete it, and found unchanged.
   TOpened look = OpenRelative(held, name, 0, kShareAll);
   if (!look.handle.valid()) {
-    if (IsMissing(look.error)) return Outcome(TRemoval::kAbsent);
-    return Failed(look.error);
+    if (look.status.not_found()) return Outcome(TRemoval::kAbsent);
+    return Failed(look.status);
   }
   // A link opened as itself resolves to its own name; one that resolves
   // elsewhere was followed, and deleting through it would hit its target. A
@@ -271,7 +271,7 @@ TRemovalOutcome TGuardedTree::RemoveBelow(const std::string& path, TKind kind,
     if (auto failed = ReplaceByEmptyFile(held, parent->resolved, name)) return *failed;
     replaced = true;
     look = OpenRelative(held, name, 0, kShareAll);
-    if (!look.handle.valid()) return Failed(look.error);
+    if (!look.handle.valid()) return Failed(look.status);
     if (!SameFileName(look.resolved, expected)) return Outcome(TRemoval::kRefused, leads_to);
   }
   const bool is_directory = (look.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -292,8 +292,8 @@ TRemovalOutcome TGuardedTree::RemoveBelow(const std::string& path, TKind kind,
   look.handle = THandle();  // a file goes when its last handle is closed
   TOpened target = OpenRelative(held, name, DELETE, kShareAll);
   if (!target.handle.valid()) {
-    if (IsMissing(target.error)) return Outcome(TRemoval::kAbsent);
-    return Failed(target.error);
+    if (target.status.not_found()) return Outcome(TRemoval::kAbsent);
+    return Failed(target.status);
   }
   if (!SameFileName(target.resolved, expected) || target.attributes != look_attributes ||
       target.id != look_id || target.volume != look_volume)
@@ -319,15 +319,15 @@ TRemovalOutcome TGuardedTree::RemoveDirectory(const std::string& path) {
   nodes_.clear();
   TOpened target = OpenWithoutFollowing(dir_.path, DELETE, kShareAll);
   if (!target.handle.valid()) {
-    if (IsMissing(target.error)) return Outcome(TRemoval::kAbsent);
-    return Failed(target.error);
+    if (target.status.not_found()) return Outcome(TRemoval::kAbsent);
+    return Failed(target.status);
   }
   if ((target.attributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
       !SameFileName(target.resolved, dir_.resolved))
     return Outcome(TRemoval::kRefused, dir_.path + " is no longer the directory it was");
   if (auto refused = DeleteOnClose(target)) return *refused;
-  if (GetFileAttributesA(dir_.path.c_str()) != INVALID_FILE_ATTRIBUTES ||
-      !IsMissing(GetLastError()))
+  if (const os::Result<os::PathKind> after = os::KindOf(dir_.path);
+      !after || *after != os::PathKind::kMissing)
     return Outcome(TRemoval::kFailed, "it is still there after the system reported it removed");
   return Outcome(TRemoval::kRemoved);
 }
@@ -348,8 +348,8 @@ TPlaceState TGuardedTree::Inspect(const std::string& path) {
   }
   const TOpened look = OpenRelative(parent->handle.get(), parts.back(), 0, kShareAll);
   if (!look.handle.valid()) {
-    if (IsMissing(look.error)) return {TPlace::kMissing, {}};
-    return {TPlace::kRefused, os::SystemErrorText(look.error)};
+    if (look.status.not_found()) return {TPlace::kMissing, {}};
+    return {TPlace::kRefused, look.status.message()};
   }
   const bool is_directory = (look.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   if (!SameFileName(look.resolved, JoinPath(parent->resolved, parts.back()))) {
@@ -362,43 +362,29 @@ TPlaceState TGuardedTree::Inspect(const std::string& path) {
   return {is_directory ? TPlace::kDirectory : TPlace::kFile, {}};
 }
 
-bool TGuardedTree::MakeDirectories(const std::string& path,
-                                   const std::function<void(const std::string&)>& made,
-                                   std::string& failed, std::string& reason) {
+std::optional<TDirectoryNotMade> TGuardedTree::MakeDirectories(
+    const std::string& path, const std::function<void(const std::string&)>& made) {
   const std::string canonical = CanonicalPath(path);
-  failed = path;
   if (canonical.empty() || dir_.path.empty() || dir_.resolved.empty() ||
-      (!IsBelow(canonical, dir_.path) && !SameFileName(canonical, dir_.path))) {
-    reason = "it is not a directory below " + dir_.path;
-    return false;
-  }
+      (!IsBelow(canonical, dir_.path) && !SameFileName(canonical, dir_.path)))
+    return TDirectoryNotMade{path, "it is not a directory below " + dir_.path};
   const std::vector<std::string> parts = PartsBelow(canonical, dir_.path);
+  std::string failed = path;
   for (size_t depth = 1; depth <= parts.size(); ++depth) {
     TRemovalOutcome stop;
     if (Held(parts, depth, stop)) continue;
     const TNode* parent = Held(parts, depth - 1, stop);
-    if (!parent || stop.result != TRemoval::kAbsent) {
-      reason = stop.reason;
-      return false;
-    }
+    if (!parent || stop.result != TRemoval::kAbsent) return TDirectoryNotMade{failed, stop.reason};
     const std::string& name = parts[depth - 1];
     failed = JoinPath(parent->named, name);
-    if (!IsPlainName(name)) {
-      reason = "it is not a full path on a drive";
-      return false;
-    }
+    if (!IsPlainName(name)) return TDirectoryNotMade{failed, "it is not a full path on a drive"};
     // Missing (or a file is there): made relative to the directory above.
     Forget(Joined(parts, depth));
     const TOpened o = OpenRelative(parent->handle.get(), name, kHeldAccess, kShareHeld, true, true);
-    if (!o.handle.valid()) {
-      reason = o.error == ERROR_FILE_EXISTS || o.error == ERROR_ALREADY_EXISTS
-                   ? "a file of that name is in the way"
-                   : os::SystemErrorText(o.error);
-      return false;
-    }
+    if (!o.handle.valid()) return TDirectoryNotMade{failed, NotMadeReason(o.status)};
     made(failed);
   }
-  return true;
+  return std::nullopt;
 }
 
 TGuardedTree::TOpenedFile TGuardedTree::OpenFile(const std::string& path, DWORD access, DWORD share,
@@ -423,7 +409,7 @@ TGuardedTree::TOpenedFile TGuardedTree::OpenFile(const std::string& path, DWORD 
   }
   TOpened o = OpenRelative(parent->handle.get(), parts.back(), access, share, create);
   if (!o.handle.valid()) {
-    result.reason = os::SystemErrorText(o.error);
+    result.reason = o.status.message();
     return result;
   }
   if ((o.attributes & FILE_ATTRIBUTE_DIRECTORY) ||
@@ -445,8 +431,7 @@ std::string TGuardedTree::MoveInto(HANDLE file, const std::string& path) {
   TRemovalOutcome stop;
   const TNode* parent = Parent(parts, stop);
   if (!parent) return stop.reason.empty() ? "its directory is missing" : stop.reason;
-  const DWORD error = RenameRelative(file, parent->handle.get(), parts.back());
-  return error == ERROR_SUCCESS ? std::string() : os::SystemErrorText(error);
+  return RenameRelative(file, parent->handle.get(), parts.back()).message();
 }
 
 TRemovalOutcome RemoveFileBelow(const TTrustedDirectory& dir, const std::string& path,

@@ -33,6 +33,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,7 @@ enum class TRemoval {
 struct TRemovalOutcome {
   TRemoval result;
   std::string reason;  // for kRefused and kFailed, in words
+  os::Status status;   // for kFailed: the system's failure that reason gives in words
 };
 
 // A last check on a file about to be removed, made while it is held open,
@@ -110,10 +112,10 @@ class TGuardedTree {
 
   // Makes the directory at path below the trusted one with every missing
   // directory on the way, each relative to its checked parent and reported
-  // to made as it is made. False when one cannot be made: failed names it,
-  // reason says why.
-  bool MakeDirectories(const std::string& path, const std::function<void(const std::string&)>& made,
-                       std::string& failed, std::string& reason);
+  // to made as it is made. Nothing when all are there; otherwise the one
+  // that cannot be made.
+  std::optional<TDirectoryNotMade> MakeDirectories(
+      const std::string& path, const std::function<void(const std::string&)>& made);
   // A file below the trusted directory, opened (or, with create, made new)
   // relative to its checked parent without following a final link; an
   // invalid handle when that fails or the file is reached elsewhere, with

@@ -9,7 +9,13 @@ std::string TRegistry::RelativePath(const std::string& key) const {
   return (!key.empty() && key[0] == '\\') ? key.substr(1) : key;
 }
 
-bool TRegistry::OpenKey(const std::string& key, bool can_create) {
+namespace {
+os::Status Checked(LONG result) {
+  return os::Status::FromSystem(static_cast<int>(result));
+}
+}  // namespace
+
+os::Status TRegistry::OpenKey(const std::string& key, bool can_create) {
   const bool from_root = key.empty() || key[0] == '\\' || current_ == nullptr;
   HKEY base = from_root ? root_ : current_;
   const std::string path = RelativePath(key);
@@ -21,9 +27,8 @@ bool TRegistry::OpenKey(const std::string& key, bool can_create) {
   else
     r = RegOpenKeyExA(base, path.c_str(), 0, access_, &opened);
   CloseKey();
-  if (r != ERROR_SUCCESS) return false;
-  current_ = opened;
-  return true;
+  if (r == ERROR_SUCCESS) current_ = opened;
+  return Checked(r);
 }
 
 bool TRegistry::KeyExists(const std::string& key) const {
@@ -100,12 +105,12 @@ bool TRegistry::ValueExists(const std::string& name) const {
                          ERROR_SUCCESS;
 }
 
-bool TRegistry::DeleteValue(const std::string& name) {
-  return current_ && RegDeleteValueA(current_, name.c_str()) == ERROR_SUCCESS;
+os::Status TRegistry::DeleteValue(const std::string& name) {
+  return Checked(current_ ? RegDeleteValueA(current_, name.c_str()) : ERROR_INVALID_HANDLE);
 }
 
-bool TRegistry::DeleteKey(const std::string& key) {
-  return RegDeleteTreeA(root_, RelativePath(key).c_str()) == ERROR_SUCCESS;
+os::Status TRegistry::DeleteKey(const std::string& key) {
+  return Checked(RegDeleteTreeA(root_, RelativePath(key).c_str()));
 }
 
 bool TRegistry::DeleteKeyWithoutSubkeys(const std::string& key) {

@@ -1,5 +1,6 @@
 // The registry accessor: a root key, at most one open key, string (and binary)
-// values by name. Opening reports success as a Boolean; a failed write raises
+// values by name. Opening and deleting report an os::Status with the system's
+// code (tested as a Boolean where only success matters); a failed write raises
 // ERegistryException "Failed to set data for '%s'". With no key open, reads give
 // an empty text and writes fail, as the program's guarded steps expect.
 #pragma once
@@ -12,17 +13,9 @@
 #include <vector>
 
 #include "base/exceptions.h"
+#include "base/os_status.h"
 
 TARN_EXCEPTION_CLASS(ERegistryException, Exception);
-
-namespace msg {
-inline std::string FailedToSetData(const std::string& name) {
-  return "Failed to set data for '" + name + "'";
-}
-inline std::string InvalidDataType(const std::string& name) {
-  return "Invalid data type for '" + name + "'";
-}
-}  // namespace msg
 
 // A value as the registry holds it: its type and its bytes.
 struct TRegistryValue {
@@ -56,7 +49,7 @@ class TRegistry {
   // Opens a key: a path with a leading backslash is taken from the root, any
   // other from the open key (or the root when none is open). Any open key is
   // closed first. can_create makes missing keys.
-  bool OpenKey(const std::string& key, bool can_create);
+  os::Status OpenKey(const std::string& key, bool can_create);
   bool KeyExists(const std::string& key) const;
   void CloseKey();
   bool HasOpenKey() const { return current_ != nullptr; }
@@ -77,11 +70,12 @@ class TRegistry {
   void WriteValue(const std::string& name, const TRegistryValue& value);
   // True when the open key holds no values and no subkeys.
   bool IsEmpty() const;
-  bool DeleteValue(const std::string& name);
+  // With no key open: ERROR_INVALID_HANDLE.
+  os::Status DeleteValue(const std::string& name);
   // Deletes a key below the root with all its subkeys.
-  bool DeleteKey(const std::string& key);
+  os::Status DeleteKey(const std::string& key);
   // Deletes a key below the root only when it has no subkeys.
-  bool DeleteKeyWithoutSubkeys(const std::string& key);
+  os::Status DeleteKeyWithoutSubkeys(const std::string& key);
 
  private:
   std::string RelativePath(const std::string& key) const;

@@ -1,11 +1,7 @@
 #include "platform/relative_files.h"
 
-#include <winternl.h>
-
-#include <cstring>
-#include <vector>
-
-#include "platform/wide_text.h"
+#include "base/nt_relative.h"
+#include "base/os_seam.h"
 
 std::string ResolvedPathOf(HANDLE h) {
   // Asked with a buffer: Wine's answer to a size query without one is 0.
@@ -32,7 +28,7 @@ namespace {
 bool Describe(TOpened& o) {
   BY_HANDLE_FILE_INFORMATION info{};
   if (!GetFileInformationByHandle(o.handle.get(), &info)) {
-    o.error = GetLastError();
+    o.status = os::LastError();
     o.handle = THandle();
     return false;
   }
@@ -43,15 +39,6 @@ bool Describe(TOpened& o) {
   return true;
 }
 
-// A name as the system's native calls take it; text must outlive it.
-UNICODE_STRING Counted(std::wstring& text) {
-  UNICODE_STRING u;
-  u.Buffer = text.data();
-  u.Length = static_cast<USHORT>(text.size() * sizeof(wchar_t));
-  u.MaximumLength = u.Length;
-  return u;
-}
-
 }  // namespace
 
 TOpened OpenWithoutFollowing(const std::string& path, DWORD access, DWORD share) {
@@ -59,55 +46,35 @@ TOpened OpenWithoutFollowing(const std::string& path, DWORD access, DWORD share)
   o.handle = OpenFileHandle(path, access | FILE_READ_ATTRIBUTES | SYNCHRONIZE, share, OPEN_EXISTING,
                             FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
   if (!o.handle.valid()) {
-    o.error = GetLastError();
+    o.status = os::LastError();
     return o;
   }
   if (!Describe(o)) return o;
   // The handle does not always carry the reparse bit where the name does
   // (Wine marks links to directories in the name's attributes only).
-  const DWORD by_name = GetFileAttributesA(path.c_str());
-  if (by_name != INVALID_FILE_ATTRIBUTES) o.attributes |= by_name & FILE_ATTRIBUTE_REPARSE_POINT;
+  if (const os::Result<os::PathKind> by_name = os::KindOf(path);
+      by_name && *by_name == os::PathKind::kLink)
+    o.attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
   return o;
 }
 
-DWORD RenameRelative(HANDLE file, HANDLE parent, const std::string& name) {
-  const std::wstring wide = WideText(name);
-  std::vector<unsigned char> info(sizeof(FILE_RENAME_INFORMATION) + wide.size() * sizeof(wchar_t));
-  auto* rename = reinterpret_cast<FILE_RENAME_INFORMATION*>(info.data());
-  rename->ReplaceIfExists = TRUE;
-  rename->RootDirectory = parent;
-  rename->FileNameLength = static_cast<ULONG>(wide.size() * sizeof(wchar_t));
-  std::memcpy(rename->FileName, wide.data(), rename->FileNameLength);
-  IO_STATUS_BLOCK io{};
-  const NTSTATUS status = NtSetInformationFile(file, &io, rename, static_cast<ULONG>(info.size()),
-                                               FileRenameInformation);
-  return NT_SUCCESS(status) ? ERROR_SUCCESS : RtlNtStatusToDosError(status);
+os::Status RenameRelative(HANDLE file, HANDLE parent, const std::string& name) {
+  return os::nt::FromNtStatus(os::nt::RenameAt(file, parent, name, true));
 }
 
 TOpened OpenRelative(HANDLE parent, const std::string& name, DWORD access, DWORD share, bool create,
                      bool directory) {
   TOpened o;
-  std::wstring wide = WideText(name);
-  UNICODE_STRING text = Counted(wide);
-  OBJECT_ATTRIBUTES attributes;
-  InitializeObjectAttributes(&attributes, &text, OBJ_CASE_INSENSITIVE, parent, nullptr);
-  IO_STATUS_BLOCK io{};
   HANDLE h = nullptr;
-  const ULONG options = FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT |
-                        FILE_SYNCHRONOUS_IO_NONALERT |
+  const ULONG options = FILE_OPEN_FOR_BACKUP_INTENT |
                         (create ? (directory ? FILE_DIRECTORY_FILE : FILE_NON_DIRECTORY_FILE) : 0);
-  const NTSTATUS status = NtCreateFile(&h, access | FILE_READ_ATTRIBUTES | SYNCHRONIZE, &attributes,
-                                       &io, nullptr, FILE_ATTRIBUTE_NORMAL, share,
-                                       create ? FILE_CREATE : FILE_OPEN, options, nullptr, 0);
+  const NTSTATUS status = os::nt::OpenAt(parent, name, access | FILE_READ_ATTRIBUTES, share,
+                                         create ? FILE_CREATE : FILE_OPEN, options, h);
   if (!NT_SUCCESS(status)) {
-    o.error = RtlNtStatusToDosError(status);
+    o.status = os::nt::FromNtStatus(status);
     return o;
   }
   o.handle = THandle(h);
   Describe(o);
   return o;
-}
-
-bool IsMissing(DWORD error) {
-  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }

@@ -1,6 +1,6 @@
 // Files and directories opened relative to a directory held open, by one
-// name at a time and without following a final link, through the system's
-// native calls (NtCreateFile with a root directory): the steps that the
+// name at a time and without following a final link, through the OS seam's
+// NT calls (base/nt_relative.h, which its held directories use too): the steps that the
 // guards of platform/path_guard.h take after their check, so that nothing is
 // looked up by its full name again.
 #pragma once
@@ -15,7 +15,7 @@
 // A file or directory opened without following a final link.
 struct TOpened {
   THandle handle;
-  DWORD error = 0;       // when the open failed
+  os::Status status;     // when the open failed
   DWORD attributes = 0;  // as the handle reports them, reparse point included
   std::string resolved;  // where the system finds it, as a drive path
   uint64_t id = 0;       // the file's index on its volume
@@ -40,6 +40,5 @@ TOpened OpenWithoutFollowing(const std::string& path, DWORD access, DWORD share)
 TOpened OpenRelative(HANDLE parent, const std::string& name, DWORD access, DWORD share,
                      bool create = false, bool directory = false);
 // Renames the file held open (with DELETE access) to name in the held
-// directory parent, replacing what is there; the system's error, or 0.
-DWORD RenameRelative(HANDLE file, HANDLE parent, const std::string& name);
-bool IsMissing(DWORD error);
+// directory parent, replacing what is there.
+os::Status RenameRelative(HANDLE file, HANDLE parent, const std::string& name);

@@ -31,5 +31,5 @@ void TTextFile::WriteLine(const std::string& text) {
 
 void TTextFile::Close() {
   if (!IsOpen()) throw EInOutError(kFileNotOpenErrorCode);
-  if (!handle_.Close()) throw EInOutError(static_cast<int>(GetLastError()));
+  if (const os::Status closed = handle_.Close(); !closed) throw EInOutError(closed.code());
 }

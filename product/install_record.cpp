@@ -63,8 +63,8 @@ InstallRecord ReadInstallLog(const std::string& path) {
   const TFileRead log = ReadFileUpTo(path, kMaxInstallLogBytes, FILE_SHARE_READ | FILE_SHARE_WRITE);
   if (!log.opened)
     throw EDamagedInstallLog("The install log " + path +
-                             " cannot be opened: " + os::SystemErrorText(log.error) + ".");
-  if (!log.ok) throw EDamagedInstallLog("The install log " + path + " cannot be read.");
+                             " cannot be opened: " + log.status.message() + ".");
+  if (!log.status) throw EDamagedInstallLog("The install log " + path + " cannot be read.");
   if (log.bytes.size() > kMaxInstallLogBytes)
     throw EDamagedInstallLog("The install log " + path +
                              " is larger than any installation writes (over " +

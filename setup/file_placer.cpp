@@ -10,10 +10,6 @@
 
 namespace {
 
-std::string LastErrorText() {
-  return os::SystemErrorText(GetLastError());
-}
-
 // Copies the file at from (below from_tree) to a new file at to (below
 // to_tree), data, times and attributes, each opened relative to its checked
 // directory; empty when done, otherwise why not (and no copy is left).
@@ -23,32 +19,31 @@ std::string CopyBelow(TGuardedTree& from_tree, const std::string& from, TGuarded
   if (!source.handle.valid()) return source.reason;
   TGuardedTree::TOpenedFile copy = to_tree.OpenFile(to, GENERIC_WRITE | DELETE, 0, true);
   if (!copy.handle.valid()) return copy.reason;
-  std::vector<char> buffer(1 << 16);
-  std::string failure;
-  for (;;) {
-    DWORD got = 0, put = 0;
-    if (!ReadFile(source.handle.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got,
-                  nullptr)) {
-      failure = LastErrorText();
-      break;
+  // Each step gives its own failure, read where its call returned.
+  const auto copy_data = [&]() -> os::Status {
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+      DWORD got = 0, put = 0;
+      if (!ReadFile(source.handle.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got,
+                    nullptr))
+        return os::LastError();
+      if (got == 0) return {};
+      if (!WriteFile(copy.handle.get(), buffer.data(), got, &put, nullptr)) return os::LastError();
+      if (put != got) return os::Status::FromSystem(ERROR_DISK_FULL);
     }
-    if (got == 0) break;
-    if (!WriteFile(copy.handle.get(), buffer.data(), got, &put, nullptr) || put != got) {
-      failure = LastErrorText();
-      break;
-    }
-  }
+  };
+  os::Status failure = copy_data();
   FILE_BASIC_INFO basic{};
-  if (failure.empty() &&
+  if (failure &&
       GetFileInformationByHandleEx(source.handle.get(), FileBasicInfo, &basic, sizeof basic))
     SetFileInformationByHandle(copy.handle.get(), FileBasicInfo, &basic, sizeof basic);
-  if (failure.empty() && !copy.handle.Close()) failure = LastErrorText();
-  if (!failure.empty() && copy.handle.valid()) {
+  if (failure) failure = copy.handle.Close();
+  if (!failure && copy.handle.valid()) {
     FILE_DISPOSITION_INFO disposition{TRUE};
     SetFileInformationByHandle(copy.handle.get(), FileDispositionInfo, &disposition,
                                sizeof disposition);
   }
-  return failure;
+  return failure.message();
 }
 
 // Takes the read-only attribute off the file, through a handle of it.
@@ -81,9 +76,8 @@ void TFilePlacer::Retrying(const std::string& what, const std::function<std::str
 }
 
 void TFilePlacer::MakeDirectories(const std::string& dir) {
-  std::string failed, reason;
-  while (!journal_.MakeDirectories(dir, failed, reason))
-    if (!view_.AskRetry(RetryQuestion("create the directory " + failed, reason)))
+  while (const auto not_made = journal_.MakeDirectories(dir))
+    if (!view_.AskRetry(RetryQuestion("create the directory " + not_made->dir, not_made->reason)))
       throw ESetupCancelled();
 }
 
@@ -120,11 +114,9 @@ bool TFilePlacer::MakeWay(TGuardedTree& tree, const std::string& target,
   if (state.place == TPlace::kMissing) {
     // The missing directories on the way, each made in the one checked
     // above it.
-    std::string failed, reason;
-    while (!tree.MakeDirectories(
-        ParentDirectory(target), [&](const std::string& d) { journal_.DirectoryMade(d); }, failed,
-        reason))
-      if (!view_.AskRetry(RetryQuestion("create the directory " + failed, reason)))
+    while (const auto not_made = tree.MakeDirectories(
+               ParentDirectory(target), [&](const std::string& d) { journal_.DirectoryMade(d); }))
+      if (!view_.AskRetry(RetryQuestion("create the directory " + not_made->dir, not_made->reason)))
         throw ESetupCancelled();
     state = tree.Inspect(target);
   }

@@ -7,20 +7,15 @@
 #include "product/install_layout.h"
 #include "product/journal/put_back.h"
 
-bool TInstallJournal::MakeDirectories(const std::string& dir, std::string& failed,
-                                      std::string& reason) {
+std::optional<TDirectoryNotMade> TInstallJournal::MakeDirectories(const std::string& dir) {
   if (dir.empty()) throw ECannotCreateDir(msg::kCannotCreateDir);
   for (const std::string& d :
        MissingDirectories(dir, TDirectoryWalk::kWin32Path, DirectoryExists)) {
     DirectoryMade(d);
-    if (!MakeDirectory(d)) {
-      const DWORD error = GetLastError();
-      failed = d;
-      reason = FileExists(d) ? "a file of that name is in the way" : os::SystemErrorText(error);
-      return false;
-    }
+    if (const os::Status made = MakeDirectory(d); !made)
+      return TDirectoryNotMade{d, FileExists(d) ? msg::kFileInTheWay : made.message()};
   }
-  return true;
+  return std::nullopt;
 }
 
 void TInstallJournal::Record(TJournalEntry entry) {
@@ -80,9 +75,9 @@ const std::string& TInstallJournal::WorkDirectory(const std::string& dest_dir) {
     const TTrustedDirectory trusted = LookUpDirectory(dir);
     for (const std::string& f : FilesIn(dir).value_or(std::vector<std::string>()))
       RemoveFileBelow(trusted, f);
-  } else if (!MakeDirectory(dir)) {
-    throw ECannotCreateDir("Setup cannot create the directory " + dir + ": " +
-                           os::SystemErrorText(GetLastError()) + ".");
+  } else if (const os::Status made = MakeDirectory(dir); !made) {
+    throw ECannotCreateDir("Setup cannot create the directory " + dir + ": " + made.message() +
+                           ".");
   }
   work_dir_ = dir;
   entries_.push_back(TWorkDirectoryMade{dir});
@@ -155,7 +150,7 @@ bool TJournaledRegistry::OpenKey(const std::string& key, bool can_create) {
     for (std::string k = key; !k.empty() && !reg_.KeyExists(k); k = ParentDirectory(k)) made = k;
   if (!made.empty()) journal_.KeyMade(reg_.RootKey(), made);
   key_ = key;
-  return reg_.OpenKey("\\" + key, can_create);
+  return reg_.OpenKey("\\" + key, can_create).ok();
 }
 
 void TJournaledRegistry::Written(const std::string& name, std::optional<TRegistryValue> previous) {

@@ -32,9 +32,9 @@ class TInstallJournal {
   TInstallJournal& operator=(const TInstallJournal&) = delete;
 
   // Makes the directory with every missing parent, from the outermost one
-  // inwards, recording each. False when one cannot be made: failed names it
-  // and reason says why. An empty dir raises ECannotCreateDir.
-  bool MakeDirectories(const std::string& dir, std::string& failed, std::string& reason);
+  // inwards, recording each. Nothing when all are made; otherwise the one
+  // that cannot be made. An empty dir raises ECannotCreateDir.
+  std::optional<TDirectoryNotMade> MakeDirectories(const std::string& dir);
   void DirectoryMade(const std::string& dir);
   // A file is about to be made where there is none (or only a link, which
   // goes): recorded before it is made.

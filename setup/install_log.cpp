@@ -31,7 +31,8 @@ std::string Now() {
 }  // namespace
 
 EDateTimeFormatError::EDateTimeFormatError(unsigned long error_code)
-    : Exception(msg::WithErrorCode(msg::kCannotFormatDateTime, error_code)) {}
+    : Exception(msg::SystemFailure(msg::kCannotFormatDateTime,
+                                   os::Status::FromSystem(static_cast<int>(error_code)))) {}
 
 std::string LogTimestamp(const SYSTEMTIME& local_time) {
   std::string text = FormatWithUserLocale(GetDateFormatA, DATE_SHORTDATE, local_time);

@@ -53,8 +53,8 @@ void ProcessMessagesOrStop(InstallView& view) {
 
 // A write that failed where the disk has less room than the file needs.
 bool DiskIsFull(const std::string& path, int64_t needed) {
-  int64_t free_bytes = 0;
-  return FreeDiskBytes(DirectoryPart(path, kBackslash), free_bytes) && free_bytes < needed;
+  const os::Result<int64_t> free_bytes = FreeDiskBytes(DirectoryPart(path, kBackslash));
+  return free_bytes && *free_bytes < needed;
 }
 
 // Expands the listed files into the work directory; a write that fails for

@@ -120,7 +120,8 @@ void WriteCredentials(TJournaledRegistry& reg, const std::string& key, const std
 }  // namespace
 
 EProtectPasswordError::EProtectPasswordError(unsigned long error_code)
-    : Exception(msg::WithErrorCode(msg::kCannotProtectPassword, error_code)) {}
+    : Exception(msg::SystemFailure(msg::kCannotProtectPassword,
+                                   os::Status::FromSystem(static_cast<int>(error_code)))) {}
 
 void CreateRegistryEntries(const TSetupControl& settings, const std::string& install_dir,
                            const std::string& win_dir, const std::string& user,

@@ -20,10 +20,9 @@ bool PrepareRun(const TStringList& files, const TSetupControl& settings, const s
   if (!problem.empty()) throw EDestinationUnusable(problem);
   if (!DirectoryExists(dest)) {
     if (!answers.MakeMissingDestination(dest)) return false;
-    std::string failed, reason;
-    if (!journal.MakeDirectories(dest, failed, reason))
-      throw EDestinationNotMade("Setup cannot create the directory " + failed + ": " + reason +
-                                ".");
+    if (const auto not_made = journal.MakeDirectories(dest))
+      throw EDestinationNotMade("Setup cannot create the directory " + not_made->dir + ": " +
+                                not_made->reason + ".");
   }
   return true;
 }

@@ -114,7 +114,7 @@ std::string ReadPasswordFile(const std::string& path) {
   // The first line of the file's first 1,024 bytes.
   constexpr size_t kRead = 1024;
   const TFileRead file = ReadFileUpTo(path, kRead, FILE_SHARE_READ);
-  if (!file.opened || !file.ok) throw EInOutError(static_cast<int>(file.error));
+  if (!file.status) throw EInOutError(file.status.code());
   const std::string text = file.bytes.substr(0, kRead);
   std::string password = text.substr(0, text.find_first_of("\r\n"));
   if (password.empty())

@@ -22,8 +22,8 @@ void PutBackUnfinishedRuns(InstallView& view, const TSetupControl& settings,
     for (const std::string& f : report->failed) view.SetStatusText("Could not put back " + f);
     for (const std::string& r : report->refused) view.SetStatusText("Left alone " + r);
   }
-  std::string failed, reason;
-  if (dest_existed && !DirectoryExists(dest_dir) &&
-      !journal.MakeDirectories(dest_dir, failed, reason))
-    throw ECannotCreateDir("Setup cannot create the directory " + failed + ": " + reason + ".");
+  if (!dest_existed || DirectoryExists(dest_dir)) return;
+  if (const auto not_made = journal.MakeDirectories(dest_dir))
+    throw ECannotCreateDir("Setup cannot create the directory " + not_made->dir + ": " +
+                           not_made->reason + ".");
 }

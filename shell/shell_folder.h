@@ -14,6 +14,7 @@ inline constexpr char kShellFoldersKey[] =
 // or empty; a value that is not a string raises the accessor's type error.
 std::string GetShellFolder(const std::string& name);
 
+// The shell layer's own messages; those every program shares are in base/messages.h.
 namespace msg {
 inline std::string FolderKeyNotFound(const std::string& key) {
   return "Folder key \"" + key + "\" not found";

@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 
+#include "base/os_directory.h"
 #include "base/os_seam.h"
 #include "base/win_path.h"
 #include "compress/archive_writer.h"
@@ -25,7 +26,6 @@
 #include "tools/archiver.h"
 #include "tools/collect_files.h"
 #include "tools/errors.h"
-#include "tools/file_system.h"
 #include "tools/held_directories.h"
 #include "tools/lha_new_members.h"
 #include "tools/member_names.h"
@@ -45,19 +45,18 @@ bool CheckArchivePlace(const std::string& archive) {
   const std::string shown = DisplayPath(archive);
   if (NamesADevice(archive))
     throw ENotReplaceable(shown + ": names a device; no archive is written to it");
-  sys::PathKind kind;
-  std::string why;
-  if (!sys::KindOf(archive, kind, why)) throw ESystemError(shown + ": " + why);
-  switch (kind) {
-    case sys::PathKind::kMissing:
+  const os::Result<os::PathKind> kind = os::KindOf(archive);
+  if (!kind) throw ESystemError(msg::SystemFailure(shown, kind.status()));
+  switch (*kind) {
+    case os::PathKind::kMissing:
       return false;
-    case sys::PathKind::kFile:
+    case os::PathKind::kFile:
       return true;
-    case sys::PathKind::kLink:
+    case os::PathKind::kLink:
       throw ENotReplaceable(shown + ": is a symbolic link; no archive is written over it");
-    case sys::PathKind::kDirectory:
+    case os::PathKind::kDirectory:
       throw ENotReplaceable(shown + ": is a directory");
-    case sys::PathKind::kOther:
+    case os::PathKind::kOther:
       break;
   }
   throw ENotReplaceable(
@@ -194,7 +193,7 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
           a.method = ShortId(w.method);
           return;
         }
-        const os::FileStamp stamp = os::ReadFileStamp(f.path);
+        const os::FileStamp stamp = os::ReadFileStamp(f.path).value_or(os::FileStamp{});
         const TArchiveWriter::FileSpec member{f.stored_name, stamp.dos_date_time,
                                               static_cast<int16_t>(stamp.attributes)};
         TArchiveWriter writer(engine, into);

@@ -17,32 +17,25 @@ TARN_EXCEPTION_CLASS(ENamedError, Exception);
 // the engine's failures, the file's name before it.
 TARN_EXCEPTION_CLASS(ERefusedPath, Exception);
 
+// The archiver's own messages; those every program shares are in base/messages.h.
 namespace msg {
 inline std::string RefusedParentReference(const std::string& path) {
   return "Refusing a path with \"..\": " + path;
 }
 }  // namespace msg
 
-#define TOOLS_NAMED_ERROR(Name)                                         \
-  class Name : public ENamedError {                                     \
-   public:                                                              \
-    explicit Name(const std::string& message) : ENamedError(message) {} \
-  }
-
 // A system call failed: the file, what was tried and the cause in words.
-TOOLS_NAMED_ERROR(ESystemError);
+TARN_EXCEPTION_CLASS(ESystemError, ENamedError);
 // The file is not an archive of this format, or its records contradict its header.
-TOOLS_NAMED_ERROR(ENotAnArchive);
+TARN_EXCEPTION_CLASS(ENotAnArchive, ENamedError);
 // A member's name cannot be written here: device names, NUL bytes, names the
 // system would change, a directory part that passes through a link.
-TOOLS_NAMED_ERROR(ERefusedName);
+TARN_EXCEPTION_CLASS(ERefusedName, ENamedError);
 // An existing file that is not replaced without -f.
-TOOLS_NAMED_ERROR(EFileExists);
+TARN_EXCEPTION_CLASS(EFileExists, ENamedError);
 // A file or an archive larger than the format can hold.
-TOOLS_NAMED_ERROR(ETooLarge);
+TARN_EXCEPTION_CLASS(ETooLarge, ENamedError);
 // The archive's path holds something that must not be replaced by an archive.
-TOOLS_NAMED_ERROR(ENotReplaceable);
+TARN_EXCEPTION_CLASS(ENotReplaceable, ENamedError);
 // A request this archiver does not carry out.
-TOOLS_NAMED_ERROR(EUnsupported);
-
-#undef TOOLS_NAMED_ERROR
+TARN_EXCEPTION_CLASS(EUnsupported, ENamedError);

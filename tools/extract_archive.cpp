@@ -9,17 +9,15 @@
 // among its directories (the member is refused). Every step after a
 // directory's check goes relative to that directory held open
 // (held_directories.h), never again by its path.
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 
+#include "base/os_directory.h"
 #include "base/os_seam.h"
 #include "base/win_path.h"
 #include "compress/tcompress.h"
 #include "tools/archiver.h"
 #include "tools/errors.h"
-#include "tools/file_system.h"
 #include "tools/held_directories.h"
 #include "tools/lha_index.h"
 #include "tools/lha_member.h"
@@ -92,7 +90,7 @@ class OutputStream : public TStream {
   int64_t Write(const void* buffer, int64_t count) override {
     if (count > 0 &&
         std::fwrite(buffer, 1, static_cast<size_t>(count), out_) != static_cast<size_t>(count))
-      throw ESystemError("standard output: cannot write: " + std::string(std::strerror(errno)));
+      throw ESystemError(msg::SystemFailure("standard output: cannot write", os::StreamError()));
     return count;
   }
   int64_t Seek(int64_t, SeekOrigin) override {
@@ -134,8 +132,8 @@ int ExtractArchive(const std::string& archive, const std::vector<std::string>& p
     try {
       CheckExtractableName(m.name);
       o.target = TargetPathFor(opt.directory, m.name);
-      std::string why;
-      if (!sys::PathFits(o.target, why)) throw ESystemError(DisplayPath(o.target) + ": " + why);
+      if (const os::Status fits = os::PathFits(o.target); !fits)
+        throw ESystemError(msg::SystemFailure(DisplayPath(o.target), fits));
       if (IsMadeNotWritten(m)) {
         if (m.lha->directory) MakeLhaDirectory(dirs, m);
         o.made = true;
@@ -144,14 +142,14 @@ int ExtractArchive(const std::string& archive, const std::vector<std::string>& p
       o.name = FileNamePart(m.name, kEitherSlash);
       if (o.name.empty() || o.name == ".")
         throw EFileExists(DisplayPath(o.target) + ": is a directory");
-      const std::shared_ptr<const sys::Directory> dir = dirs.For(m.name);
-      sys::PathKind kind;
-      if (!dir->KindOf(o.name, kind, why)) throw ESystemError(DisplayPath(o.target) + ": " + why);
-      if (kind == sys::PathKind::kDirectory)
+      const std::shared_ptr<const os::Directory> dir = dirs.For(m.name);
+      const os::Result<os::PathKind> kind = dir->KindOf(o.name);
+      if (!kind) throw ESystemError(msg::SystemFailure(DisplayPath(o.target), kind.status()));
+      if (*kind == os::PathKind::kDirectory)
         throw EFileExists(DisplayPath(o.target) + ": is a directory");
-      if (kind == sys::PathKind::kOther)
+      if (*kind == os::PathKind::kOther)
         throw EFileExists(DisplayPath(o.target) + ": is not a regular file");
-      if (kind != sys::PathKind::kMissing) {
+      if (*kind != os::PathKind::kMissing) {
         if (opt.keep) return;
         if (!opt.force)
           throw EFileExists(DisplayPath(o.target) +

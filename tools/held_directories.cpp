@@ -13,15 +13,14 @@ namespace {
 constexpr size_t kMostHeld = 512;
 }  // namespace
 
-std::shared_ptr<const sys::Directory> OpenHeldDirectory(const std::string& path) {
-  sys::Directory dir;
-  std::string why;
-  if (!sys::Directory::Open(path, dir, why))
-    throw ESystemError(DisplayPath(path.empty() ? "." : path) + ": " + why);
-  return std::make_shared<sys::Directory>(std::move(dir));
+std::shared_ptr<const os::Directory> OpenHeldDirectory(const std::string& path) {
+  os::Result<os::Directory> dir = os::Directory::Open(path);
+  if (!dir)
+    throw ESystemError(msg::SystemFailure(DisplayPath(path.empty() ? "." : path), dir.status()));
+  return std::make_shared<os::Directory>(std::move(*dir));
 }
 
-std::shared_ptr<const sys::Directory> OpenHeldParent(const std::string& path, std::string& name) {
+std::shared_ptr<const os::Directory> OpenHeldParent(const std::string& path, std::string& name) {
 #ifdef _WIN32
   constexpr const char* kDelimiters = kStoredNameDelimiters;  // the colon of a drive too
 #else
@@ -31,7 +30,7 @@ std::shared_ptr<const sys::Directory> OpenHeldParent(const std::string& path, st
   return OpenHeldDirectory(DirectoryPart(path, kDelimiters));
 }
 
-std::shared_ptr<const sys::Directory> HeldDirectories::For(const std::string& stored_name) {
+std::shared_ptr<const os::Directory> HeldDirectories::For(const std::string& stored_name) {
   // The directories on the way to the member, below the target.
   const std::string directory = DirectoryPart(stored_name, kEitherSlash);
   std::vector<std::string> parts;
@@ -43,7 +42,7 @@ std::shared_ptr<const sys::Directory> HeldDirectories::For(const std::string& st
   if (key.empty()) return root_;
   if (const auto held = held_.find(key); held != held_.end()) return held->second;
 
-  std::shared_ptr<const sys::Directory> dir = root_;
+  std::shared_ptr<const os::Directory> dir = root_;
   key.clear();
   for (const std::string& part : parts) {
     key += (key.empty() ? "" : "\\") + part;
@@ -51,25 +50,25 @@ std::shared_ptr<const sys::Directory> HeldDirectories::For(const std::string& st
       dir = held->second;
       continue;
     }
-    sys::Directory child;
-    std::string why;
     const std::string path = dir->PathOf(part);
-    switch (dir->OpenChild(part, child, why)) {
-      case sys::Directory::Child::kOpened:
+    os::OpenedChild child = dir->OpenChild(part);
+    switch (child.result) {
+      case os::Directory::Child::kOpened:
         break;
-      case sys::Directory::Child::kLink:
+      case os::Directory::Child::kLink:
         throw ERefusedName(DisplayName(stored_name) + ": Cannot extract through symlink " +
                            DisplayPath(path));
-      case sys::Directory::Child::kNotDirectory:
+      case os::Directory::Child::kNotDirectory:
         throw ERefusedName(DisplayName(stored_name) + ": " + DisplayPath(path) +
                            " is not a directory");
-      case sys::Directory::Child::kNotMade:
-        throw ESystemError(DisplayPath(path) + ": cannot create the directory: " + why);
-      case sys::Directory::Child::kFailed:
-        throw ESystemError(DisplayPath(path) + ": " + why);
+      case os::Directory::Child::kNotMade:
+        throw ESystemError(
+            msg::SystemFailure(DisplayPath(path) + ": cannot create the directory", child.status));
+      case os::Directory::Child::kFailed:
+        throw ESystemError(msg::SystemFailure(DisplayPath(path), child.status));
     }
     if (held_.size() >= kMostHeld) held_.clear();  // those in use stay open with their users
-    dir = held_.emplace(key, std::make_shared<sys::Directory>(std::move(child))).first->second;
+    dir = held_.emplace(key, std::make_shared<os::Directory>(std::move(child.dir))).first->second;
   }
   return dir;
 }

@@ -10,13 +10,13 @@
 #include <string>
 #include <unordered_map>
 
-#include "tools/file_system.h"
+#include "base/os_directory.h"
 
 // The directory at path (empty: the current one) held open, or ESystemError.
-std::shared_ptr<const sys::Directory> OpenHeldDirectory(const std::string& path);
+std::shared_ptr<const os::Directory> OpenHeldDirectory(const std::string& path);
 // The directory that holds the file at path, held open, and the file's name
 // in it ("C:x.arc" on Windows: x.arc in the current directory of drive C).
-std::shared_ptr<const sys::Directory> OpenHeldParent(const std::string& path, std::string& name);
+std::shared_ptr<const os::Directory> OpenHeldParent(const std::string& path, std::string& name);
 
 class HeldDirectories {
  public:
@@ -26,11 +26,11 @@ class HeldDirectories {
   // The directory that holds the member, its directories made where they
   // are missing: a link among them, or anything there that is not a
   // directory, is refused (ERefusedName), naming the member.
-  std::shared_ptr<const sys::Directory> For(const std::string& stored_name);
+  std::shared_ptr<const os::Directory> For(const std::string& stored_name);
 
  private:
   std::mutex lock_;
-  std::shared_ptr<const sys::Directory> root_;
+  std::shared_ptr<const os::Directory> root_;
   // By the directory parts below the target, joined with '\'.
-  std::unordered_map<std::string, std::shared_ptr<const sys::Directory>> held_;
+  std::unordered_map<std::string, std::shared_ptr<const os::Directory>> held_;
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "base/messages.h"
 #include "base/win_path.h"
 #include "compress/engine_errors.h"
 #include "compress/lha_methods.h"
@@ -46,12 +47,11 @@ bool MakeLhaLink(HeldDirectories& dirs, const ArchiveMember& m, const std::strin
                  bool replace, bool keep) {
   const auto dir = dirs.For(m.name);
   const std::string name = FileNamePart(m.name, kEitherSlash);
-  std::string why;
-  sys::PathKind kind;
-  if (!dir->KindOf(name, kind, why)) throw ESystemError(DisplayPath(target_path) + ": " + why);
-  if (kind == sys::PathKind::kDirectory)
+  const os::Result<os::PathKind> kind = dir->KindOf(name);
+  if (!kind) throw ESystemError(msg::SystemFailure(DisplayPath(target_path), kind.status()));
+  if (*kind == os::PathKind::kDirectory)
     throw EFileExists(DisplayPath(target_path) + ": is a directory");
-  if (kind != sys::PathKind::kMissing) {
+  if (*kind != os::PathKind::kMissing) {
     if (keep) return false;
     if (!replace)
       throw EFileExists(DisplayPath(target_path) +
@@ -61,14 +61,15 @@ bool MakeLhaLink(HeldDirectories& dirs, const ArchiveMember& m, const std::strin
   // whatever is there without following it. Something already under the
   // made name is a failure, never removed.
   const std::string made = name + ".tcompress-link";
-  const auto fail = [&] {
-    throw ESystemError(DisplayPath(target_path) + ": cannot make the link: " + why);
+  const auto fail = [&](const os::Status& why) {
+    throw ESystemError(
+        msg::SystemFailure(DisplayPath(target_path) + ": cannot make the link", why));
   };
-  if (!dir->MakeLink(made, m.lha->link_target, why)) fail();
-  if (!dir->Rename(made, name, replace, why)) {
-    std::string ignored;
-    dir->Remove(made, ignored);  // the link just made, nothing else
-    fail();
+  if (const os::Status made_link = dir->MakeLink(made, m.lha->link_target); !made_link)
+    fail(made_link);
+  if (const os::Status renamed = dir->Rename(made, name, replace); !renamed) {
+    (void)dir->Remove(made);  // the link just made, nothing else
+    fail(renamed);
   }
   return true;
 }

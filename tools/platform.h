@@ -1,5 +1,5 @@
-// The archiver's own seam over the system, beyond the engine's and beyond
-// the file system's (file_system.h): the terminal, the number of cores, and
+// The archiver's own seam over the system, beyond the OS seam's files and
+// directories (base/os_seam.h, base/os_directory.h): the terminal, the number of cores, and
 // the user's interrupt. POSIX on Linux, Win32 on Windows (platform_posix.cpp,
 // platform_win32.cpp).
 #pragma once

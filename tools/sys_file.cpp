@@ -4,40 +4,43 @@
 #include "tools/member_names.h"
 
 SysFile::SysFile(const std::string& path, const std::string& display_name)
-    : file_(os::File::OpenRead(path)),
-      display_name_(display_name.empty() ? DisplayPath(path) : display_name) {
-  if (!file_.IsOpen()) Fail("cannot open");
+    : display_name_(display_name.empty() ? DisplayPath(path) : display_name) {
+  os::Result<os::File> opened = os::File::OpenRead(path);
+  if (!opened) Fail("cannot open", opened.status());
+  file_ = std::move(*opened);
 }
 
 SysFile::SysFile(os::File file, const std::string& display_name)
     : file_(std::move(file)), display_name_(display_name) {}
 
-void SysFile::Fail(const char* action) {
+void SysFile::Fail(const char* action, const os::Status& why) {
   failed_ = true;
-  throw ESystemError(display_name_ + ": " + action + ": " + os::LastErrorText());
+  throw ESystemError(msg::SystemFailure(display_name_ + ": " + action, why));
 }
 
 int64_t SysFile::Read(void* buffer, int64_t count) {
-  const int64_t n = file_.Read(buffer, count);
-  if (n < 0) Fail("cannot read");
-  return n;
+  const os::Result<int64_t> n = file_.Read(buffer, count);
+  if (!n) Fail("cannot read", n.status());
+  return *n;
 }
 
 int64_t SysFile::Write(const void* buffer, int64_t count) {
-  if (count > 0 && file_.Write(buffer, count) != count) Fail("cannot write");
+  if (count <= 0) return count;
+  if (const os::Result<int64_t> n = file_.Write(buffer, count); !n)
+    Fail("cannot write", n.status());
   return count;
 }
 
 int64_t SysFile::Seek(int64_t offset, SeekOrigin origin) {
-  const int64_t r = file_.Seek(offset, origin);
-  if (r < 0) Fail("cannot seek");
-  return r;
+  const os::Result<int64_t> r = file_.Seek(offset, origin);
+  if (!r) Fail("cannot seek", r.status());
+  return *r;
 }
 
 void SysFile::SetEnd() {
-  if (!file_.SetEnd()) Fail("cannot set the size");
+  if (const os::Status s = file_.SetEnd(); !s) Fail("cannot set the size", s);
 }
 
 void SysFile::Close() {
-  if (!file_.Close()) Fail("cannot close");
+  if (const os::Status s = file_.Close(); !s) Fail("cannot close", s);
 }

@@ -20,19 +20,19 @@ class SysFile : public TStream {
   // Writes all or raises: a short write is a failure with its cause.
   int64_t Write(const void* buffer, int64_t count) override;
   int64_t Seek(int64_t offset, SeekOrigin origin) override;
-  // False when the system refuses the date (the file stays as it is).
-  bool SetDosDateTime(int32_t dos_date_time) { return file_.SetDosDateTime(dos_date_time); }
-  bool SetUnixTime(int64_t seconds) { return file_.SetUnixTime(seconds); }
-  bool SetUnixPermissions(unsigned mode) { return file_.SetUnixPermissions(mode); }
-  // False when the system refuses the attributes (the file stays as it is).
-  bool SetAttributes(int attributes) { return file_.SetAttributes(attributes); }
+  // A failure when the system refuses the date (the file stays as it is).
+  os::Status SetDosDateTime(int32_t dos_date_time) { return file_.SetDosDateTime(dos_date_time); }
+  os::Status SetUnixTime(int64_t seconds) { return file_.SetUnixTime(seconds); }
+  os::Status SetUnixPermissions(unsigned mode) { return file_.SetUnixPermissions(mode); }
+  // A failure when the system refuses the attributes (the file stays as it is).
+  os::Status SetAttributes(int attributes) { return file_.SetAttributes(attributes); }
   void SetEnd();  // cuts the file off at the current position
   void Close();
   // True once an operation has failed (and raised).
   bool Failed() const { return failed_; }
 
  private:
-  [[noreturn]] void Fail(const char* action);
+  [[noreturn]] void Fail(const char* action, const os::Status& why);
   os::File file_;
   std::string display_name_;
   std::atomic<bool> failed_{false};  // read by other threads of the archiver

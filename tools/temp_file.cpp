@@ -24,7 +24,7 @@ Register& TheRegister() {
 
 }  // namespace
 
-TempFile::TempFile(std::shared_ptr<const sys::Directory> dir, const std::string& display_name)
+TempFile::TempFile(std::shared_ptr<const os::Directory> dir, const std::string& display_name)
     : dir_(std::move(dir)) {
   Register& reg = TheRegister();
   std::lock_guard<std::mutex> hold(reg.lock);
@@ -34,16 +34,14 @@ TempFile::TempFile(std::shared_ptr<const sys::Directory> dir, const std::string&
     std::snprintf(name, sizeof name, "tc%08llx.tmp",
                   static_cast<unsigned long long>(reg.names() & 0xFFFFFFFF));
     name_ = name;
-    os::File file;
-    std::string why;
-    if (dir_->CreateNew(name_, file, why)) {
-      file_ = std::make_unique<SysFile>(std::move(file), display_name);
+    os::Result<os::File> file = dir_->CreateNew(name_);
+    if (file) {
+      file_ = std::make_unique<SysFile>(std::move(*file), display_name);
       break;
     }
-    sys::PathKind kind;
-    std::string ignored;
-    if (attempt == 20 || !dir_->KindOf(name_, kind, ignored) || kind == sys::PathKind::kMissing)
-      throw ESystemError(display_name + ": cannot create: " + why);
+    const os::Result<os::PathKind> kind = dir_->KindOf(name_);
+    if (attempt == 20 || !kind || *kind == os::PathKind::kMissing)
+      throw ESystemError(msg::SystemFailure(display_name + ": cannot create", file.status()));
   }
   reg.files.insert(this);
 }
@@ -53,8 +51,7 @@ TempFile::~TempFile() {
   std::lock_guard<std::mutex> hold(reg.lock);
   if (committed_) return;
   file_.reset();  // closed, errors ignored: the file goes anyway
-  std::string ignored;
-  dir_->Remove(name_, ignored);
+  dir_->Remove(name_);
   reg.files.erase(this);
 }
 
@@ -62,14 +59,13 @@ bool TempFile::Commit(const std::string& final_name, bool replace) {
   Register& reg = TheRegister();
   std::lock_guard<std::mutex> hold(reg.lock);
   file_->Close();
-  std::string why;
-  if (!dir_->Rename(name_, final_name, replace, why)) {
-    sys::PathKind kind;
-    std::string ignored;
-    if (!replace && dir_->KindOf(final_name, kind, ignored) && kind != sys::PathKind::kMissing)
-      return false;
-    throw ESystemError(DisplayPath(dir_->PathOf(final_name)) + ": cannot rename " +
-                       DisplayPath(dir_->PathOf(name_)) + " to it: " + why);
+  if (const os::Status renamed = dir_->Rename(name_, final_name, replace); !renamed) {
+    const os::Result<os::PathKind> kind = dir_->KindOf(final_name);
+    if (!replace && kind && *kind != os::PathKind::kMissing) return false;
+    throw ESystemError(msg::SystemFailure(DisplayPath(dir_->PathOf(final_name)) +
+                                              ": cannot rename " +
+                                              DisplayPath(dir_->PathOf(name_)) + " to it",
+                                          renamed));
   }
   committed_ = true;
   reg.files.erase(this);
@@ -79,8 +75,7 @@ bool TempFile::Commit(const std::string& final_name, bool replace) {
 void TempFile::RemoveAllAndExit() {
   Register& reg = TheRegister();
   reg.lock.lock();  // for good: no temporary file is made or renamed from now on
-  std::string ignored;
-  for (const TempFile* f : reg.files) f->dir_->Remove(f->name_, ignored);
+  for (const TempFile* f : reg.files) f->dir_->Remove(f->name_);
   std::fputs("tcompress: interrupted\n", stderr);
   std::fflush(stderr);
   sys::ExitNow(130);

@@ -14,14 +14,14 @@
 #include <memory>
 #include <string>
 
-#include "tools/file_system.h"
+#include "base/os_directory.h"
 #include "tools/sys_file.h"
 
 class TempFile {
  public:
   // Creates a new file with a name of its own in dir; display_name names it
   // in messages (the final name, say).
-  TempFile(std::shared_ptr<const sys::Directory> dir, const std::string& display_name);
+  TempFile(std::shared_ptr<const os::Directory> dir, const std::string& display_name);
   ~TempFile();  // removes the file unless it was committed
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
@@ -36,7 +36,7 @@ class TempFile {
   [[noreturn]] static void RemoveAllAndExit();
 
  private:
-  std::shared_ptr<const sys::Directory> dir_;
+  std::shared_ptr<const os::Directory> dir_;
   std::string name_;
   std::unique_ptr<SysFile> file_;
   bool committed_ = false;

@@ -25,9 +25,11 @@ void TJournalWriter::Create(const std::string& work_dir) {
   path_ = JournalPath(work_dir);
   file_ = OpenFileHandle(path_, GENERIC_WRITE | DELETE, 0, CREATE_NEW,
                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
-  if (!file_.valid())
-    throw EJournalWriteError("Setup cannot create its journal " + path_ + ": " +
-                             os::SystemErrorText(GetLastError()) + ".");
+  if (!file_.valid()) {
+    const os::Status refused = os::LastError();
+    throw EJournalWriteError("Setup cannot create its journal " + path_ + ": " + refused.message() +
+                             ".");
+  }
   Write(JournalHeader());
 }
 
@@ -42,10 +44,16 @@ void TJournalWriter::Append(const TJournalEntry& entry) {
 
 void TJournalWriter::Write(const std::string& bytes) {
   DWORD written = 0;
-  if (!WriteFile(file_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
-      written != bytes.size() || !FlushFileBuffers(file_.get()))
+  os::Status written_out;
+  if (!WriteFile(file_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
+    written_out = os::LastError();
+  else if (written != bytes.size())
+    written_out = os::Status::FromSystem(ERROR_DISK_FULL);
+  else if (!FlushFileBuffers(file_.get()))
+    written_out = os::LastError();
+  if (!written_out)
     throw EJournalWriteError("Setup cannot write its journal " + path_ + ": " +
-                             os::SystemErrorText(GetLastError()) + ".");
+                             written_out.message() + ".");
   bytes_ += bytes.size();
 }
 
@@ -82,9 +90,10 @@ std::optional<TLeftJournal> OpenLeftJournal(const std::string& work_dir) {
   char buffer[65536];
   for (;;) {
     DWORD got = 0;
-    if (!ReadFile(left.file.get(), buffer, sizeof buffer, &got, nullptr))
-      throw EDamagedJournal("the journal " + left.path +
-                            " cannot be read: " + os::SystemErrorText(GetLastError()));
+    if (!ReadFile(left.file.get(), buffer, sizeof buffer, &got, nullptr)) {
+      const os::Status failure = os::LastError();
+      throw EDamagedJournal("the journal " + left.path + " cannot be read: " + failure.message());
+    }
     if (got == 0) break;
     text.append(buffer, got);
     if (text.size() > journal_format::kMaxBytes) break;  // ParseJournal refuses it

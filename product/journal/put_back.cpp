@@ -62,10 +62,10 @@ std::string PutBackSavedFile(const TTrustedDirectory& root, const std::string& p
     case TPlace::kFile:
       break;
   }
-  if (MoveFileTo(saved, path,
-                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
-    return {};
-  return path + ": " + os::SystemErrorText(GetLastError());
+  const os::Status moved = MoveFileTo(
+      saved, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH);
+  if (moved) return {};
+  return msg::SystemFailure(path, moved);
 }
 
 std::string PutBackKey(HKEY root, const std::string& key) {

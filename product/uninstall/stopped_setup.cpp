@@ -27,7 +27,8 @@ TStoppedSetup PutBackStoppedSetup(const ProductFacts& product, Installation& ins
   r.scheduled = put_back->scheduled;
   TRegistry reg(HKEY_LOCAL_MACHINE);
   reg.SetAccess(KEY_QUERY_VALUE);
-  stopped.entry_left = reg.OpenKey(install_layout::kUninstallKeyRoot + product.ProgramName, false);
+  stopped.entry_left =
+      reg.OpenKey(install_layout::kUninstallKeyRoot + product.ProgramName, false).ok();
   if (!stopped.entry_left) return stopped;
   // The entry as it was before the stopped run, which may name another place.
   std::string location;

@@ -350,10 +350,10 @@ class Remover {
     if (place_.self_path.empty() ||
         !SameFileName(CanonicalPath(place_.self_path), CanonicalPath(own)))
       return;
-    if (DeleteWhenWindowsStarts(place_.self_path))
+    if (const os::Status scheduled = DeleteWhenWindowsStarts(place_.self_path))
       report_.scheduled.push_back(place_.self_path);
     else
-      report_.not_removed.push_back(place_.self_path + ": " + os::SystemErrorText(GetLastError()));
+      report_.not_removed.push_back(msg::SystemFailure(place_.self_path, scheduled));
   }
 
   const ProductFacts& product_;

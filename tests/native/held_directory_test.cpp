@@ -1,4 +1,4 @@
-// The archiver's held directories against the real file system, Linux and
+// The OS seam's held directories against the real file system, Linux and
 // Windows (under Wine) alike: what each step finds and does at a name, and
 // that a held directory stays the one that was opened.
 #include <gtest/gtest.h>
@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "base/os_directory.h"
 #include "tests/support/test_support.h"
-#include "tools/file_system.h"
 
 namespace fs = std::filesystem;
 
@@ -18,11 +18,10 @@ std::string Utf8(const fs::path& p) {
   return std::string(s.begin(), s.end());
 }
 
-sys::Directory Held(const fs::path& p) {
-  sys::Directory dir;
-  std::string why;
-  EXPECT_TRUE(sys::Directory::Open(Utf8(p), dir, why)) << why;
-  return dir;
+os::Directory Held(const fs::path& p) {
+  os::Result<os::Directory> dir = os::Directory::Open(Utf8(p));
+  EXPECT_TRUE(dir) << dir.status().message();
+  return dir ? std::move(*dir) : os::Directory();
 }
 
 void MakeReadOnly(const fs::path& p) {
@@ -43,88 +42,83 @@ class HeldDirectory : public ::testing::Test {
     return std::string(b.begin(), b.end());
   }
   TempDir tmp_;
-  sys::Directory dir_;
+  os::Directory dir_;
 };
 
 TEST_F(HeldDirectory, KindOfEachEntry) {
   const struct {
     const char* name;
-    sys::PathKind kind;
+    os::PathKind kind;
   } rows[] = {
-      {"missing", sys::PathKind::kMissing},
-      {"file", sys::PathKind::kFile},
-      {"sub", sys::PathKind::kDirectory},
+      {"missing", os::PathKind::kMissing},
+      {"file", os::PathKind::kFile},
+      {"sub", os::PathKind::kDirectory},
   };
   for (const auto& row : rows) {
-    sys::PathKind kind;
-    std::string why;
-    ASSERT_TRUE(dir_.KindOf(row.name, kind, why)) << row.name << ": " << why;
-    EXPECT_EQ(kind, row.kind) << row.name;
+    const os::Result<os::PathKind> kind = dir_.KindOf(row.name);
+    ASSERT_TRUE(kind) << row.name << ": " << kind.status().message();
+    EXPECT_EQ(*kind, row.kind) << row.name;
   }
 }
 
 TEST_F(HeldDirectory, OpenChildMakesOpensOrRefuses) {
   const struct {
     const char* name;
-    sys::Directory::Child result;
+    os::Directory::Child result;
   } rows[] = {
-      {"sub", sys::Directory::Child::kOpened},
-      {"made", sys::Directory::Child::kOpened},
-      {"file", sys::Directory::Child::kNotDirectory},
+      {"sub", os::Directory::Child::kOpened},
+      {"made", os::Directory::Child::kOpened},
+      {"file", os::Directory::Child::kNotDirectory},
   };
   for (const auto& row : rows) {
-    sys::Directory child;
-    std::string why;
-    EXPECT_EQ(dir_.OpenChild(row.name, child, why), row.result) << row.name << ": " << why;
+    const os::OpenedChild child = dir_.OpenChild(row.name);
+    EXPECT_EQ(child.result, row.result) << row.name << ": " << child.status.message();
   }
   EXPECT_TRUE(fs::is_directory(tmp_.path() / "made"));
   EXPECT_EQ(Read("file"), "file");
 }
 
 TEST_F(HeldDirectory, CreateNewNeverTakesAnExistingName) {
-  os::File file;
-  std::string why;
-  ASSERT_TRUE(dir_.CreateNew("new", file, why)) << why;
-  EXPECT_EQ(file.Write("abc", 3), 3);
-  EXPECT_TRUE(file.Close());
+  os::Result<os::File> file = dir_.CreateNew("new");
+  ASSERT_TRUE(file) << file.status().message();
+  EXPECT_EQ(file->Write("abc", 3).value_or(-1), 3);
+  EXPECT_TRUE(file->Close());
   EXPECT_EQ(Read("new"), "abc");
   for (const char* taken : {"new", "file", "sub"}) {
-    os::File again;
-    EXPECT_FALSE(dir_.CreateNew(taken, again, why)) << taken;
-    EXPECT_FALSE(again.IsOpen()) << taken;
+    const os::Result<os::File> again = dir_.CreateNew(taken);
+    EXPECT_FALSE(again) << taken;
+    EXPECT_FALSE(again.status().ok()) << taken;
   }
   EXPECT_EQ(Read("file"), "file");
 }
 
 TEST_F(HeldDirectory, RenameReplacesOnlyWhenAskedAndReadOnlyFilesToo) {
-  std::string why;
-  EXPECT_FALSE(dir_.Rename("file", "other", false, why));
+  EXPECT_FALSE(dir_.Rename("file", "other", false));
   EXPECT_EQ(Read("file"), "file");
   EXPECT_EQ(Read("other"), "other");
   MakeReadOnly(tmp_.path() / "other");
-  ASSERT_TRUE(dir_.Rename("file", "other", true, why)) << why;
+  ASSERT_TRUE(dir_.Rename("file", "other", true));
   EXPECT_FALSE(fs::exists(tmp_.path() / "file"));
   EXPECT_EQ(Read("other"), "file");
-  ASSERT_TRUE(dir_.Rename("other", "fresh", false, why)) << why;
+  ASSERT_TRUE(dir_.Rename("other", "fresh", false));
   EXPECT_EQ(Read("fresh"), "file");
 }
 
 TEST_F(HeldDirectory, RemoveTakesReadOnlyFilesButNoDirectory) {
   MakeReadOnly(tmp_.path() / "file");
-  std::string why;
-  ASSERT_TRUE(dir_.Remove("file", why)) << why;
+  ASSERT_TRUE(dir_.Remove("file"));
   EXPECT_FALSE(fs::exists(tmp_.path() / "file"));
-  EXPECT_FALSE(dir_.Remove("sub", why));
-  EXPECT_FALSE(dir_.Remove("missing", why));
+  EXPECT_FALSE(dir_.Remove("sub"));
+  const os::Status missing = dir_.Remove("missing");
+  EXPECT_TRUE(missing.not_found()) << missing.message();
   EXPECT_TRUE(fs::is_directory(tmp_.path() / "sub"));
 }
 
 // Windows keeps a held directory where it is (it is held without delete
 // sharing); Linux lets it move, and what is made in it follows it.
 TEST_F(HeldDirectory, StaysTheDirectoryThatWasOpened) {
-  sys::Directory sub;
-  std::string why;
-  ASSERT_EQ(dir_.OpenChild("sub", sub, why), sys::Directory::Child::kOpened) << why;
+  os::OpenedChild sub = dir_.OpenChild("sub");
+  ASSERT_EQ(sub.result, os::Directory::Child::kOpened) << sub.status.message();
   std::error_code ec;
   fs::rename(tmp_.path() / "sub", tmp_.path() / "moved", ec);
 #ifdef _WIN32
@@ -135,9 +129,9 @@ TEST_F(HeldDirectory, StaysTheDirectoryThatWasOpened) {
   fs::create_directories(tmp_.path() / "sub");  // a new one under the old name
   const fs::path now = tmp_.path() / "moved";
 #endif
-  os::File file;
-  ASSERT_TRUE(sub.CreateNew("inside", file, why)) << why;
-  EXPECT_TRUE(file.Close());
+  os::Result<os::File> file = sub.dir.CreateNew("inside");
+  ASSERT_TRUE(file) << file.status().message();
+  EXPECT_TRUE(file->Close());
   EXPECT_TRUE(fs::exists(now / "inside"));
 }
 
@@ -149,21 +143,17 @@ TEST_F(HeldDirectory, LinksAreSeenAndHandledAsThemselves) {
   fs::create_symlink("file", tmp_.path() / "to-file");
   fs::create_symlink("nowhere", tmp_.path() / "dangling");
   for (const char* link : {"to-sub", "to-file", "dangling"}) {
-    sys::PathKind kind;
-    std::string why;
-    ASSERT_TRUE(dir_.KindOf(link, kind, why)) << why;
-    EXPECT_EQ(kind, sys::PathKind::kLink) << link;
-    sys::Directory child;
-    EXPECT_EQ(dir_.OpenChild(link, child, why), sys::Directory::Child::kLink) << link;
-    os::File file;
-    EXPECT_FALSE(dir_.CreateNew(link, file, why)) << link;
+    const os::Result<os::PathKind> kind = dir_.KindOf(link);
+    ASSERT_TRUE(kind) << kind.status().message();
+    EXPECT_EQ(*kind, os::PathKind::kLink) << link;
+    EXPECT_EQ(dir_.OpenChild(link).result, os::Directory::Child::kLink) << link;
+    EXPECT_FALSE(dir_.CreateNew(link)) << link;
   }
   EXPECT_FALSE(fs::exists(tmp_.path() / "nowhere"));
-  std::string why;
-  ASSERT_TRUE(dir_.Rename("other", "to-file", true, why)) << why;
+  ASSERT_TRUE(dir_.Rename("other", "to-file", true));
   EXPECT_FALSE(fs::is_symlink(tmp_.path() / "to-file"));
   EXPECT_EQ(Read("file"), "file");
-  ASSERT_TRUE(dir_.Remove("to-sub", why)) << why;
+  ASSERT_TRUE(dir_.Remove("to-sub"));
   EXPECT_TRUE(fs::is_directory(tmp_.path() / "sub"));
 }
 #endif

@@ -84,12 +84,14 @@ TEST_F(ExpandFileList, WritesEveryFileWithDirectoriesDatesAndAttributes) {
   EXPECT_EQ(reports, std::vector<int32_t>{100});  // stored files report nothing
 
   // Read back through the platform: the DOS local time and the read-only bit.
-  const os::FileStamp a = os::ReadFileStamp(At("a.txt").string());
-  ASSERT_TRUE(a.ok);
+  const os::Result<os::FileStamp> read = os::ReadFileStamp(At("a.txt").string());
+  ASSERT_TRUE(read.ok());
+  const os::FileStamp a = *read;
   EXPECT_EQ(static_cast<uint32_t>(a.dos_date_time), 0x24D36670u);
   EXPECT_EQ(a.attributes & 0x01, 0);
-  const os::FileStamp b = os::ReadFileStamp(At("sub/deep/b.bin").string());
-  EXPECT_EQ(b.attributes & 0x01, 0x01);
+  const os::Result<os::FileStamp> b = os::ReadFileStamp(At("sub/deep/b.bin").string());
+  ASSERT_TRUE(b.ok());
+  EXPECT_EQ(b->attributes & 0x01, 0x01);
 }
 
 TEST_F(ExpandFileList, ListChoosesFilesWithoutRegardToCaseAndGetsTheirPaths) {

@@ -851,8 +851,7 @@ TEST_F(InstallationRunTest, RecordsReachTheDiskBeforeTheirChange) {
   auto journal = std::make_unique<TInstallJournal>();
   const std::string work = journal->WorkDirectory(dest_.string());
   WriteFileBytes(dest_ / "in the way", BytesOf("a file"));
-  std::string failed, reason;
-  EXPECT_FALSE(journal->MakeDirectories(Dest("in the way\\sub"), failed, reason));
+  EXPECT_TRUE(journal->MakeDirectories(Dest("in the way\\sub")));
   {
     RegistryRootSandbox refusing(HKEY_CURRENT_USER, /*is_volatile=*/true);
     TJournaledRegistry reg(HKEY_CURRENT_USER, *journal);

@@ -215,6 +215,7 @@ TEST_F(Guarded, RemovalsTheSystemRefusesAreReportedWithItsReason) {
   const TRemovalOutcome read_only = RemoveFileBelow(Dest(), dest_ + "\\a.txt");
   EXPECT_EQ(read_only.result, TRemoval::kFailed);
   EXPECT_EQ(read_only.reason, "Access denied");
+  EXPECT_EQ(read_only.status.code(), ERROR_ACCESS_DENIED);
   SetFileAttributesA((dest_ + "\\a.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
 
   HANDLE busy = CreateFileA((dest_ + "\\sub\\b.txt").c_str(), GENERIC_READ, 0, nullptr,
@@ -224,6 +225,7 @@ TEST_F(Guarded, RemovalsTheSystemRefusesAreReportedWithItsReason) {
   CloseHandle(busy);
   EXPECT_EQ(in_use.result, TRemoval::kFailed);
   EXPECT_EQ(in_use.reason, "Sharing violation");
+  EXPECT_EQ(in_use.status.code(), ERROR_SHARING_VIOLATION);
   EXPECT_TRUE(fs::exists(dest_ + "\\sub\\b.txt"));
 }
 
@@ -283,15 +285,14 @@ TEST_F(Guarded, ALinkIsRemovedItselfNeverWhatItLeadsTo) {
 TEST_F(Guarded, FilesAreMadeAndMovedRelativeToTheCheckedDirectories) {
   TGuardedTree tree(Dest());
   std::vector<std::string> made;
-  std::string failed, reason;
-  ASSERT_TRUE(tree.MakeDirectories(
-      dest_ + "\\new\\deeper", [&](const std::string& d) { made.push_back(d); }, failed, reason))
-      << failed << ": " << reason;
+  const auto all_made = tree.MakeDirectories(dest_ + "\\new\\deeper",
+                                             [&](const std::string& d) { made.push_back(d); });
+  ASSERT_FALSE(all_made) << all_made->dir << ": " << all_made->reason;
   EXPECT_EQ(made, (std::vector<std::string>{dest_ + "\\new", dest_ + "\\new\\deeper"}));
-  EXPECT_FALSE(tree.MakeDirectories(
-      dest_ + "\\a.txt\\x", [](const std::string&) {}, failed, reason));
-  EXPECT_EQ(failed, dest_ + "\\a.txt");
-  EXPECT_EQ(reason, "a file of that name is in the way");
+  const auto in_the_way = tree.MakeDirectories(dest_ + "\\a.txt\\x", [](const std::string&) {});
+  ASSERT_TRUE(in_the_way);
+  EXPECT_EQ(in_the_way->dir, dest_ + "\\a.txt");
+  EXPECT_EQ(in_the_way->reason, "a file of that name is in the way");
   {
     TGuardedTree::TOpenedFile f =
         tree.OpenFile(dest_ + "\\new\\made.tmp", GENERIC_WRITE | DELETE, 0, true);
@@ -303,8 +304,7 @@ TEST_F(Guarded, FilesAreMadeAndMovedRelativeToTheCheckedDirectories) {
   const ScopedLink evil(dest_ + "\\evil", "..\\outside", true);
   EXPECT_FALSE(tree.OpenFile(dest_ + "\\evil\\x.txt", GENERIC_WRITE, 0, true).handle.valid());
   EXPECT_FALSE(tree.OpenFile(dest_ + "\\evil\\victim.txt", GENERIC_READ, 0, false).handle.valid());
-  EXPECT_FALSE(tree.MakeDirectories(
-      dest_ + "\\evil\\d", [](const std::string&) {}, failed, reason));
+  EXPECT_TRUE(tree.MakeDirectories(dest_ + "\\evil\\d", [](const std::string&) {}));
   EXPECT_FALSE(fs::exists(outside_ + "\\x.txt"));
   EXPECT_FALSE(fs::exists(outside_ + "\\d"));
 }
