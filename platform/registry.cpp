@@ -113,8 +113,8 @@ os::Status TRegistry::DeleteKey(const std::string& key) {
   return Checked(RegDeleteTreeA(root_, RelativePath(key).c_str()));
 }
 
-bool TRegistry::DeleteKeyWithoutSubkeys(const std::string& key) {
-  return RegDeleteKeyA(root_, RelativePath(key).c_str()) == ERROR_SUCCESS;
+os::Status TRegistry::DeleteKeyWithoutSubkeys(const std::string& key) {
+  return Checked(RegDeleteKeyA(root_, RelativePath(key).c_str()));
 }
 
 std::optional<TRegistryValue> TRegistry::ReadValue(const std::string& name) const {
