@@ -85,6 +85,8 @@ function(tarn_lean_runtime target)
   if(NOT ARG_SILENT_MODE)
     return()
   endif()
+  # tests/windows checks that each of these imports no comctl32 at start.
+  set_property(GLOBAL APPEND PROPERTY TARN_SILENT_PROGRAMS $<TARGET_FILE:${target}>)
   _tarn_delayed_comctl32(lib)
   add_dependencies(${target} comctl32_delayed)
   # Whole, so that its entries take the place of the import library's.
