@@ -16,7 +16,7 @@
 #   cmake -DINI=FILE [-DOUT=FACTS] -P cmake/product_description.cmake
 # The mistake is the first line on the standard error; CMake's own record of
 # the stop follows it. FACTS gets KEY=VALUE lines (ID, Name, Version,
-# OutputName, Sign).
+# OutputName, Sign, WingetId).
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   cmake_minimum_required(VERSION 3.25)
 endif()
@@ -26,7 +26,9 @@ endif()
 # output (a program's file name, blanks allowed), method, yesno, files
 # (repeated), made (repeated file names), icon (a path to an existing file),
 # folder (an existing directory below the description), command (a shell
-# command, never compiled in).
+# command, never compiled in), winver (a Windows version: major.minor or
+# major.minor.build), url (an http or https address), wingetid (a winget
+# package identifier: Publisher.Name, two to eight parts).
 set(_tarn_product_keys
   "Product|Name|text|"
   "Product|Version|version|"
@@ -53,6 +55,15 @@ set(_tarn_product_keys
   "Credentials|Firm|text|-"
   "Icons|Setup|icon|-"
   "Icons|Uninstaller|icon|-")
+# What the machine must be for the product: checked by the setup program
+# before it writes anything.
+list(APPEND _tarn_product_keys
+  "Conditions|MinWindows|winver|-"
+  "Conditions|Requires64Bit|yesno|no")
+# The winget manifest that ./package.sh writes beside the setup program.
+list(APPEND _tarn_product_keys
+  "Product|WingetId|wingetid|-"
+  "Product|InstallerUrl|url|-")
 
 # The bytes that UTF-8 text is checked with: a lead byte and its
 # continuation bytes make one character; what is left must be tabs and
@@ -130,6 +141,41 @@ function(_tarn_check_version where key value)
   endforeach()
 endfunction()
 
+# A Windows version as the setup program compares it with the system's:
+# major.minor, or major.minor.build.
+function(_tarn_check_windows_version where key value)
+  if(NOT value MATCHES "^[0-9]+\\.[0-9]+(\\.[0-9]+)?$")
+    _tarn_product_fail("${where}" "key ${key}: \"${value}\" is not a Windows version (major.minor or major.minor.build, such as 10.0)")
+  endif()
+  string(REPLACE "." ";" parts "${value}")
+  foreach(part IN LISTS parts)
+    string(LENGTH "${part}" digits)
+    if(digits GREATER 5 OR part GREATER 65535)
+      _tarn_product_fail("${where}" "key ${key}: \"${value}\": ${part} is above 65535")
+    endif()
+  endforeach()
+endfunction()
+
+# A winget package identifier: two to eight parts with dots between, each
+# of 1 to 32 characters, none a blank or one of \ / : * ? " < > |.
+function(_tarn_check_winget_id where key value)
+  string(REPLACE "." ";" parts "${value}")
+  list(LENGTH parts count)
+  set(bad OFF)
+  if(count LESS 2 OR count GREATER 8 OR value MATCHES "^\\.|\\.$|\\.\\.|[ \t\\\\/:*?<>|]")
+    set(bad ON)
+  endif()
+  foreach(part IN LISTS parts)
+    string(LENGTH "${part}" length)
+    if(length GREATER 32)
+      set(bad ON)
+    endif()
+  endforeach()
+  if(bad)
+    _tarn_product_fail("${where}" "key ${key}: \"${value}\" is not a winget identifier (Publisher.Name: two to eight parts of up to 32 characters, no blanks)")
+  endif()
+endfunction()
+
 function(tarn_read_product_description ini prefix)
   if(NOT EXISTS "${ini}" OR IS_DIRECTORY "${ini}")
     _tarn_product_fail("${ini}" "the product description does not exist")
@@ -185,7 +231,7 @@ function(tarn_read_product_description ini prefix)
       set(section_line_${section} ${number})
       continue()
     endif()
-    if(NOT line MATCHES "^([A-Za-z]+)[ \t]*=[ \t]*(.*)$")
+    if(NOT line MATCHES "^([A-Za-z][A-Za-z0-9]*)[ \t]*=[ \t]*(.*)$")
       _tarn_product_fail("${where}" "not a \"Key = value\" line: ${line}")
     endif()
     set(key "${CMAKE_MATCH_1}")
@@ -249,6 +295,12 @@ function(tarn_read_product_description ini prefix)
       else()
         _tarn_product_fail("${where}" "key ${key}: \"${value}\" is neither yes nor no")
       endif()
+    elseif(kind STREQUAL "winver")
+      _tarn_check_windows_version("${where}" ${key} "${value}")
+    elseif(kind STREQUAL "url" AND NOT value MATCHES "^[Hh][Tt][Tt][Pp][Ss]?://[^ \t]+$")
+      _tarn_product_fail("${where}" "key ${key}: \"${value}\" is not an http or https address without blanks")
+    elseif(kind STREQUAL "wingetid")
+      _tarn_check_winget_id("${where}" ${key} "${value}")
     elseif(kind STREQUAL "folder" AND NOT IS_DIRECTORY "${dir}/${value}")
       _tarn_product_fail("${where}" "key ${key}: the folder ${dir}/${value} does not exist")
     elseif(kind STREQUAL "icon" AND NOT EXISTS "${dir}/${value}")
@@ -356,6 +408,20 @@ function(tarn_read_product_description ini prefix)
   if(id STREQUAL "")
     set(id product)
   endif()
+  # The winget identifier by default: Publisher.Name, each of its ASCII
+  # letters and digits, as package identifiers are mostly written.
+  if(out_WingetId STREQUAL "")
+    set(parts "")
+    foreach(k Publisher Name)
+      string(REGEX REPLACE "[^A-Za-z0-9]" "" part "${out_${k}}")
+      string(SUBSTRING "${part}" 0 32 part)
+      if(part STREQUAL "")
+        set(part "${k}")
+      endif()
+      list(APPEND parts "${part}")
+    endforeach()
+    list(JOIN parts "." out_WingetId)
+  endif()
   foreach(entry IN LISTS _tarn_product_keys)
     string(REPLACE "|" ";" f "${entry}")
     list(GET f 0 s)
@@ -373,7 +439,7 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   tarn_read_product_description("${INI}" P)
   if(DEFINED OUT)
     set(facts "")
-    foreach(k ID Name Version OutputName Sign)
+    foreach(k ID Name Version OutputName Sign WingetId)
       string(APPEND facts "${k}=${P_${k}}\n")
     endforeach()
     file(WRITE "${OUT}" "${facts}")

@@ -60,6 +60,14 @@ accept "an unmatched bracket in a text" 's/^Caption = .*/Caption = Tarnlink [bet
 accept "an output name of its own" '/^Method = /a OutputName = Tarnlink Setup.exe' "OutputName=Tarnlink Setup.exe"
 accept "a signing command, quotation marks and all" '/^Method = /a Sign = sh sign.sh --key "my key"' 'Sign=sh sign.sh --key "my key"'
 accept "a four-part version" 's/^Version = 2.51.*/Version = 2.51.65535.0/' "Version=2.51.65535.0"
+# The conditions on the machine and the winget manifest's keys.
+accept "a lowest Windows version" 's/^; MinWindows = .*/MinWindows = 10.0/' "Name=Tarnlink"
+accept "a lowest Windows version with its build" 's/^; MinWindows = .*/MinWindows = 10.0.19041/' "Name=Tarnlink"
+accept "a 64-bit Windows" 's/^; Requires64Bit = .*/Requires64Bit = yes/' "Name=Tarnlink"
+accept "the winget identifier by default" '' "WingetId=Halyard.Tarnlink"
+accept "the winget identifier of a name outside ASCII" 's/^Name = Tarnlink.*/Name = Kieselrechner Grüße/' "WingetId=Halyard.KieselrechnerGre"
+accept "a winget identifier of its own" 's/^; WingetId = .*/WingetId = Halyard.Tarnlink.Classic/' "WingetId=Halyard.Tarnlink.Classic"
+accept "an installer address" 's|^; InstallerUrl = .*|InstallerUrl = https://example.com/Setup-Tarnlink-2.51.exe|' "Name=Tarnlink"
 # Where ./package.sh puts the setup program: a folder per product and
 # version, the program under its OutputName.
 placed() {
@@ -104,6 +112,16 @@ check "a UTF-8 sequence cut short" 's/^Publisher = Halyard/Publisher = Gr\xc3e/'
 check "a control character" 's/^Publisher = Halyard/Publisher = Hal\x01yard/' "$p:$(line_of '^Publisher = '): a control character in the line"
 check "a NUL byte" 's/^Publisher = Halyard/Publisher = Hal\x00yard/' "$p:$(line_of '^Publisher = '): a control character in the line"
 check "a semicolon inside a value" 's/^Publisher = Halyard/Publisher = Hal;yard/' "$p:$(line_of '^Publisher = '): key Publisher: a value cannot hold \";\""
+check "a Windows version of one part" 's/^; MinWindows = .*/MinWindows = 10/' "$p:$(line_of '^; MinWindows = '): key MinWindows: \"10\" is not a Windows version (major.minor or major.minor.build, such as 10.0)"
+check "a Windows version of four parts" 's/^; MinWindows = .*/MinWindows = 10.0.1.2/' "$p:$(line_of '^; MinWindows = '): key MinWindows: \"10.0.1.2\" is not a Windows version"
+check "a Windows version part above 65535" 's/^; MinWindows = .*/MinWindows = 10.0.70000/' "$p:$(line_of '^; MinWindows = '): key MinWindows: \"10.0.70000\": 70000 is above 65535"
+check "a 64-bit condition neither yes nor no" 's/^; Requires64Bit = .*/Requires64Bit = x64/' "$p:$(line_of '^; Requires64Bit = '): key Requires64Bit: \"x64\" is neither yes nor no"
+check "an installer address that is not http" 's|^; InstallerUrl = .*|InstallerUrl = ftp://example.com/setup.exe|' "$p:$(line_of '^; InstallerUrl = '): key InstallerUrl: \"ftp://example.com/setup.exe\" is not an http or https address without blanks"
+check "an installer address with a blank" 's|^; InstallerUrl = .*|InstallerUrl = https://example.com/my setup.exe|' "$p:$(line_of '^; InstallerUrl = '): key InstallerUrl: \"https://example.com/my setup.exe\" is not an http or https address"
+check "a winget identifier of one part" 's/^; WingetId = .*/WingetId = Tarnlink/' "$p:$(line_of '^; WingetId = '): key WingetId: \"Tarnlink\" is not a winget identifier (Publisher.Name: two to eight parts of up to 32 characters, no blanks)"
+check "a winget identifier with a blank" 's/^; WingetId = .*/WingetId = Hal yard.Tarnlink/' "$p:$(line_of '^; WingetId = '): key WingetId: \"Hal yard.Tarnlink\" is not a winget identifier"
+check "a winget identifier with an empty part" 's/^; WingetId = .*/WingetId = Halyard..Tarnlink/' "$p:$(line_of '^; WingetId = '): key WingetId: \"Halyard..Tarnlink\" is not a winget identifier"
+check "a winget identifier part of 33 characters" 's/^; WingetId = .*/WingetId = Halyard.TarnlinkTarnlinkTarnlinkTarnlinkX/' "$p:$(line_of '^; WingetId = '): key WingetId: \"Halyard.TarnlinkTarnlinkTarnlinkTarnlinkX\" is not a winget identifier"
 { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$good"; } >"$p"
 refused "a description in UTF-16" "$p" "$p: the description is UTF-16; save it as UTF-8"
 [ $failures -eq 0 ] || { echo "$failures rows did not hold"; exit 1; }
