@@ -21,6 +21,7 @@
 #include "setup/installation_run.h"
 #include "setup/registration.h"
 #include "setup/run_preparation.h"
+#include "setup/system_conditions.h"
 #include "shell/shortcut.h"
 
 namespace {
@@ -144,6 +145,12 @@ int RunSilentSetup(const TSetupOptions& options, const TSetupControl& settings_i
   }
   TRunLog log(std::move(log_file.handle), options.log_file);
   log.Line(settings_in.ProgramName + " Setup " + settings_in.Version + ", without windows.");
+  const std::string unmet =
+      UnmetCondition(settings_in.ProgramName, ProductConditions(), ThisMachine());
+  if (!unmet.empty()) {
+    log.Error(unmet);
+    return kExitFailed;
+  }
   TSetupControl settings = settings_in;
   TSilentView view(log);
   TInstallJournal journal;
