@@ -35,7 +35,9 @@ std::string ResolvedFace(const std::string& face) {
   // given. These keep its metrics, or come close enough that they fit.
   static const std::map<std::string, std::vector<std::string>> fallbacks = {
       {"MS Sans Serif",
-       {"Microsoft Sans Serif", "DejaVu Sans Condensed", "Liberation Sans Narrow"}}};
+       {"Microsoft Sans Serif", "DejaVu Sans Condensed", "Liberation Sans Narrow"}},
+      // The fixed-pitch face of text in columns.
+      {"Courier New", {"DejaVu Sans Mono", "Liberation Mono", "Lucida Console"}}};
   static std::map<std::string, std::string> resolved;
   auto known = resolved.find(face);
   if (known != resolved.end()) return known->second;

@@ -10,6 +10,10 @@ namespace {
 constexpr int kMargin96 = 12, kIconSize96 = 32, kGap96 = 12;
 constexpr int kButtonWidth96 = 75, kButtonHeight96 = 25, kButtonSpacing96 = 8;
 constexpr int kMaxTextWidth96 = 400;
+// Columns: a fixed-pitch face (on every Windows; resolved where it is not
+// installed) and room for lines of some 80 characters.
+constexpr char kColumnsFace[] = "Courier New";
+constexpr int kColumnsFontHeight96 = -12, kMaxColumnsWidth96 = 600;
 // Room for a last glyph that reaches past its advance width.
 constexpr int kGlyphOverhang96 = 4;
 
@@ -70,7 +74,7 @@ TMessageForm::TIconImage::TIconImage(TWinControl* parent, LPCSTR icon) : TWinCon
 
 TMessageForm::TMessageForm(const std::string& text, TMsgDlgType type,
                            const std::vector<TMsgDlgBtn>& buttons, TMsgDlgBtn default_button,
-                           TMsgDlgBtn cancel_button)
+                           TMsgDlgBtn cancel_button, TMsgDlgText layout)
     : TForm("TMessageForm"), icon_(this, IconOf(type)), message_(this) {
   SetCaption(CaptionOf(type));
   SetBorderStyle(TBorderStyle::bsDialog);
@@ -82,10 +86,16 @@ TMessageForm::TMessageForm(const std::string& text, TMsgDlgType type,
   const auto scaled = [dpi](int v) { return ScaleForDpi(v, dpi); };
   const int kMargin = scaled(kMargin96), kIconSize = scaled(kIconSize96), kGap = scaled(kGap96);
   const int kButtonWidth = scaled(kButtonWidth96), kButtonHeight = scaled(kButtonHeight96);
-  const int kButtonSpacing = scaled(kButtonSpacing96), kMaxTextWidth = scaled(kMaxTextWidth96);
+  const bool columns = layout == TMsgDlgText::kColumns;
+  const int kButtonSpacing = scaled(kButtonSpacing96);
+  const int kMaxTextWidth = scaled(columns ? kMaxColumnsWidth96 : kMaxTextWidth96);
   const int kGlyphOverhang = scaled(kGlyphOverhang96);
   TFont font = Font();
   font.height = scaled(font.height);
+  if (columns) {
+    font.name = kColumnsFace;
+    font.height = scaled(kColumnsFontHeight96);
+  }
   SetFont(font);
   icon_.SetBounds(kMargin, kMargin, kIconSize, kIconSize);
 
@@ -137,8 +147,8 @@ TButton* TMessageForm::FindButton(const std::string& caption) const {
 
 TModalResult MessageDlg(const std::string& text, TMsgDlgType type,
                         const std::vector<TMsgDlgBtn>& buttons, TMsgDlgBtn default_button,
-                        TMsgDlgBtn cancel_button) {
-  TMessageForm form(text, type, buttons, default_button, cancel_button);
+                        TMsgDlgBtn cancel_button, TMsgDlgText layout) {
+  TMessageForm form(text, type, buttons, default_button, cancel_button, layout);
   return form.ShowModal();
 }
 
@@ -152,6 +162,6 @@ TModalResult RetryErrorDlg(const std::string& text) {
                     TMsgDlgBtn::mbRetry, TMsgDlgBtn::mbCancel);
 }
 
-void ShowMessageDlg(const std::string& text, TMsgDlgType type) {
-  MessageDlg(text, type, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, TMsgDlgBtn::mbOK);
+void ShowMessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgText layout) {
+  MessageDlg(text, type, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, TMsgDlgBtn::mbOK, layout);
 }

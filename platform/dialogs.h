@@ -12,6 +12,10 @@
 
 enum class TMsgDlgType { mtError, mtConfirmation, mtWarning, mtInformation };
 enum class TMsgDlgBtn { mbYes, mbNo, mbCancel, mbRetry, mbOK };
+// How the text is set: prose in the dialog face, wrapped at a readable
+// width; or columns, laid out with blanks in the text, in a fixed-pitch face
+// so that they line up, and wrapped only where a line is wider still.
+enum class TMsgDlgText { kProse, kColumns };
 
 // Window class "TMessageForm"; the caption names the type ("Confirm",
 // "Error", "Warning", "Information"); the system's icon of the type, the text, and the
@@ -19,7 +23,8 @@ enum class TMsgDlgBtn { mbYes, mbNo, mbCancel, mbRetry, mbOK };
 class TMessageForm : public TForm {
  public:
   TMessageForm(const std::string& text, TMsgDlgType type, const std::vector<TMsgDlgBtn>& buttons,
-               TMsgDlgBtn default_button, TMsgDlgBtn cancel_button);
+               TMsgDlgBtn default_button, TMsgDlgBtn cancel_button,
+               TMsgDlgText layout = TMsgDlgText::kProse);
 
   std::string Message() const { return message_.Caption(); }
   // The button with that caption, or null.
@@ -39,11 +44,12 @@ class TMessageForm : public TForm {
 // close box).
 TModalResult MessageDlg(const std::string& text, TMsgDlgType type,
                         const std::vector<TMsgDlgBtn>& buttons, TMsgDlgBtn default_button,
-                        TMsgDlgBtn cancel_button);
+                        TMsgDlgBtn cancel_button, TMsgDlgText layout = TMsgDlgText::kProse);
 
 // "Confirm", question icon, "&Yes" (the default) and "&No" (also Esc).
 TModalResult ConfirmDlg(const std::string& question);
 // "Error", error icon, "Cancel" (also Esc) then "&Retry" (the default).
 TModalResult RetryErrorDlg(const std::string& text);
 // The type's caption and icon, the text, and "OK" (also Enter and Esc).
-void ShowMessageDlg(const std::string& text, TMsgDlgType type);
+void ShowMessageDlg(const std::string& text, TMsgDlgType type,
+                    TMsgDlgText layout = TMsgDlgText::kProse);

@@ -1,9 +1,11 @@
 #include "setup/command_line.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "base/win_path.h"
 #include "platform/path_guard.h"
+#include "product/exit_status.h"
 
 namespace {
 
@@ -130,17 +132,42 @@ TSetupOptions ParseSetupCommandLine(const std::string& tail) {
   return o;
 }
 
-std::string SetupUsage(const std::string& program_name) {
-  return program_name + " Setup installs " + program_name +
-         ". Without options it asks its questions in a wizard.\r\n\r\n"
-         "/S\tinstall without any window, as the wizard would by default\r\n"
-         "/D=PATH\tthe destination (last: the rest of the line is the path)\r\n"
-         "/BACKUP\tkeep the files that are replaced in Backup (with /S)\r\n"
-         "/FORCE\tinstall over a newer version (with /S)\r\n"
-         "/LOG=FILE\twrite what a silent installation does to FILE\r\n"
-         "/USER=NAME\tthe FTP user name (the build that asks for it)\r\n"
-         "/PASSFILE=FILE\tthe FTP password, read from FILE\r\n"
-         "/?\tthis list\r\n\r\n"
-         "Exit status: 0 installed, 1602 cancelled, 1603 failed, 1618 another setup runs, "
-         "1638 a newer version is installed, 1639 the command line is not valid.";
+std::string UsageColumns(const std::vector<TUsageRow>& rows, const std::vector<TUsageRow>& also) {
+  size_t width = 0;
+  for (const auto* list : {&rows, &also})
+    for (const TUsageRow& row : *list) width = std::max(width, row.option.size());
+  std::string text;
+  for (const TUsageRow& row : rows) {
+    if (!text.empty()) text += "\r\n";
+    text += row.option + std::string(width + 2 - row.option.size(), ' ') + row.meaning;
+  }
+  return text;
+}
+
+std::string SetupUsage(const ProductFacts& product) {
+  std::vector<TUsageRow> options = {
+      {"/S", "install without any window, as the wizard would by default"},
+      {"/D=PATH", "the destination (last: the rest of the line is the path)"},
+      {"/BACKUP", "keep the files that are replaced in Backup (with /S)"},
+      {"/FORCE", "install over a newer version (with /S)"},
+      {"/LOG=FILE", "write what a silent installation does to FILE"},
+  };
+  // The build that asks for the firm's FTP credentials.
+  if (product.Custom) {
+    options.push_back({"/USER=NAME", "the FTP user name (with /S)"});
+    options.push_back({"/PASSFILE=FILE", "the FTP password, read from FILE (with /S)"});
+  }
+  options.push_back({"/?", "this list"});
+  const std::vector<TUsageRow> statuses = {
+      {std::to_string(kExitInstalled), "installed"},
+      {std::to_string(kExitCancelled), "cancelled"},
+      {std::to_string(kExitFailed), "failed, or this computer cannot run " + product.ProgramName},
+      {std::to_string(kExitAlreadyRunning), "another setup of " + product.ProgramName + " runs"},
+      {std::to_string(kExitNewerInstalled), "a newer version is installed"},
+      {std::to_string(kExitInvalidCommandLine), "the command line is not valid"},
+  };
+  return product.ProgramName + " Setup installs " + product.ProgramName +
+         ". Without options it asks its questions in a wizard.\r\n\r\n" +
+         UsageColumns(options, statuses) + "\r\n\r\nExit status:\r\n" +
+         UsageColumns(statuses, options);
 }

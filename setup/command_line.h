@@ -20,8 +20,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/exceptions.h"
+#include "product/product_identity.h"
 
 struct TSetupOptions {
   bool silent = false;
@@ -42,5 +44,19 @@ TARN_EXCEPTION_CLASS(EInvalidCommandLine, Exception);
 // The command tail, as the system passes it (without the program's name).
 TSetupOptions ParseSetupCommandLine(const std::string& tail);
 
-// The options and what they do, for the message box of /?.
-std::string SetupUsage(const std::string& program_name);
+// One line of a two-column table in the /? box: an option (or an exit
+// status) and what it means.
+struct TUsageRow {
+  std::string option, meaning;
+};
+
+// The rows as lines, each meaning in the column after the widest option of
+// the rows and of those in also (blanks between), so that in a fixed-pitch
+// face they line up (TMsgDlgText::kColumns).
+std::string UsageColumns(const std::vector<TUsageRow>& rows,
+                         const std::vector<TUsageRow>& also = {});
+
+// The options this product's setup program has and what they do, and its
+// exit statuses, for the box of /? (laid out in columns): /USER and
+// /PASSFILE only for the build that asks for credentials.
+std::string SetupUsage(const ProductFacts& product);

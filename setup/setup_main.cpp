@@ -22,6 +22,7 @@
 #include "setup/copy_form.h"
 #include "setup/main_form.h"
 #include "setup/silent_setup.h"
+#include "setup/system_conditions.h"
 #include "shell/uptshell95.h"
 
 namespace {
@@ -47,8 +48,8 @@ int RunSetup(const std::string& tail) {
       SayOnStandardError(e.what());
     } else {
       app.Initialize();
-      ShowMessageDlg(std::string(e.what()) + "\r\n\r\n" + SetupUsage(settings.ProgramName),
-                     TMsgDlgType::mtError);
+      ShowMessageDlg(std::string(e.what()) + "\r\n\r\n" + SetupUsage(settings),
+                     TMsgDlgType::mtError, TMsgDlgText::kColumns);
     }
     return kExitInvalidCommandLine;
   }
@@ -60,7 +61,7 @@ int RunSetup(const std::string& tail) {
   if (!SetupOptions.silent) app.Initialize();
   if (SetupOptions.help) {
     if (!SetupOptions.silent)
-      ShowMessageDlg(SetupUsage(settings.ProgramName), TMsgDlgType::mtInformation);
+      ShowMessageDlg(SetupUsage(settings), TMsgDlgType::mtInformation, TMsgDlgText::kColumns);
     return kExitInstalled;
   }
   const TSingleInstance single(settings.ProgramName + " Setup");
@@ -74,6 +75,14 @@ int RunSetup(const std::string& tail) {
     return kExitAlreadyRunning;
   }
   if (SetupOptions.silent) return RunSilentSetup(SetupOptions, settings);
+  // A machine the product cannot run on is told so before the wizard asks
+  // anything.
+  const std::string unmet =
+      UnmetCondition(settings.ProgramName, ProductConditions(), ThisMachine());
+  if (!unmet.empty()) {
+    ShowMessageDlg(unmet, TMsgDlgType::mtError);
+    return kExitFailed;
+  }
   try {
     app.CreateForm<TfrmMain>();
     app.CreateForm<TfrmCopy>();

@@ -1,5 +1,9 @@
-# /?: the options listed in a message box; nothing else happens.
+# /?: the options listed in a message box, in columns; nothing else happens.
+# Tarnlink's build asks for no credentials: no /USER, no /PASSFILE.
 window "Information"
-expect-text-has Static#2 "/S\tinstall without any window, as the wizard would by default\r\n/D=PATH\tthe destination (last: the rest of the line is the path)"
+expect-text-has Static#2 "/S         install without any window, as the wizard would by default\r\n/D=PATH    the destination (last: the rest of the line is the path)"
+expect-text-has Static#2 "\r\n\r\nExit status:\r\n0          installed\r\n1602       cancelled\r\n"
+fails expect-text-has Static#2 "/USER"
+fails expect-text-has Static#2 "/PASSFILE"
 answer "Information" OK
 wait-exit SetupProg.exe

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
 #include "setup/earlier_install.h"
 
 namespace {
@@ -105,6 +109,51 @@ TEST(SetupCommandLine, MistakesAreRefusedByName) {
       EXPECT_STREQ(e.what(), row.message) << row.tail;
     }
   }
+}
+
+// The /? box's text: the options this build has, then the exit statuses,
+// every meaning in one column after the widest option (the box sets it in
+// a fixed-pitch face).
+TEST(SetupUsage, ListsTheOptionsOfTheBuildInOneColumn) {
+  ProductFacts product;
+  product.ProgramName = "Tarnlink";
+  for (const bool custom : {false, true}) {
+    product.Custom = custom;
+    const std::string text = SetupUsage(product);
+    EXPECT_EQ(text.find("/USER=NAME") != std::string::npos, custom) << text;
+    EXPECT_EQ(text.find("/PASSFILE=FILE") != std::string::npos, custom) << text;
+    const size_t width =
+        custom ? std::string("/PASSFILE=FILE").size() : std::string("/LOG=FILE").size();
+    std::vector<std::string> rows;
+    size_t at = 0;
+    while (at <= text.size()) {
+      const size_t end = std::min(text.find("\r\n", at), text.size());
+      const std::string line = text.substr(at, end - at);
+      if (!line.empty() && (line[0] == '/' || std::isdigit(static_cast<unsigned char>(line[0]))))
+        rows.push_back(line);
+      at = end + 2;
+    }
+    ASSERT_EQ(rows.size(), (custom ? 8u : 6u) + 6u) << text;
+    for (const std::string& row : rows) {
+      ASSERT_GT(row.size(), width + 2) << row;
+      EXPECT_NE(row[width + 2], ' ') << row;
+      EXPECT_EQ(row.find_first_not_of(' ', row.find(' ')), width + 2) << row;
+    }
+    EXPECT_NE(text.find("/S" + std::string(width, ' ') + "install without any window"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(
+        text.find("\r\n\r\nExit status:\r\n0" + std::string(width + 1, ' ') + "installed\r\n"),
+        std::string::npos)
+        << text;
+  }
+}
+
+TEST(UsageColumns, PadsToTheWidestOptionOfBothTables) {
+  EXPECT_EQ(UsageColumns({{"/S", "silent"}, {"/LOG=FILE", "log"}}),
+            "/S         silent\r\n/LOG=FILE  log");
+  EXPECT_EQ(UsageColumns({{"0", "installed"}}, {{"/LOG=FILE", "log"}}), "0          installed");
+  EXPECT_EQ(UsageColumns({}), "");
 }
 
 TEST(Versions, ComparedPartByPartAsNumbers) {
