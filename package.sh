@@ -12,6 +12,8 @@
 # goes into the archive (the product's programs, its uninstaller) and then
 # the setup program itself: the shell runs COMMAND with the file's path
 # added as its last argument, and the file must be signed in place.
+# Beside the program it writes its winget installer manifest,
+# WINGETID.installer.yaml (README: "A winget manifest").
 # --check only reads the description and says where the program would go.
 # The description's keys are listed in the README ("Make a setup for your
 # product") and shown in product/tarnlink/product.ini (Tarnlink's) and
@@ -76,6 +78,9 @@ fi
 mv "$part" "$output"
 setup=$output
 echo "package: $(realpath "$setup")"
+# The winget manifest beside it, with the finished program's SHA-256.
+cmake -DINI="$description" -DSETUP="$(realpath "$setup")" -DOUT="$(realpath "$(dirname "$setup")")" \
+  -P cmake/winget_manifest.cmake
 # What the setup program weighs: the whole file, the product's archive that
 # it carries, and the program itself (the rest).
 archive=$(ls "$build"/products/*/product.arc)

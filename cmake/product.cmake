@@ -197,6 +197,14 @@ function(tarn_add_product)
     target_link_libraries(${variant_setup} PRIVATE ${variant_core})
     tarn_lean_runtime(${variant_setup} SILENT_MODE)
     add_dependencies(${variant_setup} ${archive_target})
+    # Its winget manifest beside it (./package.sh writes the one of the
+    # finished, signed program again).
+    if(variant_setup STREQUAL setup)
+      add_custom_command(TARGET ${variant_setup} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -DINI=${ARG_INI} -DSETUP=$<TARGET_FILE:${variant_setup}> -DOUT=${setup_dir}
+                -DQUIET=ON -P ${PROJECT_SOURCE_DIR}/cmake/winget_manifest.cmake
+        VERBATIM)
+    endif()
   endwhile()
   if(ARG_CUSTOM_FIXTURE)
     target_compile_definitions(setup_core_custom PRIVATE TARN_SETUP_CUSTOM=1)

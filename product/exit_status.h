@@ -1,6 +1,7 @@
 // The exit statuses of the setup program and of the product's uninstaller,
 // in the codes that deployment tools know from other Windows installers;
-// one definition for both programs.
+// one definition for both programs (cmake/winget_manifest.cmake reads the
+// setup program's, the lines above the uninstaller's, for its manifest).
 #pragma once
 
 // The setup program.
@@ -10,6 +11,8 @@ inline constexpr int kExitFailed = 1603;     // everything put back
 inline constexpr int kExitAlreadyRunning = 1618;
 inline constexpr int kExitNewerInstalled = 1638;
 inline constexpr int kExitInvalidCommandLine = 1639;
+// Installed; a file in use is put in place at the next restart.
+inline constexpr int kExitRebootRequired = 3010;
 
 // The uninstaller: 0 everything removed, 1 something stayed (listed), 2 the
 // log is missing, damaged or not the registered installation's (nothing
