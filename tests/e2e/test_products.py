@@ -1,11 +1,16 @@
 """Setup programs made from product descriptions: Tarnlink's and the sample
 product's installed side by side and removed one after the other, a
 product whose names, texts and files go beyond ASCII installed and removed,
-and a product signed by ./package.sh --sign installed."""
+a product signed by ./package.sh --sign installed, the sample's conditions
+on the machine not met, and its winget manifest read back against the real
+program."""
 
+import hashlib
 import re
 import shutil
 import subprocess
+
+import yaml
 
 from harness.wine import ROOT
 
@@ -95,6 +100,13 @@ def test_signed_product(e2e):
     setup = ROOT / "build/package/quillnotesigned/1.2/Setup-Quillnote Signed-1.2.exe"
     assert f"package: {setup}\n" in made.stdout, made.stdout
     assert re.search(r"^package: Setup-Quillnote Signed-1\.2\.exe: \d+ bytes", made.stdout, re.M), made.stdout
+    # Its winget manifest beside it, of the signed program, and the word
+    # that it names no download address yet.
+    manifest = setup.parent / "HarrowLane.QuillnoteSigned.installer.yaml"
+    assert f"package: the winget manifest: {manifest}\n" in made.stdout, made.stdout
+    installer, = yaml.safe_load(manifest.read_text(encoding="utf-8"))["Installers"]
+    assert installer["InstallerSha256"] == hashlib.sha256(setup.read_bytes()).hexdigest().upper()
+    assert "the winget manifest has no InstallerUrl" in made.stderr, made.stderr
 
     # The archive the setup carries, expanded by the archiver of the build
     # machine: every program in it is signed.
@@ -118,4 +130,92 @@ def test_signed_product(e2e):
         r'expect-file "C:\\windows\\qnremove.exe" file',
         r'expect-reg "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quillnote Signed" '
         r'DisplayVersion sz "1.2"',
+    ])
+
+
+UNINSTALL_ROOT = r"HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
+NEEDS_WINDOWS_7 = "Quillnote needs Windows 6.1 or later; this computer has Windows 6.0.6002."
+
+
+def windows_vista(e2e):
+    """The prefix's Windows (Wine's own is 7), as Wine reports it to every
+    program it starts."""
+    e2e.reg("add", r"HKCU\Software\Wine", "/v", "Version", "/d", "vista", "/f")
+
+
+def test_condition_not_met_silent(e2e):
+    # Quillnote needs Windows 7 (MinWindows 6.1): on Vista a silent setup
+    # writes nothing but its log, which says why, and ends with 1603.
+    windows_vista(e2e)
+    e2e.snapshot_before()
+    e2e.run(e2e.bed.build / "products/quillnote/SetupProg.exe", 1603, args=["/S", r"/LOG=C:\setup.log"],
+            steps=["no-windows-until-exit SetupProg.exe"])
+    log = (e2e.c / "setup.log").read_bytes().decode(errors="replace")
+    assert f"Error: {NEEDS_WINDOWS_7}\r\n" in log, f"setup.log: {log}"
+    assert NEEDS_WINDOWS_7 in e2e.program_log.read_text(errors="replace"), "not said on standard error"
+    e2e.check_prefix_unchanged(r"^\+ f \./setup\.log$")
+
+
+def test_condition_not_met_wizard(e2e):
+    # The same with the wizard: the message before any page, then 1603.
+    windows_vista(e2e)
+    e2e.snapshot_before()
+    e2e.run(e2e.bed.build / "products/quillnote/SetupProg.exe", 1603, steps=[
+        'window "Error"', f'expect-text Static#2 "{NEEDS_WINDOWS_7}"', 'answer "Error" OK',
+        "wait-exit SetupProg.exe"])
+    e2e.check_prefix_unchanged()
+
+
+def test_winget_manifest(e2e):
+    # The manifest the build writes beside Quillnote's setup program, read
+    # back: its installer's SHA-256 is the program's; each of its switches is
+    # one the program's /? box lists (with its value's name for winget's
+    # token), and a progress-only mode only where the box has /SILENT; its
+    # return codes are the setup's statuses, each with its response, and the
+    # real program ends with the code of each response driven here (another
+    # setup running, a command line not valid, cancelled, a newer version,
+    # a Windows too old); its ProductCode is the uninstall entry's key.
+    products = e2e.bed.build / "products/quillnote"
+    setup = products / "SetupProg.exe"
+    manifest = yaml.safe_load((products / "HarrowLane.Quillnote.installer.yaml").read_text(encoding="utf-8"))
+    installer, = manifest["Installers"]
+    assert installer["InstallerSha256"] == hashlib.sha256(setup.read_bytes()).hexdigest().upper()
+    assert (manifest["ManifestType"], manifest["ManifestVersion"]) == ("installer", "1.6.0")
+    assert (manifest["PackageIdentifier"], manifest["PackageVersion"]) == ("HarrowLane.Quillnote", "1.2")
+    assert (manifest["InstallerType"], manifest["UpgradeBehavior"]) == ("exe", "install")
+    assert manifest["MinimumOSVersion"] == "6.1.0.0"
+    assert (installer["Architecture"], installer["Scope"]) == ("x64", "machine")
+    assert installer["InstallerUrl"].startswith("https://example.invalid/"), "not the placeholder"
+
+    header = (ROOT / "product/exit_status.h").read_text().split("// The uninstaller")[0]
+    statuses = {int(n) for n in re.findall(r"^inline constexpr int kExit\w+ = (\d+);", header, re.M)} - {0}
+    codes = {c["InstallerReturnCode"]: c["ReturnResponse"] for c in manifest["ExpectedReturnCodes"]}
+    assert set(codes) == statuses, f"the manifest's codes {sorted(codes)}, the setup's {sorted(statuses)}"
+    code = {response: c for c, response in codes.items()}
+
+    switches = manifest["InstallerSwitches"]
+    assert {"Silent", "Log", "InstallLocation"} <= set(switches), switches
+    box = []
+    for switch in switches.values():
+        option = switch.replace('"', "").replace("<LOGPATH>", "FILE").replace("<INSTALLPATH>", "PATH")
+        box.append(f'expect-text-has Static#2 "\\r\\n{option}  "')
+    if "SilentWithProgress" not in switches:
+        box.append('fails expect-text-has Static#2 "\\r\\n/SILENT "')
+    entry = UNINSTALL_ROOT + "\\\\" + manifest["ProductCode"]
+    e2e.run(setup, code["cancelledByUser"], steps=[
+        'window "Quillnote"',
+        'start "%TARN_QUILLNOTE_SETUP% /?"', 'window "Information"', *box, 'answer "Information" OK',
+        "expect-exit 0",
+        'start "%TARN_QUILLNOTE_SETUP% /S"', f"expect-exit {code['installInProgress']}",
+        'start "%TARN_QUILLNOTE_SETUP% /S /X"', f"expect-exit {code['invalidParameter']}",
+        'window "Quillnote"', 'click "&Cancel"', 'confirm yes "Are you sure you want to cancel Setup?"',
+        "wait-exit SetupProg.exe",
+    ], then_steps=[
+        'start "%TARN_QUILLNOTE_SETUP% /S"', "timeout 120", "expect-exit 0", "timeout 10",
+        f'expect-reg "{entry}" DisplayName sz "{manifest["AppsAndFeaturesEntries"][0]["DisplayName"]}"',
+        f'expect-reg "{entry}" DisplayVersion sz "{manifest["PackageVersion"]}"',
+        f'set-reg "{entry}" DisplayVersion sz "9.0"',
+        'start "%TARN_QUILLNOTE_SETUP% /S"', f"expect-exit {code['downgrade']}",
+        r'set-reg "HKCU\\Software\\Wine" Version sz "vista"',
+        'start "%TARN_QUILLNOTE_SETUP% /S /FORCE"', f"expect-exit {code['contactSupport']}",
     ])
