@@ -122,6 +122,17 @@ function(_tarn_check_text where line)
   endif()
 endfunction()
 
+# Each number of a version at most 65535, as Windows keeps them.
+function(_tarn_check_version_parts where key value)
+  string(REPLACE "." ";" parts "${value}")
+  foreach(part IN LISTS parts)
+    string(LENGTH "${part}" digits)
+    if(digits GREATER 5 OR part GREATER 65535)
+      _tarn_product_fail("${where}" "key ${key}: \"${value}\": ${part} is above 65535, the largest part of a Windows version")
+    endif()
+  endforeach()
+endfunction()
+
 # A version as a Windows version resource holds it: up to four numbers of
 # 0 to 65535.
 function(_tarn_check_version where key value)
@@ -133,12 +144,7 @@ function(_tarn_check_version where key value)
   if(count GREATER 4)
     _tarn_product_fail("${where}" "key ${key}: \"${value}\" has ${count} parts; a Windows version holds four at most")
   endif()
-  foreach(part IN LISTS parts)
-    string(LENGTH "${part}" digits)
-    if(digits GREATER 5 OR part GREATER 65535)
-      _tarn_product_fail("${where}" "key ${key}: \"${value}\": ${part} is above 65535, the largest part of a Windows version")
-    endif()
-  endforeach()
+  _tarn_check_version_parts("${where}" ${key} "${value}")
 endfunction()
 
 # A Windows version as the setup program compares it with the system's:
@@ -147,13 +153,7 @@ function(_tarn_check_windows_version where key value)
   if(NOT value MATCHES "^[0-9]+\\.[0-9]+(\\.[0-9]+)?$")
     _tarn_product_fail("${where}" "key ${key}: \"${value}\" is not a Windows version (major.minor or major.minor.build, such as 10.0)")
   endif()
-  string(REPLACE "." ";" parts "${value}")
-  foreach(part IN LISTS parts)
-    string(LENGTH "${part}" digits)
-    if(digits GREATER 5 OR part GREATER 65535)
-      _tarn_product_fail("${where}" "key ${key}: \"${value}\": ${part} is above 65535")
-    endif()
-  endforeach()
+  _tarn_check_version_parts("${where}" ${key} "${value}")
 endfunction()
 
 # A winget package identifier: two to eight parts with dots between, each
