@@ -68,7 +68,6 @@ function(tarn_add_product)
   endforeach()
   _tarn_bool(TARN_FACT_FTP "${P_FtpProtocol}")
   # The conditions on the machine.
-  set(TARN_FACT_MINWINDOWS "${P_MinWindows}")
   string(REPLACE "." ";" parts "${P_MinWindows}.0.0.0")
   list(GET parts 0 TARN_FACT_MINWINDOWS_MAJOR)
   list(GET parts 1 TARN_FACT_MINWINDOWS_MINOR)
