@@ -19,6 +19,8 @@ packages=(
   nsis
   # the end-to-end tests are a pytest suite
   python3-pytest
+  # the winget manifest's tests read it back (YAML)
+  python3-yaml
   # references of the benchmarks: libdeflate and zlib in-process, libdeflate's gzip
   libdeflate-dev libdeflate-tools zlib1g-dev
   # the LHA archivers that write what tcompress reads and read what it writes
