@@ -12,3 +12,9 @@ TSetupControl BuildSetupControl() {
 #endif
   return c;
 }
+
+TSystemConditions BuildSystemConditions() {
+  return {{product_facts::kMinWindowsMajor, product_facts::kMinWindowsMinor,
+           product_facts::kMinWindowsBuild},
+          product_facts::kRequires64Bit};
+}

@@ -6,8 +6,11 @@
 #pragma once
 
 #include "product/product_identity.h"
+#include "setup/system_conditions.h"
 
 using TSetupControl = ProductFacts;
 
 // The values of this build.
 TSetupControl BuildSetupControl();
+// What this build's product needs of the machine.
+TSystemConditions BuildSystemConditions();

@@ -78,7 +78,7 @@ int RunSetup(const std::string& tail) {
   // A machine the product cannot run on is told so before the wizard asks
   // anything.
   const std::string unmet =
-      UnmetCondition(settings.ProgramName, ProductConditions(), ThisMachine());
+      UnmetCondition(settings.ProgramName, BuildSystemConditions(), ThisMachine());
   if (!unmet.empty()) {
     ShowMessageDlg(unmet, TMsgDlgType::mtError);
     return kExitFailed;

@@ -146,7 +146,7 @@ int RunSilentSetup(const TSetupOptions& options, const TSetupControl& settings_i
   TRunLog log(std::move(log_file.handle), options.log_file);
   log.Line(settings_in.ProgramName + " Setup " + settings_in.Version + ", without windows.");
   const std::string unmet =
-      UnmetCondition(settings_in.ProgramName, ProductConditions(), ThisMachine());
+      UnmetCondition(settings_in.ProgramName, BuildSystemConditions(), ThisMachine());
   if (!unmet.empty()) {
     log.Error(unmet);
     return kExitFailed;

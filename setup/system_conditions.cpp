@@ -4,8 +4,6 @@
 
 #include <tuple>
 
-#include "product/product_facts.h"
-
 namespace {
 
 // {product}, {needed} and {found} are filled in.
@@ -42,12 +40,6 @@ std::string TWindowsVersion::Text() const {
   std::string text = std::to_string(major) + "." + std::to_string(minor);
   if (build != 0) text += "." + std::to_string(build);
   return text;
-}
-
-TSystemConditions ProductConditions() {
-  return {{product_facts::kMinWindowsMajor, product_facts::kMinWindowsMinor,
-           product_facts::kMinWindowsBuild},
-          product_facts::kRequires64Bit};
 }
 
 TMachine ThisMachine() {

@@ -24,9 +24,6 @@ struct TMachine {
   bool is_64bit = false;
 };
 
-// The product's, as built from its description.
-TSystemConditions ProductConditions();
-
 // This machine's: the version the system reports of itself (RtlGetVersion,
 // which a program's manifest cannot change, unlike GetVersionEx), and
 // whether Windows itself is 64-bit (IsWow64Process2 where the system has it,

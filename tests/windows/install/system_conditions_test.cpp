@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "setup/setup_control.h"
+
 namespace {
 
 TEST(SystemConditions, TheFirstOneNotMetIsNamed) {
@@ -56,7 +58,7 @@ TEST(SystemConditions, ThisMachineIsWhatTheSystemSaysOfItself) {
 }
 
 TEST(SystemConditions, TarnlinkSetsNone) {
-  const TSystemConditions tarnlink = ProductConditions();
+  const TSystemConditions tarnlink = BuildSystemConditions();
   EXPECT_EQ(tarnlink.min_windows.Text(), "0.0");
   EXPECT_FALSE(tarnlink.requires_64bit);
   EXPECT_EQ(UnmetCondition("Tarnlink", tarnlink, {{5, 0, 0}, false}), "");
