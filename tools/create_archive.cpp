@@ -22,6 +22,7 @@
 #include "compress/codec_frame.h"
 #include "compress/lha_writer.h"
 #include "compress/tcompress.h"
+#include "tools/add_members.h"
 #include "tools/archive_index.h"
 #include "tools/archiver.h"
 #include "tools/collect_files.h"
@@ -29,7 +30,6 @@
 #include "tools/held_directories.h"
 #include "tools/lha_new_members.h"
 #include "tools/member_names.h"
-#include "tools/ordered_jobs.h"
 #include "tools/platform.h"
 #include "tools/report.h"
 #include "tools/sys_file.h"
@@ -61,24 +61,6 @@ bool CheckArchivePlace(const std::string& archive) {
   }
   throw ENotReplaceable(
       shown + ": is not a regular file (a device, pipe or socket); no archive is written over it");
-}
-
-int Percent(int64_t part, int64_t whole) {
-  return whole > 0 ? static_cast<int>(part * 100 / whole) : 100;
-}
-
-// One new file's outcome, from its work to its commit.
-struct Added {
-  std::unique_ptr<TMemoryStream> held;  // record, name and data, when held in memory
-  int64_t reserved = 0;
-  int64_t expanded = 0;
-  int64_t stored = 0;
-  std::string method;
-  std::string error;  // the file is left out
-};
-
-std::string ShortId(lha::Method m) {
-  return std::string(lha::MethodId(m)).substr(1, 3);
 }
 
 }  // namespace
@@ -154,98 +136,9 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
   }
 
   ProgressBar& bar = report.StartProgress(total - written_total);
-  std::vector<Added> added(files.size());
-  OrderedJobs jobs(files.size(), opt.jobs > 0 ? opt.jobs : sys::CoreCount(), opt.memory_budget);
-  const auto work = [&](size_t i) {
-    const InputFile& f = files[i];
-    Added& a = added[i];
-    int64_t start = 0;  // where the archive was when this file began writing straight into it
-    bool straight = false;
-    try {
-      std::unique_ptr<SysFile> source;
-      int64_t size = 0;
-      if (!f.directory) {
-        source = std::make_unique<SysFile>(f.path);
-        size = source->Size();
-        if (size > kMaxInt32)
-          throw ETooLarge(DisplayPath(f.path) +
-                          ": grew too large for an archive while it was read");
-      }
-      TCompress engine;
-      ConfigureEngine(opt, engine);
-      FileProgress progress(bar, size);
-      engine.OnShowProgress = [&](int32_t& percent) {
-        progress.Percent(percent);
-        if (jobs.Stopping())
-          percent = -1;  // another file failed the run: no need to finish this one
-      };
-      // The member written into out, in the archive's format.
-      const auto add_into = [&](TStream& into) {
-        if (lha) {
-          TLhaWriter writer(engine, into);
-          const TLhaWriter::FileSpec spec = LhaFileSpec(f);
-          const TLhaWriter::Written w =
-              f.directory
-                  ? writer.AddDirectory(spec)
-                  : writer.AddFile(spec, *source, static_cast<int32_t>(size), opt.lha_method);
-          a.expanded = w.original_size;
-          a.stored = w.compressed_size;
-          a.method = ShortId(w.method);
-          return;
-        }
-        const os::FileStamp stamp = os::ReadFileStamp(f.path).value_or(os::FileStamp{});
-        const TArchiveWriter::FileSpec member{f.stored_name, stamp.dos_date_time,
-                                              static_cast<int16_t>(stamp.attributes)};
-        TArchiveWriter writer(engine, into);
-        const TArchiveFileRecord record =
-            writer.AddFile(member, *source, static_cast<int32_t>(size), opt.method);
-        a.expanded = record.ExpandedSize;
-        a.stored = record.CompressedSize;
-        a.method = MethodName(record.Method);
-      };
-      // Room for the data as it stands, its record or header and the name.
-      const int64_t reserve =
-          size + kFileRecordSize + 64 + static_cast<int64_t>(f.stored_name.size());
-      if (jobs.Reserve(i, reserve)) {
-        a.reserved = reserve;
-        a.held = std::make_unique<TMemoryStream>();
-        a.held->Data().reserve(static_cast<size_t>(reserve));
-        add_into(*a.held);
-      } else {
-        // Every file before this one is written, none after it will be
-        // until it is: the archive is this thread's alone.
-        straight = true;
-        start = file.Position();
-        add_into(file);
-      }
-      // The engine takes a short read for the end of the input: a file that
-      // shrank while it was read would be stored cut short.
-      if (source && source->Position() != size)
-        throw ESystemError(DisplayPath(f.path) + ": changed while it was read");
-    } catch (const Exception& e) {
-      if (file.Failed()) throw;  // the archive itself cannot be written: the end of the run
-      if (straight) file.SetPosition(start);  // the next file writes over what this one began
-      a.held.reset();
-      a.error =
-          dynamic_cast<const ENamedError*>(&e) ? e.what() : DisplayPath(f.path) + ": " + e.what();
-    }
-  };
-  const auto commit = [&](size_t i) {
-    Added& a = added[i];
-    if (a.held) {
-      file.WriteBuffer(a.held->Data().data(), static_cast<int64_t>(a.held->Data().size()));
-      a.held.reset();
-    }
-    if (a.reserved > 0) jobs.Release(a.reserved);
-    if (!a.error.empty()) return report.Error(a.error);
-    written_total += a.expanded;
-    ++written_files;
-    report.Line("adding: %s (%s, %lld -> %lld bytes, %d%%)",
-                DisplayName(files[i].stored_name).c_str(), a.method.c_str(),
-                static_cast<long long>(a.expanded), static_cast<long long>(a.stored),
-                Percent(a.stored, a.expanded));
-  };
-  jobs.Run(work, commit);
+  const AddedMembers added = AddMembers(files, opt, lha, file, report, bar);
+  written_total += added.expanded;
+  written_files += added.files;
   bar.Clear();
 
   // The total of what is there (a file may have been left out or changed
