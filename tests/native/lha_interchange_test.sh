@@ -120,6 +120,20 @@ done
 tc a -q -j 1 one.lzh src && tc a -q -j 4 four.lzh src && cmp -s one.lzh four.lzh ||
   failed "-j 1 and -j 4 write different archives"
 
+# A file of three pieces (2.6 MB): the fast streams of its pieces made at
+# once and joined at the bit level, one stream that every peer reads; the
+# same archive for one job and for four.
+mkdir pieces
+seq 1 70000 | awk '{print $1, ($1 * $1) % 9973, "of a text cut into pieces"}' >pieces/cut.txt
+for m in lh5 lh6 lh7; do
+  tc a -q --fast -m $m -j 4 pieces-$m.lzh pieces && tc a -q --fast -m $m -j 1 pieces-$m-1.lzh pieces &&
+    cmp -s pieces-$m.lzh pieces-$m-1.lzh || failed "pieces-$m.lzh: -j 1 and -j 4 write different archives"
+  for peer in lhasa bsdtar jlha; do
+    extract $peer pieces-$m.lzh out 2>err || { failed "pieces-$m.lzh: $peer: $(cat err)"; continue; }
+    cmp -s out/pieces/cut.txt pieces/cut.txt || failed "pieces-$m.lzh: $peer extracts another file"
+  done
+done
+
 # --format overrides the name; by default .lha is LHA too, any other name ours.
 tc a -q --format=lha plain.arc src/docs && extract lhasa plain.arc out && diff -r src/docs out/src/docs >/dev/null ||
   failed "--format=lha plain.arc is not an LHA archive"
