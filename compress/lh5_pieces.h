@@ -21,11 +21,13 @@ class TStream;
 
 namespace lh5 {
 
-// 1 MiB: a cut costs a block ended early and a window of history entered
-// again (8 KB for lh5, under 1% of the piece); the corpus's files of 2 to
-// 12 MB give a core each several pieces, and a piece's input and stream fit
-// in the memory of a job many times over.
-inline constexpr int64_t kPieceSize = int64_t{1} << 20;
+// 256 KiB: a cut costs a block ended early and a window of history entered
+// again (8 KB for lh5: insertions, not searches), 0.03% on the size of the
+// corpus's streams; pieces this small keep every core busy to the end of a
+// file (corpus.tar's 35 MB are 134 pieces, nine rounds of 15 cores, where
+// 1 MiB pieces leave most of them idle in the last of three) and each one's
+// input and stream are small beside the memory budget.
+inline constexpr int64_t kPieceSize = int64_t{1} << 18;
 
 // The pieces of an input of size bytes: 1 up to kPieceSize (the stream of
 // one run), at least 1.

@@ -1,16 +1,14 @@
-// a: add files to an archive, or make a new one: ours, or an LHA archive
-// (new ones only: adding to an LHA archive needs its reader).
+// a: add files to an archive, or make a new one: ours, or an LHA archive.
 //
 // The new archive is written beside the old one under a temporary name: the
-// header, the members kept from the old archive (copied as they are, record,
-// name and data), then the new files in their order. Those are compressed on
-// several threads, each file with its own engine, into memory within the
-// memory budget (or straight into the archive when a file's turn has come),
-// and written in their order, so the bytes are the same for any number of
-// threads. The header's total size is written again at the end (an LHA
+// header, the members kept from the old archive (copied as they are, record
+// or header, name and data, without being compressed again), then the new
+// files in their order (add_members.h), so the bytes are the same for any
+// number of threads. The header's total size is written again at the end (an LHA
 // archive has no header: its members, each with a header of its own, and the
 // byte that ends it), and the archive is renamed over the old one only when
 // it is complete.
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -28,6 +26,7 @@
 #include "tools/collect_files.h"
 #include "tools/errors.h"
 #include "tools/held_directories.h"
+#include "tools/lha_index.h"
 #include "tools/lha_new_members.h"
 #include "tools/member_names.h"
 #include "tools/platform.h"
@@ -63,6 +62,26 @@ bool CheckArchivePlace(const std::string& archive) {
       shown + ": is not a regular file (a device, pipe or socket); no archive is written over it");
 }
 
+// A member's name as a new file's is compared with it: letters A to Z
+// without regard to case, a slash (as LHA members are read) the same as a
+// backslash (as new names are stored).
+std::string MemberKey(const std::string& name) {
+  std::string key = UpperAZ(name);
+  std::replace(key.begin(), key.end(), '/', '\\');
+  return key;
+}
+
+// What a member kept from the old archive takes there (header or record,
+// name and data), and its size expanded: an LHA member's from its header,
+// which holds sizes past 2 GiB too.
+int64_t CarriedBytes(const ArchiveMember& m) {
+  return m.lha ? m.data_pos - m.record_pos + static_cast<int64_t>(m.lha->header.stored_size)
+               : m.EncodedSize();
+}
+int64_t ExpandedBytes(const ArchiveMember& m) {
+  return m.lha ? static_cast<int64_t>(m.lha->header.size) : m.record.ExpandedSize;
+}
+
 }  // namespace
 
 int CreateArchive(const std::string& archive, const std::vector<std::string>& paths,
@@ -75,18 +94,22 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
         "method " + opt.method_name + " is not one of " +
         (lha ? "LHA archives (non, lzh, lh5, lh6, lh7)" : "this format (non, rle, lzh, lh5)"));
   const bool adding = CheckArchivePlace(archive);
-  if (adding && lha)
-    throw EUnsupported(
-        shown +
-        ": exists; adding to an existing LHA archive is not supported yet (give a new "
-        "name, or remove it first)");
   std::unique_ptr<SysFile> old;
   ArchiveIndex old_index;
   if (adding) {
     old = std::make_unique<SysFile>(archive);
     old_index = ReadArchiveIndex(*old, shown);
-    // Its members cannot be carried over as records of our own format.
-    if (old_index.lha) throw ENotAnArchive(shown + ": an LHA archive, which a does not add to");
+    // Members are carried over as they are: into an archive of their own format only.
+    if (old_index.lha && !lha)
+      throw ENotAnArchive(shown +
+                          ": an LHA archive; a adds to it as one with --format=lha (or a name "
+                          "ending in .lzh or .lha)");
+    if (lha && !old_index.lha)
+      throw ENotAnArchive(shown + ": not an LHA archive; a adds to it with --format=spis");
+    if (lha && FindLhaArchive(*old) > 0)
+      throw EUnsupported(shown +
+                         ": a self-extracting LHA archive, which a does not add to (its "
+                         "program would not come along)");
   }
 
   std::vector<InputFile> inputs = CollectFiles(
@@ -102,7 +125,7 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
   int64_t total = 0;
   std::set<std::string> replaced;
   for (const InputFile& f : files) {
-    replaced.insert(UpperAZ(f.stored_name));
+    replaced.insert(MemberKey(f.stored_name));
     if (f.size > kMaxInt32)
       throw ETooLarge(DisplayPath(f.path) + ": too large for an archive (" +
                       std::to_string(f.size) + " bytes; a file may hold at most 2147483647)");
@@ -110,9 +133,9 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
   }
   std::vector<const ArchiveMember*> kept;
   for (const ArchiveMember& m : old_index.members) {
-    if (replaced.count(UpperAZ(m.name)) == 0) {
+    if (replaced.count(MemberKey(m.name)) == 0) {
       kept.push_back(&m);
-      total += m.record.ExpandedSize;
+      total += ExpandedBytes(m);
     }
   }
   if (!lha && total > kMaxInt32)
@@ -131,8 +154,8 @@ int CreateArchive(const std::string& archive, const std::vector<std::string>& pa
   size_t written_files = kept.size();
   for (const ArchiveMember* m : kept) {
     old->SetPosition(m->record_pos);
-    file.CopyFrom(*old, m->EncodedSize());
-    written_total += m->record.ExpandedSize;
+    file.CopyFrom(*old, CarriedBytes(*m));
+    written_total += ExpandedBytes(*m);
   }
 
   ProgressBar& bar = report.StartProgress(total - written_total);
