@@ -5,6 +5,7 @@
 // refused and left as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -80,7 +81,11 @@ TEST_F(LhaAdd, ReplacesByNameAndKeepsTheRestAsTheyWere) {
   opt_.directory = out.string();
   ASSERT_EQ(ExtractArchive(archive, {}, opt_, stdout, stderr), 0);
   EXPECT_EQ(ReadFileBytes(out / "B"), BytesOf("B second"));
-  EXPECT_FALSE(fs::exists(out / "b"));
+  std::vector<std::string> extracted;
+  for (const auto& e : fs::directory_iterator(out))
+    extracted.push_back(e.path().filename().string());
+  std::sort(extracted.begin(), extracted.end());
+  EXPECT_EQ(extracted, (std::vector<std::string>{"B", "a", "c", "d", "docs"}));
   EXPECT_EQ(ReadFileBytes(out / "a"), BytesOf("a first"));
   EXPECT_EQ(ReadFileBytes(out / "docs" / "x"), TextLike(5000, 2));
 }
