@@ -86,8 +86,7 @@ TArchiveFileRecord TArchiveWriter::AddFile(const FileSpec& file, TStream& source
     try {
       if (InPieces(comp_, method, size)) {
         lh5::PieceJoiner joined(out_, size);
-        for (int32_t k = 0; k < lh5::PieceCount(size); ++k)
-          joined.Append(lh5::CompressPiece(comp_, lh5::kLh5, source, source_pos, size, k));
+        lh5::CompressPieces(comp_, lh5::kLh5, source, source_pos, size, joined);
         const int64_t compressed = joined.Finish();
         return EndFile(m, compressed, joined.Sum());
       }

@@ -81,6 +81,12 @@ Piece CompressPiece(const TCompress& comp, const Variant& variant, TStream& sour
   return piece;
 }
 
+void CompressPieces(const TCompress& comp, const Variant& variant, TStream& source, int64_t start,
+                    int64_t size, PieceJoiner& joined) {
+  for (int32_t k = 0; k < PieceCount(size); ++k)
+    joined.Append(CompressPiece(comp, variant, source, start, size, k));
+}
+
 void PieceJoiner::Append(const Piece& piece) {
   bits_.Append(piece.bytes.data(), piece.bytes.size(), piece.tail);
   input_size_ += piece.size;

@@ -53,6 +53,12 @@ struct Piece {
 Piece CompressPiece(const TCompress& comp, const Variant& variant, TStream& source, int64_t start,
                     int64_t size, int32_t index);
 
+class PieceJoiner;
+// Every piece of that input compressed one after the other and joined: the
+// stream that pieces made at once join into.
+void CompressPieces(const TCompress& comp, const Variant& variant, TStream& source, int64_t start,
+                    int64_t size, PieceJoiner& joined);
+
 // The pieces' streams joined in their order into out, and their inputs'
 // sums and CRCs combined. A stream that would pass limit bytes raises
 // EUnableToCompress.

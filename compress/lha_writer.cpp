@@ -134,8 +134,7 @@ TLhaWriter::Written TLhaWriter::AddFile(const FileSpec& file, TStream& source, i
       uint16_t crc = 0;
       if (const lh5::Variant* variant = PiecedVariant(comp_, method, size)) {
         lh5::PieceJoiner joined(out_, StreamLimit(size));
-        for (int32_t k = 0; k < lh5::PieceCount(size); ++k)
-          joined.Append(lh5::CompressPiece(comp_, *variant, source, source_pos, size, k));
+        lh5::CompressPieces(comp_, *variant, source, source_pos, size, joined);
         compressed = joined.Finish();
         crc = joined.Crc();
       } else {
