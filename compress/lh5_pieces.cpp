@@ -89,7 +89,6 @@ void CompressPieces(const TCompress& comp, const Variant& variant, TStream& sour
 
 void PieceJoiner::Append(const Piece& piece) {
   bits_.Append(piece.bytes.data(), piece.bytes.size(), piece.tail);
-  input_size_ += piece.size;
   sum_ += piece.sum;
   crc_ = static_cast<uint16_t>(CrcOverZeros(crc_, piece.size) ^ piece.crc);
 }

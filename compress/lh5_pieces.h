@@ -68,13 +68,11 @@ class PieceJoiner {
   void Append(const Piece& piece);
   // Ends the stream; returns its size.
   int64_t Finish() { return bits_.Finish(); }
-  int64_t InputSize() const { return input_size_; }
   uint32_t Sum() const { return sum_; }
   uint16_t Crc() const { return crc_; }
 
  private:
   BitJoiner bits_;
-  int64_t input_size_ = 0;
   uint32_t sum_ = 0;
   uint16_t crc_ = 0;
 };
