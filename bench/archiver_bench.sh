@@ -5,6 +5,9 @@
 #   gzip -6 of the same files one after the other, and pigz -6 (parallel gzip),
 #   x and t with all cores and with -j 1, against gzip -d of the files one
 #   after the other,
+#   a -m METHOD --fast with all cores, of the directory and of one tar of
+#   the same files (a large file, whose LH5 stream is made in pieces at
+#   once), each against pigz -6 of that tar (goal: at least its speed),
 # the best wall time of a few runs of each. Prints MB/s of uncompressed data,
 # the sizes, and each tcompress time against its reference (above 100% is faster).
 #
@@ -74,6 +77,21 @@ t_t=$(best_of "$tcompress" t -q files.arc)
 t_t1=$(best_of "$tcompress" t -q -j 1 files.arc)
 t_gd=$(best_of each gunzip_each)
 
+# --fast with all cores, of the directory's files (not the streams the rows
+# before left beside them) and of one large file.
+tar cf files.tar "${files[@]}"
+t_af=$(best_of "$tcompress" a -q -m "$method" --fast fast.arc "${files[@]}")
+fast_size=$(stat -c %s fast.arc)
+rm fast.arc
+t_af1=$(best_of "$tcompress" a -q -m "$method" --fast -j 1 fast.arc "${files[@]}")
+t_aft=$(best_of "$tcompress" a -q -m "$method" --fast tar.arc files.tar)
+cp tar.arc tar-all-cores.arc && rm tar.arc
+t_aft1=$(best_of "$tcompress" a -q -m "$method" --fast -j 1 tar.arc files.tar)
+cmp -s tar.arc tar-all-cores.arc || echo "warning: --fast -j 1 and all cores made different archives" >&2
+tar_fast_size=$(stat -c %s tar.arc)
+t_pigz_tar=$(best_of pigz -6 -n -f -c files.tar)
+pigz_tar_size=$(pigz -6 -n -c files.tar | wc -c)
+
 mbps() { echo "scale=1; $size / 1000000 / $1" | bc; }
 pct() { echo "scale=0; 100 * $1 / $2" | bc; }
 stored=$(stat -c %s files.arc)
@@ -91,7 +109,14 @@ row "tcompress x -j 1" "$t_x1"
 row "tcompress t" "$t_t"
 row "tcompress t -j 1" "$t_t1"
 row "gzip -d, file by file" "$t_gd"
+row "tcompress a -m $method --fast" "$t_af" "$fast_size ($(pct "$fast_size" "$size")%)"
+row "  the same, -j 1" "$t_af1"
+row "  of the tar, one file" "$t_aft" "$tar_fast_size ($(pct "$tar_fast_size" "$size")%)"
+row "  of the tar, -j 1" "$t_aft1"
+row "pigz -6 of the tar" "$t_pigz_tar" "$pigz_tar_size ($(pct "$pigz_tar_size" "$size")%)"
 echo
 echo "a, all cores:  $(pct "$t_pigz" "$t_a")% of pigz -6's speed, $(pct "$t_gz" "$t_a")% of gzip -6's, $(pct "$t_a1" "$t_a")% of -j 1's"
 echo "x, all cores:  $(pct "$t_gd" "$t_x")% of gzip -d's speed, $(pct "$t_x1" "$t_x")% of -j 1's"
 echo "t, all cores:  $(pct "$t_gd" "$t_t")% of gzip -d's speed, $(pct "$t_t1" "$t_t")% of -j 1's"
+echo "a --fast, all cores, directory:   $(pct "$t_pigz_tar" "$t_af")% of pigz -6's speed on the tar (goal >= 100%), $(pct "$t_af1" "$t_af")% of -j 1's"
+echo "a --fast, all cores, one file:    $(pct "$t_pigz_tar" "$t_aft")% of pigz -6's speed on the tar (goal >= 100%), $(pct "$t_aft1" "$t_aft")% of -j 1's"

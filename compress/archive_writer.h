@@ -30,6 +30,25 @@ class TArchiveWriter {
   TArchiveFileRecord AddFile(const FileSpec& file, TStream& source, int32_t size,
                              TCompressMethod method);
 
+  // Whether comp makes the stream of a file of size bytes with method in
+  // pieces (lh5_pieces.h): LH5 at the fast level, past one piece.
+  static bool InPieces(const TCompress& comp, TCompressMethod method, int64_t size);
+
+  // A record in three steps, for a stream made elsewhere: BeginFile writes
+  // the record and the name with the place of the sizes and sum held; the
+  // caller writes the stream after them; EndFile completes the record, or
+  // StoreFile writes the file as it is instead (a stream longer than the
+  // file is not kept).
+  struct Begun {
+    TArchiveFileRecord record;
+    int64_t record_pos = 0;
+    int64_t data_pos = 0;
+  };
+  Begun BeginFile(const FileSpec& file, int32_t size, TCompressMethod method);
+  TArchiveFileRecord EndFile(Begun& member, int64_t compressed_size, uint32_t checksum);
+  // Copies the file's size bytes from source's position.
+  TArchiveFileRecord StoreFile(Begun& member, TStream& source);
+
  private:
   TCompress& comp_;
   TStream& out_;

@@ -37,7 +37,9 @@ CodecFrame::CodecFrame(const Settings& settings, TStream& dest, TStream& source,
       in_buf_(new uint8_t[CodecBufferSize]),
       out_buf_(new uint8_t[CodecBufferSize]),
       remaining_input_(std::max(0, input_size)),
-      budget_left_(mode == pmExpand ? kMaxInt32 : input_size) {
+      budget_left_(mode == pmExpand              ? kMaxInt32
+                   : settings.output_budget >= 0 ? settings.output_budget
+                                                 : input_size) {
   const auto key = static_cast<uint32_t>(settings.key);
   for (int i = 0; i < 4; ++i) key_bytes_[i] = static_cast<uint8_t>(key >> (8 * i));
   output_mixing_ = mode == pmCompress && settings.key != 0;

@@ -48,6 +48,9 @@ class CodecFrame {
     // Either way a bad stream ends with an error instead of zero-bit output
     // up to its claimed size.
     bool zero_fill_after_end = false;
+    // Compression: the most bytes the output may take before
+    // EUnableToCompress; below 0, the input's size.
+    int32_t output_budget = -1;
   };
   static constexpr int32_t kZeroFillBytes = 64;
   CodecFrame(const Settings& settings, TStream& dest, TStream& source, int32_t input_size,

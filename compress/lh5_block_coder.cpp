@@ -4,7 +4,11 @@
 #include "compress/lh5_block_coder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
+
+#include "compress/engine_errors.h"
+#include "compress/stream.h"
 
 namespace lh5 {
 
@@ -194,6 +198,81 @@ void BlockCoder::Finish(ByteIO& io) {
   BlockWriter out(*this, io);
   out.WriteBits(7, 0);
   out.Done(io);
+}
+
+namespace {
+constexpr size_t kStagingSize = 64 * 1024;
+
+uint64_t LoadBigEndian(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return __builtin_bswap64(v);
+}
+void StoreBigEndian(uint8_t* p, uint64_t v) {
+  v = __builtin_bswap64(v);
+  std::memcpy(p, &v, sizeof v);
+}
+}  // namespace
+
+BitJoiner::BitJoiner(TStream& out, int64_t limit)
+    : out_(out), limit_(limit), staging_(new uint8_t[kStagingSize]) {}
+
+void BitJoiner::Append(const uint8_t* bytes, size_t n, BitTail tail) {
+  // The bytes this writes: n, and one more when the tail completes one.
+  const int64_t more = static_cast<int64_t>(n) + (count_ + tail.count >= 8 ? 1 : 0);
+  if (written_ + more > limit_) throw EUnableToCompress(msg::kCouldNotCompress);
+  Shift(bytes, n, tail);
+}
+
+void BitJoiner::Flush(size_t n) {
+  out_.WriteBuffer(staging_.get(), static_cast<int64_t>(n));
+  written_ += static_cast<int64_t>(n);
+}
+
+void BitJoiner::Shift(const uint8_t* bytes, size_t n, BitTail tail) {
+  if (count_ == 0) {
+    out_.WriteBuffer(bytes, static_cast<int64_t>(n));
+    written_ += static_cast<int64_t>(n);
+  } else {
+    // Every byte moves down by count_ bits, the pending ones above it: eight
+    // bytes at a time, then the rest one by one.
+    const int k = count_;
+    const uint64_t mask = (uint64_t{1} << k) - 1;
+    uint8_t* const staging = staging_.get();
+    size_t used = 0;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      const uint64_t x = LoadBigEndian(bytes + i);
+      StoreBigEndian(staging + used, pending_ << (64 - k) | x >> k);
+      pending_ = x & mask;
+      used += 8;
+      if (used == kStagingSize) Flush(used), used = 0;
+    }
+    for (; i < n; ++i) {
+      staging[used++] = static_cast<uint8_t>(pending_ << (8 - k) | bytes[i] >> k);
+      pending_ = bytes[i] & mask;
+    }
+    Flush(used);
+  }
+  pending_ = pending_ << tail.count | tail.bits;
+  count_ += tail.count;
+  if (count_ >= 8) {
+    count_ -= 8;
+    staging_[0] = static_cast<uint8_t>(pending_ >> count_);
+    pending_ &= (uint64_t{1} << count_) - 1;
+    Flush(1);
+  }
+}
+
+int64_t BitJoiner::Finish() {
+  if (count_ > 0) {
+    if (written_ + 1 > limit_) throw EUnableToCompress(msg::kCouldNotCompress);
+    staging_[0] = static_cast<uint8_t>(pending_ << (8 - count_));
+    count_ = 0;
+    pending_ = 0;
+    Flush(1);
+  }
+  return written_;
 }
 
 }  // namespace lh5

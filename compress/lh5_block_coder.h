@@ -5,7 +5,9 @@
 // then the codes. Blocks are not aligned to bytes; only the stream's end is.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "compress/codec_frame.h"
 #include "compress/lh5_format.h"
@@ -29,6 +31,13 @@ static_assert(kBlockFullAt + 1 + 3 * 8 <= kCodeBufferSize + 1, "a group always f
 // The most position classes of any variant (lh7's).
 inline constexpr int kMaxPositionClasses = kLh7.position_classes;
 static_assert(kMaxPositionClasses <= kLengthCodeSymbols, "the small code arrays hold them");
+
+// The bits a coder holds after its last whole byte: count (0 to 7) of
+// them, in the low end of bits.
+struct BitTail {
+  uint32_t bits = 0;
+  int count = 0;
+};
 
 class BlockCoder {
  public:
@@ -63,6 +72,9 @@ class BlockCoder {
 
   // Ends the stream: the last partial byte is completed with zero bits.
   void Finish(ByteIO& io);
+  // Instead of Finish, for a stream that another one's blocks continue: the
+  // bits not yet written.
+  BitTail Tail() const { return {pending_bits_ & ((1u << bit_count_) - 1), bit_count_}; }
 
  private:
   class BlockWriter;
@@ -87,6 +99,32 @@ class BlockCoder {
   // Bits not yet written, in the low bit_count_ bits (fewer than 8).
   uint32_t pending_bits_ = 0;
   int bit_count_ = 0;
+};
+
+// Joins streams that each end on a block boundary into one at the bit level:
+// each one's first bit follows the last bit of the one before, as if one
+// coder had written all their blocks.
+class BitJoiner {
+ public:
+  // A stream that would pass limit bytes raises EUnableToCompress instead,
+  // as the codec frame's budget does.
+  BitJoiner(TStream& out, int64_t limit);
+  // Appends n whole bytes and the tail after them.
+  void Append(const uint8_t* bytes, size_t n, BitTail tail);
+  // Ends the stream as BlockCoder::Finish does, the last partial byte
+  // completed with zero bits; returns the bytes written in all.
+  int64_t Finish();
+
+ private:
+  void Shift(const uint8_t* bytes, size_t n, BitTail tail);
+  void Flush(size_t n);
+
+  TStream& out_;
+  const int64_t limit_;
+  uint64_t pending_ = 0;  // bits not yet written, in the low count_ bits
+  int count_ = 0;
+  int64_t written_ = 0;
+  std::unique_ptr<uint8_t[]> staging_;  // the shifted bytes, a buffer at a time
 };
 
 }  // namespace lh5

@@ -6,6 +6,7 @@
 
 #include "compress/codecs.h"
 #include "compress/lh5_block_coder.h"
+#include "compress/lh5_pieces.h"
 #include "compress/lz_hash_chain.h"
 
 namespace lh5 {
@@ -28,16 +29,22 @@ struct FastCompressStorage {
   explicit FastCompressStorage(const Variant& v) : tables{}, coder(v) {}
 };
 
+// The stream of the input after `history_size` bytes of history (none for a
+// whole stream): ended as a whole stream when tail is null, else at its last
+// block, with the bits after its last whole byte in *tail.
 template <Variant kVariant>
-void CompressFastWithWindow(CodecFrame& frame) {
+void CompressFastWithWindow(CodecFrame& frame, const uint8_t* history, int history_size,
+                            BitTail* tail) {
   constexpr int kWindowBits = kVariant.window_bits;
   ByteIO io(frame);
   const auto st = std::make_unique<FastCompressStorage<kWindowBits>>(kVariant);
   Matcher<kWindowBits> matcher(st->tables);
   BlockCoder& coder = st->coder;
-  // No preset history: the stream refers only to bytes of its own.
-  matcher.Start(io, ' ', 0);
+  // No preset history of the format's: the stream refers only to bytes of
+  // its own.
+  matcher.Start(io, history, history_size);
   if (matcher.Lookahead(io, 0) == 0) {
+    if (tail) *tail = {};
     io.Commit();
     return;
   }
@@ -47,7 +54,11 @@ void CompressFastWithWindow(CodecFrame& frame) {
         coder.BufferCode(length + kMatchSymbolOffset, static_cast<uint32_t>(distance - 1), io);
       });
   coder.FlushBlock(io);
-  coder.Finish(io);
+  if (tail) {
+    *tail = coder.Tail();
+  } else {
+    coder.Finish(io);
+  }
   io.Commit();
 }
 
@@ -55,11 +66,23 @@ void CompressFastWithWindow(CodecFrame& frame) {
 }  // namespace lh5
 
 void CompressLH5Fast(CodecFrame& frame) {
-  lh5::CompressFastWithWindow<lh5::kLh5>(frame);
+  lh5::CompressFastWithWindow<lh5::kLh5>(frame, nullptr, 0, nullptr);
 }
 void CompressLH6Fast(CodecFrame& frame) {
-  lh5::CompressFastWithWindow<lh5::kLh6>(frame);
+  lh5::CompressFastWithWindow<lh5::kLh6>(frame, nullptr, 0, nullptr);
 }
 void CompressLH7Fast(CodecFrame& frame) {
-  lh5::CompressFastWithWindow<lh5::kLh7>(frame);
+  lh5::CompressFastWithWindow<lh5::kLh7>(frame, nullptr, 0, nullptr);
+}
+
+lh5::BitTail lh5::CompressFastPiece(CodecFrame& frame, const Variant& variant,
+                                    const uint8_t* history, int history_size) {
+  BitTail tail;
+  if (variant.window_bits == kLh5.window_bits)
+    CompressFastWithWindow<kLh5>(frame, history, history_size, &tail);
+  else if (variant.window_bits == kLh6.window_bits)
+    CompressFastWithWindow<kLh6>(frame, history, history_size, &tail);
+  else
+    CompressFastWithWindow<kLh7>(frame, history, history_size, &tail);
+  return tail;
 }

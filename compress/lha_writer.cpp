@@ -7,32 +7,15 @@
 #include "compress/codec_frame.h"
 #include "compress/codecs.h"
 #include "compress/engine_errors.h"
+#include "compress/lh5_pieces.h"
 #include "compress/lha_crc.h"
+#include "compress/lha_crc_source.h"
 #include "compress/tcompress.h"
 
 namespace {
 
-// The source as the codec reads it, with the CRC-16 of every byte read.
-class CrcSource : public TStream {
- public:
-  explicit CrcSource(TStream& source) : source_(source) {}
-  int64_t Read(void* buffer, int64_t count) override {
-    const int64_t got = source_.Read(buffer, count);
-    if (got > 0)
-      crc_ = lha::UpdateCrc(crc_, static_cast<const uint8_t*>(buffer), static_cast<size_t>(got));
-    return got;
-  }
-  int64_t Write(const void*, int64_t) override { return 0; }
-  int64_t Seek(int64_t offset, SeekOrigin origin) override { return source_.Seek(offset, origin); }
-  uint16_t Crc() const { return crc_; }
-
- private:
-  TStream& source_;
-  uint16_t crc_ = 0;
-};
-
 // Compresses with the method's coder; returns the stream's size.
-int32_t Compress(const TCompress& comp, TStream& out, CrcSource& source, int32_t size,
+int32_t Compress(const TCompress& comp, TStream& out, lha::CrcSource& source, int32_t size,
                  lha::Method method) {
   const bool fast = comp.CompressionLevel == clFast;
   int32_t sum = 0;
@@ -86,45 +69,85 @@ lha::MemberHeader HeaderOf(const TLhaWriter::FileSpec& file, lha::Method method)
 
 }  // namespace
 
-TLhaWriter::Written TLhaWriter::AddFile(const FileSpec& file, TStream& source, int32_t size,
-                                        lha::Method method) {
-  lha::MemberHeader h = HeaderOf(file, method);
-  h.original_size = static_cast<uint32_t>(size);
+const lh5::Variant* TLhaWriter::PiecedVariant(const TCompress& comp, lha::Method method,
+                                              int64_t size) {
+  if (comp.CompressionLevel != clFast || lh5::PieceCount(size) == 1) return nullptr;
+  switch (method) {
+    case lha::Method::kLh5:
+      return &lh5::kLh5;
+    case lha::Method::kLh6:
+      return &lh5::kLh6;
+    case lha::Method::kLh7:
+      return &lh5::kLh7;
+    default:
+      return nullptr;
+  }
+}
+
+TLhaWriter::Begun TLhaWriter::BeginFile(const FileSpec& file, int32_t size, lha::Method method) {
+  Begun m;
+  m.header = HeaderOf(file, method);
+  m.header.original_size = static_cast<uint32_t>(size);
   // The header's size does not depend on the sizes and the CRC it holds:
   // written first as a place holder, then again when they are known.
-  const int64_t header_pos = out_.Position();
-  auto bytes = lha::EncodeLevel2Header(h);
+  m.header_pos = out_.Position();
+  const auto bytes = lha::EncodeLevel2Header(m.header);
   out_.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-  const int64_t data_pos = out_.Position();
-  const int64_t source_pos = source.Position();
+  m.data_pos = out_.Position();
+  return m;
+}
 
-  bool stored = method == lha::Method::kLh0 || size == 0;
-  if (!stored) {
-    try {
-      CrcSource counted(source);
-      h.compressed_size = static_cast<uint32_t>(Compress(comp_, out_, counted, size, method));
-      h.data_crc = counted.Crc();
-      // The stream ends the member, not a byte after it: bsdtar takes data
-      // left after the last code for damage. A stream no shorter than the
-      // file is not kept.
-      stored = h.compressed_size >= static_cast<uint32_t>(size);
-    } catch (const EUnableToCompress&) {
-      stored = true;
-    }
-  }
-  if (stored) {
-    h.method = lha::Method::kLh0;
-    out_.SetPosition(data_pos);
-    source.SetPosition(source_pos);
-    h.compressed_size = static_cast<uint32_t>(size);
-    h.data_crc = StoreCopy(out_, source, size);
-  }
-  const int64_t end_pos = data_pos + h.compressed_size;
-  out_.SetPosition(header_pos);
-  bytes = lha::EncodeLevel2Header(h);
+int64_t TLhaWriter::StreamLimit(int32_t size) {
+  // The stream ends the member, not a byte after it: bsdtar takes data left
+  // after the last code for damage. A stream no shorter than the file is not
+  // kept.
+  return int64_t{size} - 1;
+}
+
+TLhaWriter::Written TLhaWriter::EndFile(Begun& m, int64_t compressed_size, uint16_t crc) {
+  lha::MemberHeader& h = m.header;
+  h.compressed_size = static_cast<uint32_t>(compressed_size);
+  h.data_crc = crc;
+  const int64_t end_pos = m.data_pos + compressed_size;
+  out_.SetPosition(m.header_pos);
+  const auto bytes = lha::EncodeLevel2Header(h);
   out_.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
   out_.SetPosition(end_pos);
   return {h.method, h.original_size, h.compressed_size};
+}
+
+TLhaWriter::Written TLhaWriter::StoreFile(Begun& m, TStream& source) {
+  m.header.method = lha::Method::kLh0;
+  out_.SetPosition(m.data_pos);
+  const auto size = static_cast<int32_t>(m.header.original_size);
+  const uint16_t crc = StoreCopy(out_, source, size);
+  return EndFile(m, size, crc);
+}
+
+TLhaWriter::Written TLhaWriter::AddFile(const FileSpec& file, TStream& source, int32_t size,
+                                        lha::Method method) {
+  Begun m = BeginFile(file, size, method);
+  const int64_t source_pos = source.Position();
+  if (method != lha::Method::kLh0 && size > 0) {
+    try {
+      int64_t compressed = 0;
+      uint16_t crc = 0;
+      if (const lh5::Variant* variant = PiecedVariant(comp_, method, size)) {
+        lh5::PieceJoiner joined(out_, StreamLimit(size));
+        lh5::CompressPieces(comp_, *variant, source, source_pos, size, joined);
+        compressed = joined.Finish();
+        crc = joined.Crc();
+      } else {
+        lha::CrcSource counted(source);
+        compressed = Compress(comp_, out_, counted, size, method);
+        crc = counted.Crc();
+      }
+      if (compressed <= StreamLimit(size)) return EndFile(m, compressed, crc);
+    } catch (const EUnableToCompress&) {
+    }
+  }
+  source.SetPosition(source_pos);
+  return StoreFile(m, source);
 }
 
 TLhaWriter::Written TLhaWriter::AddDirectory(const FileSpec& directory) {

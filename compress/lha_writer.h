@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "compress/lh5_format.h"
 #include "compress/lha_header_writer.h"
 #include "compress/stream.h"
 
@@ -33,6 +34,26 @@ class TLhaWriter {
 
   // Reads size bytes of source from its position and appends the member.
   Written AddFile(const FileSpec& file, TStream& source, int32_t size, lha::Method method);
+
+  // The variant whose fast stream comp makes of a file of size bytes in
+  // pieces (lh5_pieces.h) with method; null when it is made in one run.
+  static const lh5::Variant* PiecedVariant(const TCompress& comp, lha::Method method, int64_t size);
+
+  // A member in three steps, for a stream made elsewhere: BeginFile writes
+  // the header with the place of its sizes and CRC held; the caller writes
+  // the stream after it; EndFile completes the header, or StoreFile writes
+  // the file as it is instead. A stream of more than StreamLimit bytes is
+  // not worth keeping.
+  struct Begun {
+    lha::MemberHeader header;
+    int64_t header_pos = 0;
+    int64_t data_pos = 0;
+  };
+  Begun BeginFile(const FileSpec& file, int32_t size, lha::Method method);
+  static int64_t StreamLimit(int32_t size);
+  Written EndFile(Begun& member, int64_t compressed_size, uint16_t crc);
+  // Copies the file's size bytes from source's position.
+  Written StoreFile(Begun& member, TStream& source);
   Written AddDirectory(const FileSpec& directory);
   // The byte that ends the archive.
   void Finish();

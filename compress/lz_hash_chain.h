@@ -55,13 +55,14 @@ class HashChainMatcher {
   // Fills `history` bytes of preset history with `fill` (the text a stream
   // starts from), enters them, and reads the first buffer of input.
   void Start(ByteIO& io, uint8_t fill, int history) {
-    std::fill(std::begin(t_.head), std::end(t_.head), kNone);
     std::memset(t_.buffer, fill, static_cast<size_t>(history));
-    base_ = -history;
-    end_ = 0;
-    Fill(io);
-    for (int32_t p = -history; p < 0; ++p)
-      if (p + kMinMatch <= end_) Insert(p);
+    EnterHistory(io, history);
+  }
+  // The same with the given bytes as history (at most kWindow of them): the
+  // text before a piece of a longer input, which matches may reach back into.
+  void Start(ByteIO& io, const uint8_t* history, int size) {
+    if (size > 0) std::memcpy(t_.buffer, history, static_cast<size_t>(size));
+    EnterHistory(io, size);
   }
 
   // Bytes from pos to the end of the data read so far; reads more first when
@@ -158,6 +159,16 @@ class HashChainMatcher {
 
  private:
   static constexpr int32_t kNone = INT32_MIN / 2;  // older than any window
+
+  // The history is in the buffer's first `history` bytes.
+  void EnterHistory(ByteIO& io, int history) {
+    std::fill(std::begin(t_.head), std::end(t_.head), kNone);
+    base_ = -history;
+    end_ = 0;
+    Fill(io);
+    for (int32_t p = -history; p < 0; ++p)
+      if (p + kMinMatch <= end_) Insert(p);
+  }
 
   [[gnu::always_inline]] uint32_t Hash(int32_t pos) const {
     uint32_t v;

@@ -12,7 +12,7 @@
 # spaces), and jLHA and names outside ASCII (it reads names as ISO-8859-1 or
 # Shift_JIS, never as UTF-8); jLHA's loss of a last code that starts in the
 # last two bits of a stream is a row that checks that loss. Then the command line's LHA rows: --format, methods a format
-# lacks, and an existing LHA archive, which a is refused. With --windows
+# lacks, and adding to an existing LHA archive. With --windows
 # tcompress.exe runs under Wine (cmake/wine-run.sh, the caller's
 # WINEPREFIX): it stores no Unix permissions, so only times are compared.
 #   lha_interchange_test.sh [--windows] TCOMPRESS
@@ -120,6 +120,20 @@ done
 tc a -q -j 1 one.lzh src && tc a -q -j 4 four.lzh src && cmp -s one.lzh four.lzh ||
   failed "-j 1 and -j 4 write different archives"
 
+# A file of ten pieces (2.6 MB): the fast streams of its pieces made at once
+# and joined at the bit level, one stream that every peer reads; the same
+# archive for one job and for four.
+mkdir pieces
+seq 1 70000 | awk '{print $1, ($1 * $1) % 9973, "of a text cut into pieces"}' >pieces/cut.txt
+for m in lh5 lh6 lh7; do
+  tc a -q --fast -m $m -j 4 pieces-$m.lzh pieces && tc a -q --fast -m $m -j 1 pieces-$m-1.lzh pieces &&
+    cmp -s pieces-$m.lzh pieces-$m-1.lzh || failed "pieces-$m.lzh: -j 1 and -j 4 write different archives"
+  for peer in lhasa bsdtar jlha; do
+    extract $peer pieces-$m.lzh out 2>err || { failed "pieces-$m.lzh: $peer: $(cat err)"; continue; }
+    cmp -s out/pieces/cut.txt pieces/cut.txt || failed "pieces-$m.lzh: $peer extracts another file"
+  done
+done
+
 # --format overrides the name; by default .lha is LHA too, any other name ours.
 tc a -q --format=lha plain.arc src/docs && extract lhasa plain.arc out && diff -r src/docs out/src/docs >/dev/null ||
   failed "--format=lha plain.arc is not an LHA archive"
@@ -143,9 +157,15 @@ expect 2 "method lh7 is not one of this format" a -m lh7 new.arc src/bin
 expect 2 "method lh6 is not one of this format" a -m lh6 new.arc src/bin
 expect 2 "unknown format 'zip'" a --format=zip new.arc src/bin
 [ -e new.lzh ] || [ -e new.arc ] && failed "a refused archive was written"
+# Adding to an existing LHA archive: the files named replace their members,
+# the rest stay; the peers read the result.
 cp lh5-exact.lzh kept.lzh
-expect 1 "adding to an existing LHA archive is not supported yet" a kept.lzh src/bin
-cmp -s kept.lzh lh5-exact.lzh || failed "the refused LHA archive changed"
+echo "echo replaced" >>src/bin/run.sh
+tc a -q kept.lzh src/bin || failed "a on an existing LHA archive"
+for peer in lhasa bsdtar; do
+  extract $peer kept.lzh out 2>err || { failed "kept.lzh: $peer: $(cat err)"; continue; }
+  diff -r src out/src >/dev/null || failed "kept.lzh: $peer extracts other files: $(diff -rq src out/src | head -3)"
+done
 
 [ $fail = 0 ] && echo "lha interchange: all rows passed"
 exit $fail

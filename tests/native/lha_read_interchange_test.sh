@@ -143,8 +143,33 @@ check_fails escape.lzh 1 "/tmp/abs.txt: would be written outside the target dire
 # ours: refused, unchanged.
 cp jlha-o5-2.lzh add.arc
 tc a add.arc src/run.sh 2>err.txt && failed "a added to an LHA archive as to one of ours"
-grep -qF "add.arc: an LHA archive, which a does not add to" err.txt || failed "a on an LHA archive: $(cat err.txt)"
+grep -qF "add.arc: an LHA archive; a adds to it as one with --format=lha" err.txt || failed "a on an LHA archive: $(cat err.txt)"
 cmp -s jlha-o5-2.lzh add.arc || failed "a on an LHA archive changed it"
+# a adds to the archives jLHA writes, at each header level: the members it
+# keeps are copied as they are (the new archive starts with the old one's
+# bytes, all but the byte that ends it), and a member of the same name is
+# replaced; both peers read the result.
+mkdir -p newer expect-add
+echo "text.txt, replaced" >newer/text.txt
+echo "a file added" >newer/added.txt
+cp -r src/. expect-add/
+cp newer/text.txt newer/added.txt expect-add/
+for level in 0 1 2; do
+  arc=add-$level.lzh
+  cp jlha-o5-$level.lzh $arc
+  tc a -q -C newer $arc added.txt || { failed "$arc: a failed"; continue; }
+  cmp -s -n $(($(stat -c %s jlha-o5-$level.lzh) - 1)) jlha-o5-$level.lzh $arc ||
+    failed "$arc: the members kept are not as they were"
+  tc a -q -C newer $arc text.txt || { failed "$arc: a failed to replace"; continue; }
+  [ "$(tc l $arc | grep -c 'text.txt$')" = 1 ] || failed "$arc: text.txt is not there once"
+  for peer in lhasa jlha; do
+    rm -rf "out-$arc" && mkdir "out-$arc"
+    (cd "out-$arc" && $peer x "../$arc" >/dev/null 2>&1) || failed "$arc: $peer cannot extract it"
+    # jLHA names the name outside ASCII as it stored it (ISO 8859-1).
+    diff -r -x 'Gr*' expect-add "out-$arc" >/dev/null ||
+      failed "$arc: $peer extracts other files: $(diff -rq -x 'Gr*' expect-add "out-$arc" | head -3)"
+  done
+done
 # A file that only starts like a program is no archive of either kind.
 printf 'MZ this is no program and holds no archive' >not-sfx.exe
 tc l not-sfx.exe >/dev/null 2>&1 && failed "not-sfx.exe was listed"
