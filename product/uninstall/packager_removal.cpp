@@ -25,14 +25,14 @@ class TPackagerRemover {
   TPackagerRemoval Take() { return std::move(report_); }
 
   void RemoveAssociation(HKEY hive, const TFileAssociation& a) {
-    // The class: its keys go while its command is still the product's.
-    if (Holds(hive, CommandKey(a), "", StringValue(WithAppDirectory(a.Command, app_)))) {
-      RemoveValue(hive, CommandKey(a), "", std::nullopt);
-      RemoveValue(hive, IconKey(a), "", std::nullopt);
-      RemoveValue(hive, ProgIDKey(a), "", std::nullopt);
-      RemoveEmptyKeys(hive, CommandKey(a), kClassesKey);
-      RemoveEmptyKeys(hive, IconKey(a), kClassesKey);
-    }
+    // Only while its command is this installation's: otherwise the
+    // association is another installation's, or the user's, now.
+    if (!Holds(hive, CommandKey(a), "", StringValue(WithAppDirectory(a.Command, app_)))) return;
+    RemoveValue(hive, CommandKey(a), "", std::nullopt);
+    RemoveValue(hive, IconKey(a), "", std::nullopt);
+    RemoveValue(hive, ProgIDKey(a), "", std::nullopt);
+    RemoveEmptyKeys(hive, CommandKey(a), kClassesKey);
+    RemoveEmptyKeys(hive, IconKey(a), kClassesKey);
     // The extension: the class it named before comes back.
     if (Holds(hive, ExtensionKey(a), "", StringValue(a.ProgID))) {
       RemoveValue(hive, ExtensionKey(a), "", Kept(PreviousClassValue(a), REG_SZ));
