@@ -126,6 +126,7 @@ check "a bad root" "${value/HKCU/HKCR}" "$p:$((end + 2)): key Root: \"HKCR\" is 
 check "a bad type" "${value/Name = Sites/Type = REG_BINARY}" "$p:$((end + 4)): key Type: \"REG_BINARY\" is not a type the setup writes (REG_SZ, REG_DWORD or REG_EXPAND_SZ)"
 check "a DWORD that is not a number" "${value/Name = Sites/Type = REG_DWORD}" "$p:$((end + 5)): key Data: \"{app}\\SITES.INI\" is not a number for a REG_DWORD"
 check "a DWORD above 32 bits" "${value/Name = Sites/Type = REG_DWORD}; s/{app}.*INI/4294967296/" "$p:$((end + 5)): key Data: \"4294967296\" is above 4294967295"
+check "a DWORD far above 32 bits" "${value/Name = Sites/Type = REG_DWORD}; s/{app}.*INI/0x123456789abcdef0123/" "$p:$((end + 5)): key Data: \"0x123456789abcdef0123\" is above 4294967295"
 check "a registry value without its data" "${value/\\nData = *INI/}" "$p:$((end + 1)): key Data: missing from [Registry]"
 check "a registry value without its key" "${value/\\nKey = Software\\\\Halyard\\\\Tarnlink/}" "$p:$((end + 1)): key Key: missing from [Registry]"
 check "a key outside Software" "${value/Software\\\\Halyard\\\\Tarnlink/System\\\\CurrentControlSet\\\\Services\\\\Tarnlink}" "$p:$((end + 3)): key Key: \"System\\CurrentControlSet\\Services\\Tarnlink\" is not a key below Software"
