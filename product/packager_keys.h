@@ -13,9 +13,13 @@
 
 HKEY RootKeyOf(TValueRoot root);
 
-// The hive whose classes take the associations: the machine's for an
-// installation for everyone.
+// The hive whose classes take the associations, and the root of the
+// uninstall entry that keeps what they and the packager's values replaced:
+// the machine's for an installation for everyone.
 inline HKEY AssociationHive() {
+  return HKEY_LOCAL_MACHINE;
+}
+inline HKEY UninstallEntryRoot() {
   return HKEY_LOCAL_MACHINE;
 }
 

@@ -270,7 +270,7 @@ class StoppedRun {
     using namespace packager_values;
     const std::string entry = kUninstallKeyRoot + product_.ProgramName;
     for (const TFileAssociation& a : product_.Associations) {
-      if (e.root == HKEY_LOCAL_MACHINE && SameFileName(e.key, entry) &&
+      if (e.root == UninstallEntryRoot() && SameFileName(e.key, entry) &&
           e.name == PreviousClassValue(a))
         return true;
       if (e.root == AssociationHive() && e.name.empty())
@@ -278,7 +278,7 @@ class StoppedRun {
           if (SameFileName(e.key, key)) return true;
     }
     for (const TPackagerValue& v : product_.RegistryValues) {
-      if (e.root == HKEY_LOCAL_MACHINE && SameFileName(e.key, entry) &&
+      if (e.root == UninstallEntryRoot() && SameFileName(e.key, entry) &&
           e.name == PreviousValueName(v))
         return true;
       if (e.root == RootKeyOf(v.Root) && SameFileName(e.key, v.Key) && e.name == v.Name)

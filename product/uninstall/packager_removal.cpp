@@ -17,7 +17,7 @@ using namespace packager_values;
 class TPackagerRemover {
  public:
   TPackagerRemover(const ProductFacts& product, const std::string& app_dir)
-      : app_(app_dir), entry_(HKEY_LOCAL_MACHINE) {
+      : app_(app_dir), entry_(UninstallEntryRoot()) {
     entry_.SetAccess(KEY_QUERY_VALUE);
     entry_.OpenKey(install_layout::kUninstallKeyRoot + product.ProgramName, false);
   }
