@@ -28,7 +28,10 @@ endif()
 # folder (an existing directory below the description), command (a shell
 # command, never compiled in), winver (a Windows version: major.minor or
 # major.minor.build), url (an http or https address), wingetid (a winget
-# package identifier: Publisher.Name, two to eight parts).
+# package identifier: Publisher.Name, two to eight parts), license (a UTF-8
+# text file below the description), and the kinds of the repeated sections'
+# keys: extension, progid, iconref (a file of the archive and an icon's
+# index), open (an open command), root, regkey, regname, regtype, regdata.
 set(_tarn_product_keys
   "Product|Name|text|"
   "Product|Version|version|"
@@ -64,6 +67,40 @@ list(APPEND _tarn_product_keys
 list(APPEND _tarn_product_keys
   "Product|WingetId|wingetid|-"
   "Product|InstallerUrl|url|-")
+
+# The license the wizard shows after its welcome page, to be accepted before
+# anything is installed.
+list(APPEND _tarn_product_keys "Product|License|license|-")
+
+# The sections that may come again and again, one record each: a file
+# association, and a registry value of the packager's own.
+set(_tarn_record_sections Association Registry)
+list(APPEND _tarn_product_keys
+  "Association|Extension|extension|"
+  "Association|Description|text|"
+  "Association|Command|open|"
+  "Association|Icon|iconref|<Program>,0"
+  "Association|ProgID|progid|<ID>.<Extension>"
+  "Registry|Root|root|"
+  "Registry|Key|regkey|"
+  "Registry|Name|regname|-"
+  "Registry|Type|regtype|REG_SZ"
+  "Registry|Data|regdata|")
+
+# Keys below HKLM or HKCU that no packager's [Registry] may write: the
+# system's own (its policies, the Windows NT keys with logon and program
+# start hooks), the entries that the setup itself writes and its uninstaller
+# checks (installed programs, application paths), and the classes, which an
+# [Association] writes with what it takes to put them back. Upper case,
+# compared with the key and each of its parents.
+set(_tarn_refused_registry_keys
+  "SOFTWARE\\CLASSES"
+  "SOFTWARE\\POLICIES"
+  "SOFTWARE\\MICROSOFT\\WINDOWS NT"
+  "SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\UNINSTALL"
+  "SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\APP PATHS"
+  "SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\POLICIES"
+  "SOFTWARE\\WOW6432NODE")
 
 # The bytes that UTF-8 text is checked with: a lead byte and its
 # continuation bytes make one character; what is left must be tabs and
@@ -176,6 +213,105 @@ function(_tarn_check_winget_id where key value)
   endif()
 endfunction()
 
+# The indices of a repeated section's records, 0 to count - 1 (none for 0).
+function(tarn_record_indices out count)
+  set(indices "")
+  if(count GREATER 0)
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+      list(APPEND indices ${i})
+    endforeach()
+  endif()
+  set(${out} "${indices}" PARENT_SCOPE)
+endfunction()
+
+# A [Registry] key: a path of names below Software, none of them empty, and
+# none of the keys that are not the packager's to write.
+function(_tarn_check_registry_key where key value)
+  if(NOT value MATCHES "^[Ss][Oo][Ff][Tt][Ww][Aa][Rr][Ee]\\\\[^\\\\]" OR value MATCHES "\\\\\\\\|\\\\$")
+    _tarn_product_fail("${where}" "key ${key}: \"${value}\" is not a key below Software (Software\\Vendor\\Product)")
+  endif()
+  string(TOUPPER "${value}\\" upper)
+  foreach(refused IN LISTS _tarn_refused_registry_keys)
+    string(FIND "${upper}" "${refused}\\" at)
+    if(at EQUAL 0)
+      _tarn_product_fail("${where}" "key ${key}: \"${value}\" is not a key a product's own values may go in (below ${refused}, which is the system's or the setup's)")
+    endif()
+  endforeach()
+endfunction()
+
+# The records of the repeated sections, in the reader's scope: each with its
+# required keys and its defaults; icons among the archive's files, DWORDs
+# that are numbers, and nothing given twice.
+macro(_tarn_check_records)
+  foreach(s IN LISTS _tarn_record_sections)
+    set(records_seen "")
+    tarn_record_indices(indices ${count_${s}})
+    foreach(i IN LISTS indices)
+      set(r "${s}${i}_")
+      foreach(entry IN LISTS _tarn_product_keys)
+        string(REPLACE "|" ";" f "${entry}")
+        list(GET f 0 es)
+        list(GET f 1 k)
+        list(GET f 3 default)
+        if(NOT es STREQUAL s OR DEFINED out_${r}${k})
+          continue()
+        endif()
+        if(default STREQUAL "")
+          _tarn_product_fail("${ini}:${line_${r}}" "key ${k}: missing from [${s}]")
+        elseif(default STREQUAL "-")
+          set(out_${r}${k} "")
+        else()
+          string(REGEX REPLACE "^\\." "" bare "${out_${r}Extension}")
+          string(REPLACE "<Program>" "${out_Program}" default "${default}")
+          string(REPLACE "<ID>" "${id}" default "${default}")
+          string(REPLACE "<Extension>" "${bare}" default "${default}")
+          set(out_${r}${k} "${default}")
+        endif()
+      endforeach()
+      if(s STREQUAL "Association")
+        set(n "${line_${r}Icon}")
+        if(n STREQUAL "")
+          set(n "${line_${r}}")
+        endif()
+        if(NOT out_${r}Icon MATCHES "^([^,]+),(-?[0-9]+)$")
+          _tarn_product_fail("${ini}:${n}" "key Icon: \"${out_${r}Icon}\" is not a file and an icon's index (Program.exe,0)")
+        endif()
+        # A file in a folder as the archive names it.
+        string(REPLACE "/" "\\" icon_file "${CMAKE_MATCH_1}")
+        string(REPLACE "/" "\\" out_${r}Icon "${out_${r}Icon}")
+        _tarn_fold_case(folded "${icon_file}")
+        if(NOT folded IN_LIST stored)
+          _tarn_product_fail("${ini}:${n}" "key Icon: ${icon_file} is not one of the files")
+        endif()
+        string(TOUPPER "${out_${r}Extension}" what)
+        set(n "${line_${r}Extension}")
+      else()
+        if(out_${r}Type STREQUAL "REG_DWORD")
+          if(NOT out_${r}Data MATCHES "^(0|[1-9][0-9]*|0[xX][0-9A-Fa-f]+)$")
+            _tarn_product_fail("${ini}:${line_${r}Data}" "key Data: \"${out_${r}Data}\" is not a number for a REG_DWORD (decimal, or hex as 0x1F)")
+          endif()
+          string(LENGTH "${out_${r}Data}" digits)
+          set(number 4294967296)
+          if(digits LESS_EQUAL 10)
+            math(EXPR number "${out_${r}Data}")
+          endif()
+          if(number GREATER 4294967295 OR number LESS 0)
+            _tarn_product_fail("${ini}:${line_${r}Data}" "key Data: \"${out_${r}Data}\" is above 4294967295, the largest REG_DWORD")
+          endif()
+          set(out_${r}Data "${number}")
+        endif()
+        string(TOUPPER "${out_${r}Root}\\${out_${r}Key}|${out_${r}Name}" what)
+        set(n "${line_${r}}")
+      endif()
+      if(what IN_LIST records_seen)
+        _tarn_product_fail("${ini}:${n}" "[${s}]: the same ${s} as an earlier one")
+      endif()
+      list(APPEND records_seen "${what}")
+    endforeach()
+  endforeach()
+endmacro()
+
 function(tarn_read_product_description ini prefix)
   if(NOT EXISTS "${ini}" OR IS_DIRECTORY "${ini}")
     _tarn_product_fail("${ini}" "the product description does not exist")
@@ -190,8 +326,12 @@ function(tarn_read_product_description ini prefix)
     string(SUBSTRING "${text}" 3 -1 text)
   endif()
   set(section "")
+  set(record "")
   set(number 0)
   set(seen "")
+  foreach(s IN LISTS _tarn_record_sections)
+    set(count_${s} 0)
+  endforeach()
   # Line by line through the text itself, not a CMake list, in which a
   # ";" or an unmatched "[" would join or split lines.
   while(NOT text STREQUAL "")
@@ -229,6 +369,12 @@ function(tarn_read_product_description ini prefix)
         _tarn_product_fail("${where}" "unknown section [${section}]")
       endif()
       set(section_line_${section} ${number})
+      set(record "")
+      if(section IN_LIST _tarn_record_sections)
+        set(record "${section}${count_${section}}_")
+        math(EXPR count_${section} "${count_${section}} + 1")
+        set(line_${record} ${number})
+      endif()
       continue()
     endif()
     if(NOT line MATCHES "^([A-Za-z][A-Za-z0-9]*)[ \t]*=[ \t]*(.*)$")
@@ -251,7 +397,7 @@ function(tarn_read_product_description ini prefix)
     if(kind STREQUAL "")
       _tarn_product_fail("${where}" "key ${key}: not known in [${section}]")
     endif()
-    set(var "${key}")
+    set(var "${record}${key}")
     if(section STREQUAL "Icons")
       set(var "${key}Icon")
     endif()
@@ -260,7 +406,7 @@ function(tarn_read_product_description ini prefix)
     endif()
     # The values go between double quotation marks in C++ and resources,
     # and through CMake's lists, whose separator is ";".
-    if(NOT kind STREQUAL "command" AND value MATCHES "\"")
+    if(NOT kind MATCHES "^(command|open|regdata)$" AND value MATCHES "\"")
       _tarn_product_fail("${where}" "key ${key}: a value cannot hold a double quotation mark")
     endif()
     if(value MATCHES ";")
@@ -273,10 +419,10 @@ function(tarn_read_product_description ini prefix)
       if(NOT brackets MATCHES "^(\\[\\])*$")
         _tarn_product_fail("${where}" "key ${key}: \"${value}\": a name's \"[\" and \"]\" must come in pairs")
       endif()
-    elseif("${section}.${key}" IN_LIST seen)
+    elseif("${record}${section}.${key}" IN_LIST seen)
       _tarn_product_fail("${where}" "key ${key}: given twice in [${section}]")
     endif()
-    list(APPEND seen "${section}.${key}")
+    list(APPEND seen "${record}${section}.${key}")
     # Each kind's own check.
     if(kind STREQUAL "version")
       _tarn_check_version("${where}" ${key} "${value}")
@@ -303,10 +449,22 @@ function(tarn_read_product_description ini prefix)
       _tarn_check_winget_id("${where}" ${key} "${value}")
     elseif(kind STREQUAL "folder" AND NOT IS_DIRECTORY "${dir}/${value}")
       _tarn_product_fail("${where}" "key ${key}: the folder ${dir}/${value} does not exist")
-    elseif(kind STREQUAL "icon" AND NOT EXISTS "${dir}/${value}")
+    elseif(kind MATCHES "^(icon|license)$" AND (NOT EXISTS "${dir}/${value}" OR IS_DIRECTORY "${dir}/${value}"))
       _tarn_product_fail("${where}" "key ${key}: the file ${dir}/${value} does not exist")
+    elseif(kind STREQUAL "extension" AND NOT value MATCHES "^\\.[A-Za-z0-9_-]+$")
+      _tarn_product_fail("${where}" "key ${key}: \"${value}\" is not a file name extension (a dot and letters or digits, such as .txt)")
+    elseif(kind STREQUAL "progid" AND NOT value MATCHES "^[A-Za-z][A-Za-z0-9_]*(\\.[A-Za-z0-9_]+)*$")
+      _tarn_product_fail("${where}" "key ${key}: \"${value}\" is not a programmatic identifier (letters, digits and dots, such as Vendor.Document)")
+    elseif(kind STREQUAL "open" AND NOT value MATCHES "\"%1\"")
+      _tarn_product_fail("${where}" "key ${key}: the open command must pass the file as \"%1\", in quotation marks")
+    elseif(kind STREQUAL "root" AND NOT value MATCHES "^(HKLM|HKCU)$")
+      _tarn_product_fail("${where}" "key ${key}: \"${value}\" is not a root the setup writes (HKLM or HKCU)")
+    elseif(kind STREQUAL "regtype" AND NOT value MATCHES "^(REG_SZ|REG_DWORD|REG_EXPAND_SZ)$")
+      _tarn_product_fail("${where}" "key ${key}: \"${value}\" is not a type the setup writes (REG_SZ, REG_DWORD or REG_EXPAND_SZ)")
+    elseif(kind STREQUAL "regkey")
+      _tarn_check_registry_key("${where}" ${key} "${value}")
     endif()
-    if(kind STREQUAL "icon")
+    if(kind MATCHES "^(icon|license)$")
       get_filename_component(value "${dir}/${value}" ABSOLUTE)
     endif()
     if(repeated)
@@ -326,6 +484,9 @@ function(tarn_read_product_description ini prefix)
     list(GET f 3 default)
     if(s STREQUAL "Icons")
       set(k "${k}Icon")
+    endif()
+    if(s IN_LIST _tarn_record_sections)
+      continue()
     endif()
     if(NOT DEFINED out_${k})
       if(default STREQUAL "")
@@ -422,6 +583,7 @@ function(tarn_read_product_description ini prefix)
     endforeach()
     list(JOIN parts "." out_WingetId)
   endif()
+  _tarn_check_records()
   foreach(entry IN LISTS _tarn_product_keys)
     string(REPLACE "|" ";" f "${entry}")
     list(GET f 0 s)
@@ -429,7 +591,17 @@ function(tarn_read_product_description ini prefix)
     if(s STREQUAL "Icons")
       set(k "${k}Icon")
     endif()
-    set(${prefix}_${k} "${out_${k}}" PARENT_SCOPE)
+    if(s IN_LIST _tarn_record_sections)
+      tarn_record_indices(indices ${count_${s}})
+      foreach(i IN LISTS indices)
+        set(${prefix}_${s}${i}_${k} "${out_${s}${i}_${k}}" PARENT_SCOPE)
+      endforeach()
+    else()
+      set(${prefix}_${k} "${out_${k}}" PARENT_SCOPE)
+    endif()
+  endforeach()
+  foreach(s IN LISTS _tarn_record_sections)
+    set(${prefix}_${s}Count ${count_${s}} PARENT_SCOPE)
   endforeach()
   set(${prefix}_ID "${id}" PARENT_SCOPE)
   set(${prefix}_DIR "${dir}" PARENT_SCOPE)

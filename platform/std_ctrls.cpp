@@ -150,6 +150,50 @@ void TCheckBox::SetChecked(bool checked) {
   SendMessageA(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
+// ---- TMemo ----
+
+TMemo::TMemo(TWinControl* parent) : TWinControl(parent) {
+  CreateHandle("EDIT", ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
+}
+
+void TMemo::SetReadOnly(bool read_only) {
+  SendMessageA(Handle(), EM_SETREADONLY, read_only, 0);
+}
+
+void TMemo::SetWideText(const std::wstring& text) {
+  // The edit breaks lines only at CR LF.
+  std::wstring lines;
+  lines.reserve(text.size() + text.size() / 32);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'\n' && (i == 0 || text[i - 1] != L'\r')) lines += L'\r';
+    lines += text[i];
+  }
+  // The edit's limit would cut a long text short.
+  SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0);
+  SetWindowTextW(Handle(), lines.c_str());
+}
+
+// ---- TRadioButton ----
+
+TRadioButton::TRadioButton(TWinControl* parent, bool starts_group) : TWinControl(parent) {
+  CreateHandle("BUTTON", BS_AUTORADIOBUTTON | WS_TABSTOP | (starts_group ? WS_GROUP : 0), 0);
+}
+
+bool TRadioButton::Checked() const {
+  return SendMessageA(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void TRadioButton::SetChecked(bool checked) {
+  SendMessageA(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  if (OnClick) OnClick();
+}
+
+bool TRadioButton::Notify(WORD code) {
+  if (code != BN_CLICKED) return false;
+  if (OnClick) OnClick();
+  return true;
+}
+
 // ---- TGroupBox ----
 
 TGroupBox::TGroupBox(TWinControl* parent) : TWinControl(parent) {

@@ -94,6 +94,35 @@ class TCheckBox : public TWinControl {
   void SetChecked(bool checked);
 };
 
+// A multi-line edit with a vertical scroll bar, for a text to be read: its
+// text is set as UTF-16, so that any text shows whatever the code page.
+class TMemo : public TWinControl {
+ public:
+  explicit TMemo(TWinControl* parent);
+
+  void SetReadOnly(bool read_only);
+  // Lines may end in LF or CR LF; the edit shows them as lines either way.
+  void SetWideText(const std::wstring& text);
+};
+
+// One of a group of choices: the first of a group is made with
+// starts_group, and choosing one clears the others of its group.
+class TRadioButton : public TWinControl {
+ public:
+  TRadioButton(TWinControl* parent, bool starts_group);
+
+  std::string Caption() const { return Text(); }
+  void SetCaption(const std::string& caption) { SetText(caption); }
+  bool Checked() const;
+  void SetChecked(bool checked);
+
+  // The button chosen, by the user (a click, the keyboard) or by SetChecked.
+  TNotifyEvent OnClick;
+
+ protected:
+  bool Notify(WORD code) override;
+};
+
 // A frame with a caption that holds other controls.
 class TGroupBox : public TWinControl {
  public:

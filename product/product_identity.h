@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "product/install_layout.h"
+#include "product/packager_values.h"
 
 struct ProductFacts {
   std::string ProgramName;  // captions, texts, uninstall entry, shortcut names, the log's AppName
@@ -29,6 +30,9 @@ struct ProductFacts {
   std::vector<std::string> MadeFiles;  // made by the program itself, removed by the uninstaller
   std::string FirmName;                // named on the credentials page
   std::string CredentialsKey;          // below HKEY_CURRENT_USER; empty when there are none
+  bool HasLicense = false;  // a license page after the welcome page (the resource LICENSE)
+  std::vector<TFileAssociation> Associations;  // file name extensions the product opens
+  std::vector<TPackagerValue> RegistryValues;  // registry values of the packager's own
 
   // The shell folders its shortcuts are made in, in the order they are made.
   std::vector<std::string> ShortcutFolders() const {

@@ -33,7 +33,8 @@ class TfrmMain : public TForm {
   TLabel lblTop{this};
   TSetupControl SetupControl = BuildSetupControl();
 
-  // The wizard's page: 0 welcome, 1 credentials, 2 destination, 3 finish.
+  // The wizard's page: 0 welcome, 1 credentials, 2 destination, 3 finish,
+  // 4 license (kLicensePageNumber).
   int Page = 0;
 
   void FormCreate();

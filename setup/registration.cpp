@@ -25,8 +25,10 @@
 #include "platform/path_guard.h"
 #include "platform/registry.h"
 #include "product/install_layout.h"
+#include "product/packager_keys.h"
 #include "setup/earlier_install.h"
 #include "setup/install_log.h"
+#include "setup/packager_registry.h"
 
 namespace {
 
@@ -131,8 +133,8 @@ void CreateRegistryEntries(const TSetupControl& settings, const std::string& ins
   const std::string location = install_dir.substr(0, install_dir.size() - 1);
   TJournaledRegistry reg(HKEY_LOCAL_MACHINE, journal);
   std::string last_key = kUninstallKeyRoot + settings.ProgramName;
-  const std::string earlier_program =
-      JoinPath(FindEarlierInstall(settings.ProgramName).location, settings.ExeName);
+  const std::string earlier_dir = FindEarlierInstall(settings.ProgramName).location;
+  const std::string earlier_program = JoinPath(earlier_dir, settings.ExeName);
   reg.OpenKey(last_key, true);
   reg.WriteString("DisplayName", settings.ProgramName);
   // The uninstaller's path quoted; the log's path is the whole rest, as the
@@ -159,6 +161,7 @@ void CreateRegistryEntries(const TSetupControl& settings, const std::string& ins
   reg.CloseKey();
   last_key = kAppPathsKeyRoot + settings.ExeName;
   WriteKey(reg, last_key, {{"", program}, {"Path", location}});
+  WritePackagerRegistry(settings, install_dir, earlier_dir, AssociationHive(), journal);
   if (settings.RegisterExt) {
     reg.SetRootKey(HKEY_CLASSES_ROOT);
     WriteExistingKeyDefault(reg, kFtpIconKey, FtpIconData(program));

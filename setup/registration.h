@@ -43,6 +43,8 @@ inline constexpr const char* kCannotProtectPassword =
 // protocol's values as they were before the product took them over, so that
 // the uninstaller can put them back; a reinstallation keeps what the first
 // installation kept.
+// After the application path come the product's file associations and the
+// packager's own registry values (setup/packager_registry.h).
 // Every key made and value written is recorded in the journal.
 void CreateRegistryEntries(const TSetupControl& settings, const std::string& install_dir,
                            const std::string& win_dir, const std::string& user,

@@ -6,6 +6,7 @@
 #include "setup/archive_check.h"
 #include "setup/earlier_install.h"
 #include "setup/installation_run.h"
+#include "setup/license_text.h"
 #include "setup/main_form.h"
 #include "setup/registration.h"  // kShortcutOptions
 #include "setup/run_preparation.h"
@@ -129,6 +130,10 @@ TfrmSetup::TfrmSetup(TfrmMain& owner) : TForm("TfrmSetup", &owner), main_(owner)
   chkRunProgram.SetCaption("Run " + owner.SetupControl.ProgramName + " now");
   PlaceLabel(Label1, 16, 256, "Click Finish to complete Setup.");
 
+  if (owner.SetupControl.HasLicense)
+    License = std::make_unique<TLicensePage>(
+        this, LicenseResourceText(), [this](bool accepted) { btnNext.SetEnabled(accepted); });
+
   Browser.TargetFolder = owner.SetupControl.ProgramName;
   Browser.CaptionText = "Select Destination Directory";
   Browser.ReadOnly = true;
@@ -150,15 +155,18 @@ void TfrmSetup::btnNextClick() {
   switch (main_.Page) {
     case 0:
       pnlStart.Hide();
-      if (main_.SetupControl.Custom) {
-        main_.Page = 1;
-        pnlCustom.Show();
-        txtUser.SetFocus();
-        btnNext.SetEnabled(false);
+      if (License) {
+        main_.Page = kLicensePageNumber;
+        License->Show();
       } else {
-        main_.Page = 2;
-        pnlPath.Show();
+        ShowPageAfterLicense();
       }
+      break;
+    case kLicensePageNumber:
+      if (!License->Accepted()) break;
+      License->Hide();
+      btnNext.SetEnabled(true);
+      ShowPageAfterLicense();
       break;
     case 1:
       pnlCustom.Hide();
@@ -173,6 +181,18 @@ void TfrmSetup::btnNextClick() {
       break;
     default:
       break;
+  }
+}
+
+void TfrmSetup::ShowPageAfterLicense() {
+  if (main_.SetupControl.Custom) {
+    main_.Page = 1;
+    pnlCustom.Show();
+    txtUser.SetFocus();
+    btnNext.SetEnabled(false);
+  } else {
+    main_.Page = 2;
+    pnlPath.Show();
   }
 }
 

@@ -1,10 +1,12 @@
 // TfrmSetup: the wizard. Four pages lie on top of each other (welcome,
-// credentials, destination, finish); the main window's Page says which one is
-// in view, and Next (Finish on the last page) is the state machine of the
+// credentials, destination, finish), and a fifth, the license, after the
+// welcome page when the product has one; the main window's Page says which
+// one is in view, and Next (Finish on the last page) is the state machine of the
 // whole setup. Cancel only asks the main window to close.
 #pragma once
 
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,10 +20,14 @@
 #include "platform/std_ctrls.h"
 #include "setup/install_journal.h"
 #include "setup/installation_run.h"
+#include "setup/license_page.h"
 #include "setup/setup_view.h"
 #include "shell/shortcut.h"
 
 class TfrmMain;
+
+// The main window's Page while the license page is in view.
+inline constexpr int kLicensePageNumber = 4;
 
 class TfrmSetup : public TForm {
  public:
@@ -64,6 +70,9 @@ class TfrmSetup : public TForm {
   TCheckBox chkRunProgram{&pnlFinish};
   TLabel Label1{&pnlFinish};
 
+  // Made only when the product has a license.
+  std::unique_ptr<TLicensePage> License;
+
   TTarnBrowseDir Browser;
   TCompress Comp;
   TShortcut Shortcut;
@@ -94,6 +103,8 @@ class TfrmSetup : public TForm {
 
  private:
   void NextOnDestinationPage();
+  // The page after the welcome page and the license: credentials or destination.
+  void ShowPageAfterLicense();
   // Ends a run that failed or was cancelled: the error shown (when there is
   // one), everything put back, the program ended with the exit status.
   void EndStoppedRun(const std::exception* failure, int exit_status);

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "product/install_layout.h"
+#include "product/packager_keys.h"
 #include "shell/shell_link.h"
 #include "shell/shortcut.h"
 
@@ -214,6 +215,14 @@ class StoppedRun {
         {HKEY_LOCAL_MACHINE, kAppPathsKeyRoot + product_.ExeName}};
     if (!product_.CredentialsKey.empty())
       keys.push_back({HKEY_CURRENT_USER, product_.CredentialsKey});
+    // The class first: a key made for it goes with all the class holds.
+    for (const TFileAssociation& a : product_.Associations)
+      for (const std::string& key :
+           {packager_values::ProgIDKey(a), packager_values::IconKey(a),
+            packager_values::CommandKey(a), packager_values::ExtensionKey(a)})
+        keys.push_back({AssociationHive(), key});
+    for (const TPackagerValue& v : product_.RegistryValues)
+      keys.push_back({RootKeyOf(v.Root), v.Key});
     return keys;
   }
 
@@ -254,9 +263,32 @@ class StoppedRun {
     kInstallDirectory,
     kNumber,
     kProtectedData,
+    kPackagerValue,  // an association's or a packager's value, or what the entry keeps of one
   };
 
+  bool IsPackagerValue(const TValueWritten& e) const {
+    using namespace packager_values;
+    const std::string entry = kUninstallKeyRoot + product_.ProgramName;
+    for (const TFileAssociation& a : product_.Associations) {
+      if (e.root == UninstallEntryRoot() && SameFileName(e.key, entry) &&
+          e.name == PreviousClassValue(a))
+        return true;
+      if (e.root == AssociationHive() && e.name.empty())
+        for (const std::string& key : {ProgIDKey(a), IconKey(a), CommandKey(a), ExtensionKey(a)})
+          if (SameFileName(e.key, key)) return true;
+    }
+    for (const TPackagerValue& v : product_.RegistryValues) {
+      if (e.root == UninstallEntryRoot() && SameFileName(e.key, entry) &&
+          e.name == PreviousValueName(v))
+        return true;
+      if (e.root == RootKeyOf(v.Root) && SameFileName(e.key, v.Key) && e.name == v.Name)
+        return true;
+    }
+    return false;
+  }
+
   Shape ShapeOf(const TValueWritten& e) const {
+    if (IsPackagerValue(e)) return Shape::kPackagerValue;
     const std::string& name = e.name;
     if (e.root == HKEY_LOCAL_MACHINE &&
         SameFileName(e.key, kUninstallKeyRoot + product_.ProgramName)) {
@@ -289,6 +321,8 @@ class StoppedRun {
   std::string ShapeProblem(Shape shape, const TRegistryValue& v) const {
     if (shape == Shape::kNumber)
       return v.type == REG_DWORD && v.data.size() == 4 ? "" : "not a number of the setup's";
+    if (shape == Shape::kPackagerValue)
+      return KeepableValue(v) == v ? "" : "not a text or a number the setup puts back";
     if (shape == Shape::kProtectedData)
       return v.type == REG_BINARY ? "" : "not protected data of the setup's";
     const std::optional<std::string> text = TextOf(v);

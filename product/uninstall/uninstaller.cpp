@@ -15,6 +15,8 @@
 #include "platform/path_guard.h"
 #include "platform/registry.h"
 #include "product/install_layout.h"
+#include "product/packager_keys.h"
+#include "product/uninstall/packager_removal.h"
 #include "shell/shell_link.h"
 #include "shell/shortcut.h"
 
@@ -72,6 +74,7 @@ class Remover {
     RemoveSetupWorkDirectory();
     RemoveAppPath();
     if (product_.RegisterExt) RestoreFtpValues();
+    RemovePackagerValues();
     RemoveCredentials();
     // A file that stayed (in use, read-only) can be removed by running the
     // uninstaller again: the log, the uninstall entry and the uninstaller
@@ -319,6 +322,19 @@ class Remover {
       report_.not_removed.push_back(name + ": cannot be deleted");
     else
       report_.removed.push_back(name);
+  }
+
+  // The file associations and the packager's own values, with what they
+  // replaced put back.
+  void RemovePackagerValues() {
+    TPackagerRemoval removal =
+        RemovePackagerRegistry(product_, installation_.directory, AssociationHive());
+    auto append = [](std::vector<std::string>& to, std::vector<std::string>& from) {
+      to.insert(to.end(), from.begin(), from.end());
+    };
+    append(report_.removed, removal.removed);
+    append(report_.not_removed, removal.not_removed);
+    append(report_.left_alone, removal.left_alone);
   }
 
   // The stored credentials, when the log says they were written: only the

@@ -12,7 +12,9 @@
 //    the shell folders the setup writes into) and a shell link to the
 //    product's program;
 //  - registry values only where they still hold what the setup wrote for this
-//    installation; the ftp protocol's earlier values are put back;
+//    installation; the ftp protocol's earlier values are put back, and so
+//    are the values that the product's file associations and the packager's
+//    own registry values replaced;
 //  - every removal is checked afterwards, and what stays is reported with the
 //    system's reason; then the log, the uninstall entry and the uninstaller
 //    stay, so that a later run can finish.

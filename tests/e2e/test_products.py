@@ -219,3 +219,90 @@ def test_winget_manifest(e2e):
         r'set-reg "HKCU\\Software\\Wine" Version sz "vista"',
         'start "%TARN_QUILLNOTE_SETUP% /S /FORCE"', f"expect-exit {code['contactSupport']}",
     ])
+QUILLNOTE_ENTRY = r"HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quillnote"
+QUILLNOTE_DIR = r"C:\\Program Files\\Quillnote"
+QNOTE = r"HKLM\\Software\\Classes\\.qnote"
+QNOTE_CLASS = r"HKLM\\Software\\Classes\\quillnote.qnote"
+QUILLNOTE_USER_KEY = r"HKCU\\Software\\Harrow Lane\\Quillnote"
+QUILLNOTE_MACHINE_KEY = r"HKLM\\Software\\Harrow Lane\\Quillnote"
+LICENSE_HEADING = "Please read the following license agreement. You must accept it to continue."
+
+
+def quillnote_setup(e2e):
+    return e2e.bed.build / "products/quillnote/SetupProg.exe"
+
+
+def test_license_declined(e2e):
+    # Quillnote's license page follows the welcome page: its text in a
+    # read-only edit, "I do not accept" chosen, Next disabled until "I
+    # accept" is chosen (and again when it is not); declining leaves Cancel,
+    # and nothing is installed.
+    e2e.snapshot_before()
+    e2e.run(quillnote_setup(e2e), 1602, steps=[
+        'window "Quillnote"',
+        'click "&Next >>"',
+        f'expect "{LICENSE_HEADING}" visible',
+        # After the two of the credentials page.
+        'expect-text-has Edit#3 "Quillnote licence agreement"',
+        'expect-text-has Edit#3 "Copyright \u00a9 Harrow Lane."',
+        'expect Edit#3 readonly',
+        'expect "I do not accept" checked',
+        'expect "I accept" not-checked',
+        'expect "&Next >>" not-enabled',
+        'click "I accept"',
+        'expect "&Next >>" enabled',
+        'click "I do not accept"',
+        'expect "&Next >>" not-enabled',
+        'click "&Cancel"',
+        'confirm yes "Are you sure you want to cancel Setup?"',
+    ])
+    e2e.check_prefix_unchanged()
+
+
+def test_association_and_values(e2e):
+    # The license accepted, Quillnote installed: .qnote, which another
+    # program had, opens with Quillnote (its class with description, icon
+    # and open command), and the packager's values are written, {app}
+    # replaced. The user changes one of them; the removal puts the earlier
+    # class of .qnote back, removes the other values and leaves the
+    # changed one alone.
+    e2e.reg("add", r"HKLM\Software\Classes\.qnote", "/ve", "/d", "Notepad.Note", "/f")
+    e2e.snapshot_before()
+    e2e.run(quillnote_setup(e2e), steps=[
+        'window "Quillnote"',
+        'click "&Next >>"',
+        'click "I accept"',
+        'click "&Next >>"',
+        'click "&Next >>"',
+        'confirm yes',
+        'confirm no "Do you want to backup replaced files ?"',
+        'timeout 120',
+        'window "Quillnote"',
+        'expect "Run Quillnote now" visible',
+        'click "Finish"',
+        'wait-exit SetupProg.exe',
+        'timeout 10',
+        f'expect-reg "{QNOTE}" "" sz "quillnote.qnote"',
+        f'expect-reg "{QNOTE_CLASS}" "" sz "Quillnote note"',
+        f'expect-reg "{QNOTE_CLASS}\\\\DefaultIcon" "" sz "{QUILLNOTE_DIR}\\\\Quillnote.exe,0"',
+        f'expect-reg "{QNOTE_CLASS}\\\\shell\\\\open\\\\command" "" sz '
+        f'"\\"{QUILLNOTE_DIR}\\\\Quillnote.exe\\" \\"%1\\""',
+        f'expect-reg "{QUILLNOTE_ENTRY}" "PreviousClass .qnote" sz "Notepad.Note"',
+        f'expect-reg "{QUILLNOTE_USER_KEY}" NotesFolder sz "{QUILLNOTE_DIR}\\\\notes"',
+        f'expect-reg "{QUILLNOTE_MACHINE_KEY}" FirstRunTips dword 1',
+        f'set-reg "{QUILLNOTE_USER_KEY}" NotesFolder sz "D:\\\\My notes"',
+        f'start-reg "{QUILLNOTE_ENTRY}" QuietUninstallString',
+        'expect-exit 0',
+        f'expect-file "{QUILLNOTE_DIR}" missing',
+        f'expect-reg "{QNOTE}" "" sz "Notepad.Note"',
+        f'expect-key "{QNOTE_CLASS}" missing',
+        f'expect-key "{QUILLNOTE_MACHINE_KEY}" missing',
+        f'expect-reg "{QUILLNOTE_USER_KEY}" NotesFolder sz "D:\\\\My notes"',
+    ])
+    # The uninstaller stays until Windows restarts; the value the user
+    # changed is the user's.
+    e2e.check_prefix_unchanged(
+        r"^\+ f \./windows/qnremove\.exe$",
+        r'^\+ system \[System\\\\CurrentControlSet\\\\Control\\\\Session Manager\] "PendingFileRenameOperations"=',
+        r'^\+ user \[Software\\\\Harrow Lane(\\\\Quillnote)?\]',
+        r'^\+ user \[Software\\\\Harrow Lane\\\\Quillnote\] "NotesFolder"=str\(1\):"D:\\\\My notes"$')

@@ -122,6 +122,43 @@ check "a winget identifier of one part" 's/^; WingetId = .*/WingetId = Tarnlink/
 check "a winget identifier with a blank" 's/^; WingetId = .*/WingetId = Hal yard.Tarnlink/' "$p:$(line_of '^; WingetId = '): key WingetId: \"Hal yard.Tarnlink\" is not a winget identifier"
 check "a winget identifier with an empty part" 's/^; WingetId = .*/WingetId = Halyard..Tarnlink/' "$p:$(line_of '^; WingetId = '): key WingetId: \"Halyard..Tarnlink\" is not a winget identifier"
 check "a winget identifier part of 33 characters" 's/^; WingetId = .*/WingetId = Halyard.TarnlinkTarnlinkTarnlinkTarnlinkX/' "$p:$(line_of '^; WingetId = '): key WingetId: \"Halyard.TarnlinkTarnlinkTarnlinkTarnlinkX\" is not a winget identifier"
+# The repeated sections and the license: each appended to the description,
+# its first line at line $end + 1.
+end=$(wc -l <"$good")
+assoc='$s/$/\n[Association]\nExtension = .tlk\nDescription = Tarnlink site\nCommand = "{app}\\Tarnlink.exe" "%1"/'
+value='$s/$/\n[Registry]\nRoot = HKCU\nKey = Software\\Halyard\\Tarnlink\nName = Sites\nData = {app}\\SITES.INI/'
+printf 'The terms.\n' >"$work/product/tarnlink/LICENSE.TXT"
+accept "an association" "$assoc" "Name=Tarnlink"
+accept "a registry value" "$value" "Name=Tarnlink"
+accept "two associations and a DWORD" "$assoc;"'$s/$/\n[Association]\nExtension = .tls\nDescription = Tarnlink list\nIcon = Tarnlink.exe,1\nCommand = "{app}\\Tarnlink.exe" \/open "%1"\n[Registry]\nRoot = HKLM\nKey = Software\\Halyard\\Tarnlink\nType = REG_DWORD\nData = 0xFFFFFFFF/' "Name=Tarnlink"
+accept "a license" '/^Method = /a License = LICENSE.TXT' "Name=Tarnlink"
+check "a license file missing" '/^Method = /a License = LICENCE.TXT' "$p:$(($(line_of '^Method = ') + 1)): key License: the file"
+check "an association without its command" "${assoc%\\nCommand*}/" "$p:$((end + 1)): key Command: missing from [Association]"
+check "an association without its extension" '$s/$/\n[Association]\nDescription = Tarnlink site\nCommand = "{app}\\Tarnlink.exe" "%1"/' "$p:$((end + 1)): key Extension: missing from [Association]"
+check "an extension without its dot" "${assoc/.tlk/tlk}" "$p:$((end + 2)): key Extension: \"tlk\" is not a file name extension"
+check "an open command without a quoted %1" "${assoc/\"%1\"/%1}" "$p:$((end + 4)): key Command: the open command must pass the file as \"%1\", in quotation marks"
+check "an icon that is not one of the files" "${assoc/Description/Icon = Other.exe,0\\nDescription}" "$p:$((end + 3)): key Icon: Other.exe is not one of the files"
+check "an icon without its index" "${assoc/Description/Icon = Tarnlink.exe\\nDescription}" "$p:$((end + 3)): key Icon: \"Tarnlink.exe\" is not a file and an icon's index"
+check "an extension twice" "$assoc;$assoc" "$p:$((end + 6)): [Association]: the same Association as an earlier one"
+check "a bad root" "${value/HKCU/HKCR}" "$p:$((end + 2)): key Root: \"HKCR\" is not a root the setup writes (HKLM or HKCU)"
+check "a bad type" "${value/Name = Sites/Type = REG_BINARY}" "$p:$((end + 4)): key Type: \"REG_BINARY\" is not a type the setup writes (REG_SZ, REG_DWORD or REG_EXPAND_SZ)"
+check "a DWORD that is not a number" "${value/Name = Sites/Type = REG_DWORD}" "$p:$((end + 5)): key Data: \"{app}\\SITES.INI\" is not a number for a REG_DWORD"
+check "a DWORD above 32 bits" "${value/Name = Sites/Type = REG_DWORD}; s/{app}.*INI/4294967296/" "$p:$((end + 5)): key Data: \"4294967296\" is above 4294967295"
+check "a DWORD far above 32 bits" "${value/Name = Sites/Type = REG_DWORD}; s/{app}.*INI/0x123456789abcdef0123/" "$p:$((end + 5)): key Data: \"0x123456789abcdef0123\" is above 4294967295"
+check "a registry value without its data" "${value/\\nData = *INI/}" "$p:$((end + 1)): key Data: missing from [Registry]"
+check "a registry value without its key" "${value/\\nKey = Software\\\\Halyard\\\\Tarnlink/}" "$p:$((end + 1)): key Key: missing from [Registry]"
+check "a key outside Software" "${value/Software\\\\Halyard\\\\Tarnlink/System\\\\CurrentControlSet\\\\Services\\\\Tarnlink}" "$p:$((end + 3)): key Key: \"System\\CurrentControlSet\\Services\\Tarnlink\" is not a key below Software"
+check "a key with an empty part" "${value/Halyard\\\\Tarnlink/Halyard\\\\\\\\Tarnlink}" "$p:$((end + 3)): key Key: \"Software\\Halyard\\\\Tarnlink\" is not a key below Software"
+# A [Registry] row with the key as written in the description.
+with_key() { printf '$s/$/\\n[Registry]\\nRoot = HKCU\\nKey = %s\\nData = x/' "${1//\\/\\\\}"; }
+for refused in 'Microsoft\Windows\CurrentVersion\Uninstall\Tarnlink|SOFTWARE\MICROSOFT\WINDOWS\CURRENTVERSION\UNINSTALL' \
+               'classes\.txt|SOFTWARE\CLASSES' 'Policies\Microsoft|SOFTWARE\POLICIES' \
+               'Microsoft\Windows NT\CurrentVersion\Winlogon|SOFTWARE\MICROSOFT\WINDOWS NT'; do
+  key=Software\\${refused%%|*}
+  check "a key that is not the packager's: below ${refused#*|}" "$(with_key "$key")" \
+    "$p:$((end + 3)): key Key: \"$key\" is not a key a product's own values may go in (below ${refused#*|},"
+done
+check "the same value twice" "$value;$value" "$p:$((end + 6)): [Registry]: the same Registry as an earlier one"
 { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$good"; } >"$p"
 refused "a description in UTF-16" "$p" "$p: the description is UTF-16; save it as UTF-8"
 [ $failures -eq 0 ] || { echo "$failures rows did not hold"; exit 1; }

@@ -17,6 +17,8 @@ start "%TARN_QUILLNOTE_SETUP%"
 window "Quillnote"
 expect "Welcome to the Quillnote Setup program.  This program will install Quillnote on your computer." visible
 click "&Next >>"
+click "I accept"
+click "&Next >>"
 expect "C:\\Program Files\\Quillnote" visible
 click "&Next >>"
 confirm yes "The directory: \r\rC:\\Program Files\\Quillnote\r\r does not exist.  Do you want to create it ? "

@@ -213,3 +213,45 @@ TEST(DriveComboBox, ListsTheDrivesAndReportsChangesInLowerCase) {
 }
 
 }  // namespace
+
+namespace {
+
+std::wstring WideWindowText(HWND w) {
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(w)) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(w, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+TEST(Memo, ShowsEveryLineWhateverItsEndAndBeyondTheEditsDefaultLimit) {
+  TApplication app;
+  gui_test::TestForm form(300, 200);
+  TMemo memo(&form);
+  memo.SetReadOnly(true);
+  memo.SetWideText(L"Gr\u00fc\u00dfe\nzwei\r\ndrei\n");
+  EXPECT_EQ(WideWindowText(memo.Handle()), L"Gr\u00fc\u00dfe\r\nzwei\r\ndrei\r\n");
+  EXPECT_EQ(SendMessageW(memo.Handle(), EM_GETLINECOUNT, 0, 0), 4);
+  EXPECT_TRUE(GetWindowLongPtrW(memo.Handle(), GWL_STYLE) & ES_READONLY);
+  const std::wstring long_text(40000, L'x');
+  memo.SetWideText(long_text);
+  EXPECT_EQ(WideWindowText(memo.Handle()).size(), long_text.size());
+}
+
+TEST(RadioButton, ChoosingOneClearsTheOtherAndTellsBoth) {
+  TApplication app;
+  gui_test::TestForm form(200, 80);
+  TRadioButton first(&form, true), second(&form, false);
+  first.SetBounds(8, 8, 150, 17);
+  second.SetBounds(8, 32, 150, 17);
+  // The system clears the others of the group only among visible buttons.
+  form.Show();
+  int told = 0;
+  first.OnClick = second.OnClick = [&] { ++told; };
+  second.SetChecked(true);
+  EXPECT_EQ(told, 1);
+  SendMessageA(first.Handle(), BM_CLICK, 0, 0);
+  EXPECT_TRUE(first.Checked());
+  EXPECT_FALSE(second.Checked());
+  EXPECT_GE(told, 2);
+}
+
+}  // namespace

@@ -646,6 +646,34 @@ TEST_F(KilledFirstInstall, OnlyTheUninstallerAfterwardsLeavesNothing) {
   EXPECT_TRUE(after_the_shortcuts) << "no kill came after the shortcuts";
 }
 
+// The same with a file association and values of the packager's own: the
+// journal's records of them are the product's, put back at every point, the
+// extension's earlier class with them.
+TEST_F(KilledFirstInstall, ThePackagersAssociationAndValuesArePutBackToo) {
+  settings_.Associations = {{".qnote", "quillnote.qnote", "Quillnote note", "Tarnlink.exe,0",
+                             "\"{app}\\Tarnlink.exe\" \"%1\""}};
+  settings_.RegistryValues = {
+      {TValueRoot::kUser, "Software\\Halyard\\Tarnlink", "Sites", TValueType::kString, "{app}"},
+      {TValueRoot::kMachine, "Software\\Halyard", "Tips", TValueType::kNumber, "7"}};
+  machine_.SetString("Software\\Classes\\.qnote", "", "Notepad.Note");
+  bool after_the_values = false;
+  for (size_t at = 1; InstallKilled(at); ++at) {
+    SCOPED_TRACE("killed at event " + std::to_string(at));
+    after_the_values |= RegKeyExists(HKEY_CURRENT_USER, "Software\\Halyard\\Tarnlink");
+    Installation installation{Canonical(dest_), Canonical(dest_) + "\\install.log"};
+    const TStoppedSetup stopped = PutBackStoppedSetup(settings_, installation, {"", WindowsDir()});
+    EXPECT_EQ(stopped.report.not_removed, std::vector<std::string>{});
+    EXPECT_EQ(stopped.report.left_alone, std::vector<std::string>{});
+    EXPECT_EQ(ReadRegValue(HKEY_LOCAL_MACHINE, "Software\\Classes\\.qnote", "").data,
+              "Notepad.Note");
+    EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, "Software\\Classes\\quillnote.qnote"));
+    EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, "Software\\Halyard\\Tarnlink"));
+    EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, "Software\\Halyard"));
+    ExpectNothingOfTheProduct();
+  }
+  EXPECT_TRUE(after_the_values) << "no kill came after the values were written";
+}
+
 // A reinstallation killed at each point, and then the next setup: before it
 // installs, everything is as before the killed run, but for the product's
 // uninstaller in the Windows directory, which is never put there from a
