@@ -56,8 +56,9 @@ struct TFont {
 HFONT FontHandle(const TFont& font);
 // The face the system draws for a face name: the name itself when that face
 // is installed; for the dialog face "MS Sans Serif", when it is not, the first
-// installed one of a few with close metrics; otherwise the name, for the
-// system to match.
+// installed one of a few with close metrics, and while the texts are
+// Japanese, an installed face with Japanese glyphs; otherwise the name, for
+// the system to match.
 std::string ResolvedFace(const std::string& face);
 
 using TNotifyEvent = std::function<void()>;

@@ -104,6 +104,18 @@ bool ParseInto(const std::string& tail, TSetupOptions& o, bool quoted_whole = fa
       if (name == "/PASSFILE") o.password_file = std::move(value);
       continue;
     }
+    if (name == "/LANG") {
+      if (!has_value) throw EInvalidCommandLine(word + " needs a value after \"=\".");
+      ++at;
+      const std::string code =
+          quoted_whole ? TrimBlanks(tail.substr(at)) : ReadValue(tail, at, word);
+      if (quoted_whole) at = tail.size();
+      o.language = texts::ParseLanguage(code);
+      if (!o.language)
+        throw EInvalidCommandLine("The language " + code +
+                                  " is not one of en, de, fr, es and ja (or their identifiers).");
+      continue;
+    }
     if (has_value) throw EInvalidCommandLine(word + " takes no value.");
     if (name == "/S")
       o.silent = true;
@@ -140,6 +152,7 @@ std::string SetupUsage(const std::string& program_name) {
          "/LOG=FILE\twrite what a silent installation does to FILE\r\n"
          "/USER=NAME\tthe FTP user name (the build that asks for it)\r\n"
          "/PASSFILE=FILE\tthe FTP password, read from FILE\r\n"
+         "/LANG=CODE\tthe wizard's language: en, de, fr, es or ja\r\n"
          "/?\tthis list\r\n\r\n"
          "Exit status: 0 installed, 1602 cancelled, 1603 failed, 1618 another setup runs, "
          "1638 a newer version is installed, 1639 the command line is not valid.";

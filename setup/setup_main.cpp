@@ -17,12 +17,14 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/single_instance.h"
+#include "platform/user_language.h"
 #include "product/exit_status.h"
 #include "setup/command_line.h"
 #include "setup/copy_form.h"
 #include "setup/main_form.h"
 #include "setup/silent_setup.h"
 #include "shell/uptshell95.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -40,8 +42,11 @@ int RunSetup(const std::string& tail) {
   std::optional<UPTShell95> com;
   TApplication app;
   const TSetupControl settings = BuildSetupControl();
+  // The user's language, unless the command line names another.
+  texts::SetLanguage(UserLanguage());
   try {
     SetupOptions = ParseSetupCommandLine(tail);
+    if (SetupOptions.language) texts::SetLanguage(*SetupOptions.language);
   } catch (const EInvalidCommandLine& e) {
     if (AsksForSilence(tail)) {
       SayOnStandardError(e.what());

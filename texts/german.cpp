@@ -47,7 +47,7 @@ constexpr TextEntry kEntries[] = {
 
     {CopyingFiles, "Dateien werden kopiert"},
     {CreatingRegistryEntries, "Registrierungseinträge werden erstellt..."},
-    {PuttingBack, "Änderungen von Setup werden rückgängig gemacht..."},
+    {PuttingBack, "Die Änderungen werden zurückgenommen..."},
     {CouldNotPutBack, "Setup konnte nicht alles wiederherstellen:"},
 
     {BrowseCaption, "Durchsuchen"},
