@@ -96,6 +96,11 @@ TEST(SetupCommandLine, MistakesAreRefusedByName) {
       {"/S /D=C:\\a*",
        "The destination C:\\a* cannot be used: "
        "it holds a wildcard or a character that no name holds."},
+      {"/LANG", "/LANG needs a value after \"=\"."},
+      {"/LANG=", "/LANG needs a value after \"=\"."},
+      {"/LANG=ru", "The language ru is not one of en, de, fr, es and ja (or their identifiers)."},
+      {"/LANG=1049",
+       "The language 1049 is not one of en, de, fr, es and ja (or their identifiers)."},
   };
   for (const auto& row : rows) {
     try {
@@ -105,6 +110,27 @@ TEST(SetupCommandLine, MistakesAreRefusedByName) {
       EXPECT_STREQ(e.what(), row.message) << row.tail;
     }
   }
+}
+
+// /LANG= names the wizard's language by code or identifier, beside the
+// other options; without it the user's language holds.
+TEST(SetupCommandLine, Language) {
+  using texts::Language;
+  const struct {
+    const char* tail;
+    std::optional<Language> language;
+  } rows[] = {
+      {"", std::nullopt},
+      {"/S", std::nullopt},
+      {"/LANG=de", Language::german},
+      {"/lang=JA /S", Language::japanese},
+      {"/S /LANG=1036 /D=C:\\x", Language::french},
+      {"\"/LANG=es\"", Language::spanish},
+      {"/LANG=en", Language::english},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(ParseSetupCommandLine(row.tail).language, row.language) << row.tail;
+  EXPECT_EQ(ParseSetupCommandLine("/S /LANG=1036 /D=C:\\x").destination, "C:\\x");
 }
 
 TEST(Versions, ComparedPartByPartAsNumbers) {
