@@ -74,6 +74,8 @@ function(tarn_add_product)
     list(APPEND TARN_FACT_MADE "\"${m}\"")
   endforeach()
   list(JOIN TARN_FACT_MADE ", " TARN_FACT_MADE)
+  set(TARN_FACT_TEXTS "${P_Texts}")
+  set(TARN_FACT_TEXTS_COUNT ${P_TextsCount})
   configure_file(${PROJECT_SOURCE_DIR}/cmake/product_facts.h.in ${out}/include/product/product_facts.h @ONLY)
   add_library(${facts} INTERFACE)
   # The facts are of the type that product/product_identity.h declares.

@@ -19,6 +19,7 @@
 #include "platform/single_instance.h"
 #include "platform/user_language.h"
 #include "product/exit_status.h"
+#include "product/product_facts.h"
 #include "setup/command_line.h"
 #include "setup/copy_form.h"
 #include "setup/main_form.h"
@@ -44,6 +45,7 @@ int RunSetup(const std::string& tail) {
   const TSetupControl settings = BuildSetupControl();
   // The user's language, unless the command line names another.
   texts::SetLanguage(UserLanguage());
+  texts::OverrideTexts(product_facts::kTexts);
   try {
     SetupOptions = ParseSetupCommandLine(tail);
     if (SetupOptions.language) texts::SetLanguage(*SetupOptions.language);

@@ -62,6 +62,14 @@ void OverrideText(Language language, TextId id, std::string text) {
   Overrides()[{language, id}] = std::move(text);
 }
 
+void OverrideTexts(std::span<const ProductText> product_texts) {
+  for (const ProductText& t : product_texts) {
+    const std::optional<Language> language = ParseLanguage(t.language);
+    const std::optional<TextId> id = FindKey(t.key);
+    if (language && id) OverrideText(*language, *id, t.text);
+  }
+}
+
 std::string Text(TextId id) {
   const auto& overrides = Overrides();
   if (!overrides.empty())

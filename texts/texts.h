@@ -5,6 +5,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,15 @@ Language CurrentLanguage();
 // A product's own text for a key in one language (its description's
 // [Texts.CODE] section), in place of the built-in one.
 void OverrideText(Language language, TextId id, std::string text);
+
+// A product's own text, as its description's [Texts.CODE] section gives it.
+struct ProductText {
+  const char* language;  // "de"
+  const char* key;       // "Next"
+  const char* text;
+};
+// Each of them whose language and key are known, in place of the built-in text.
+void OverrideTexts(std::span<const ProductText> product_texts);
 
 // The text of a key in the language in use.
 std::string Text(TextId id);

@@ -93,6 +93,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
   if (!args.silent) app.Initialize();
   // The language of whoever removes the product: the user's, or /LANG='s.
   texts::SetLanguage(args.language.value_or(UserLanguage()));
+  texts::OverrideTexts(product_facts::kTexts);
   app.Title = texts::Text(TextId::UninstallCaption);
   try {
     // The product this uninstaller is built for, from its description.

@@ -104,6 +104,15 @@ check "a UTF-8 sequence cut short" 's/^Publisher = Halyard/Publisher = Gr\xc3e/'
 check "a control character" 's/^Publisher = Halyard/Publisher = Hal\x01yard/' "$p:$(line_of '^Publisher = '): a control character in the line"
 check "a NUL byte" 's/^Publisher = Halyard/Publisher = Hal\x00yard/' "$p:$(line_of '^Publisher = '): a control character in the line"
 check "a semicolon inside a value" 's/^Publisher = Halyard/Publisher = Hal;yard/' "$p:$(line_of '^Publisher = '): key Publisher: a value cannot hold \";\""
+# The product's own texts, per language: [Texts.CODE] with the keys of texts/text_id.h.
+end=$(wc -l <"$good")
+accept "a text of the product's own" '$a [Texts.de]\nNext = &Vor >' "TextsCount=1"
+accept "texts in two languages, escapes" '$a [Texts.de]\nNext = &Vor >\n[Texts.JA]\nWelcome = %1 へ\\nようこそ C:\\\\' "TextsCount=2"
+check "a language the programs do not have" '$a [Texts.ru]\nNext = x' "$p:$((end + 1)): unknown language [Texts.ru]: the languages are en, de, fr, es and ja"
+check "a text key the programs do not have" '$a [Texts.de]\nNicht = x' "$p:$((end + 2)): key Nicht: not a text of the programs"
+check "a text twice" '$a [Texts.de]\nNext = a\nNext = b' "$p:$((end + 3)): key Next: given twice in [Texts.de]"
+check "a backslash that is no escape" '$a [Texts.fr]\nNext = C:\\x' "$p:$((end + 2)): key Next: a backslash in a text is"
+check "a text line that is no key" '$a [Texts.es]\nSiguiente' "$p:$((end + 2)): not a \"Key = text\" line: Siguiente"
 { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$good"; } >"$p"
 refused "a description in UTF-16" "$p" "$p: the description is UTF-16; save it as UTF-8"
 [ $failures -eq 0 ] || { echo "$failures rows did not hold"; exit 1; }
