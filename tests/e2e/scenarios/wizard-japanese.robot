@@ -1,6 +1,7 @@
 # The wizard, its questions and the browse dialog in Japanese, the user's
 # language (LANG=ja_JP.UTF-8), with access keys in the (&N) form: every
-# page's texts and an installation to its finish page.
+# page's texts and an installation to its finish page; then its removal with
+# /LANG=es, in Spanish.
 window "Tarnlink セットアップ"
 window "Tarnlink"
 expect "Tarnlink セットアップ プログラムへようこそ。このプログラムは Tarnlink をコンピューターにインストールします。" visible
@@ -37,3 +38,12 @@ expect "Tarnlink を起動する" visible unchecked
 expect "完了" visible enabled default
 click "完了"
 wait-exit SetupProg.exe
+
+start "C:\\windows\\untarn.exe /LANG=es C:\\Program Files\\Tarnlink\\install.log"
+window "Confirmar" TMessageForm
+expect "&Sí" visible default
+answer "Confirmar" "&Sí" "¿Seguro que desea quitar Tarnlink y todos sus componentes?"
+window "Información"
+expect-text-has id=105 "Se han quitado Tarnlink y todos sus componentes.\r\n\r\nQuitado:\r\n"
+answer "Información" "Aceptar"
+expect-exit 0
