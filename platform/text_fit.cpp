@@ -6,11 +6,10 @@
 #include "platform/wide_text.h"
 
 namespace {
-// Room around a push button's caption (its edges and focus rectangle), the
-// check box's box with the gap after it, and a group box's caption margins.
+// Room around a push button's caption (its edges and focus rectangle), and
+// the check box's box with the gap after it.
 constexpr int kButtonPadding = 12;
 constexpr int kCheckBoxBox = 20;
-constexpr int kGroupCaptionMargins = 16;
 }  // namespace
 
 SIZE TextSizeIn(const TFont& font, const std::string& text, int wrap_width) {
@@ -46,9 +45,4 @@ void FitLabelToCaption(TLabel& label) {
   const SIZE text = TextSizeIn(label.Font(), label.Caption());
   label.SetBounds(label.Left(), label.Top(), std::max<int>(label.Width(), text.cx),
                   std::max<int>(label.Height(), text.cy));
-}
-
-void FitGroupBoxToCaption(TGroupBox& box) {
-  const int needed = TextSizeIn(box.Font(), box.Caption()).cx + kGroupCaptionMargins;
-  if (needed > box.Width()) box.SetBounds(box.Left(), box.Top(), needed, box.Height());
 }

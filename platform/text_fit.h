@@ -25,5 +25,3 @@ void FitCheckBoxToCaption(TCheckBox& box);
 // A label of a given size that does not wrap, wide and tall enough for its
 // caption.
 void FitLabelToCaption(TLabel& label);
-// A group box wide enough for its caption.
-void FitGroupBoxToCaption(TGroupBox& box);
