@@ -68,11 +68,12 @@ def test_high_dpi(e2e, dpi):
 
 
 # The user's language, as Wine takes it from LANG: the wizard's pages, its
-# questions, the browse dialog (and, in German, the uninstaller) in it.
-@pytest.mark.parametrize("locale, expected", [scenario("wizard-german", "de_DE", 0),
-                                              scenario("wizard-japanese", "ja_JP", 0)])
-def test_wizard_in_users_language(e2e, locale, expected):
-    e2e.run(e2e.bed.setup, expected, env=language_env(e2e.work, locale))
+# questions and the browse dialog in it, then the removal: in German by the
+# user's language, after the Japanese installation by /LANG=es.
+@pytest.mark.parametrize("locale", [scenario("wizard-german", "de_DE"),
+                                    scenario("wizard-japanese", "ja_JP")])
+def test_wizard_in_users_language(e2e, locale):
+    e2e.run(e2e.bed.setup, env=language_env(e2e.work, locale))
 
 
 def test_lang_option(e2e):
