@@ -30,6 +30,10 @@ packages=(
   libstdc++-12-dev manpages-dev locales fonts-dejavu-core
   # the dialog face where MS Sans Serif is missing (DejaVu Sans Condensed)
   fonts-dejavu-extra
+  # a face with Japanese glyphs for the Japanese wizard (the smallest one);
+  # the end-to-end tier compiles the locales it runs in from the locales
+  # package's sources (localedef)
+  fonts-vlgothic
   # the signing test signs and verifies programs with a certificate of its own
   osslsigncode openssl
 )

@@ -116,6 +116,8 @@ function(tarn_add_product)
     _tarn_c_string(data "${P_Registry${i}_Data}")
     string(APPEND TARN_FACT_REGISTRY "\n    {.Root = TValueRoot::${root}, .Key = \"${key}\", .Name = \"${name}\", .Type = TValueType::${type}, .Data = \"${data}\"},")
   endforeach()
+  set(TARN_FACT_TEXTS "${P_Texts}")
+  set(TARN_FACT_TEXTS_COUNT ${P_TextsCount})
   configure_file(${PROJECT_SOURCE_DIR}/cmake/product_facts.h.in ${out}/include/product/product_facts.h @ONLY)
   add_library(${facts} INTERFACE)
   # The facts are of the type that product/product_identity.h declares.

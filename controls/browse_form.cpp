@@ -3,12 +3,16 @@
 #include "base/win_path.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/text_fit.h"
+#include "texts/texts.h"
+
+using texts::TextId;
 
 TfrmBrowse* frmBrowse = nullptr;
 char LastDrive = '\0';
 
 TfrmBrowse::TfrmBrowse() : TForm("TfrmBrowse") {
-  SetCaption("Browse");
+  SetCaption(texts::Text(TextId::BrowseCaption));
   SetBorderStyle(TBorderStyle::bsDialog);
   SetPosition(TPosition::poScreenCenter);
   SetClientSize(271, 268);
@@ -23,28 +27,33 @@ TfrmBrowse::TfrmBrowse() : TForm("TfrmBrowse") {
   Label1.SetBounds(20, 33, 25, 13);
   Label1.SetAutoSize(false);
   Label1.SetFont(label_font);
-  Label1.SetCaption("&Path:");
+  Label1.SetCaption(texts::Text(TextId::PathLabel));
+  FitLabelToCaption(Label1);
   txtPath.SetBounds(20, 52, 238, 21);
   Label2.SetBounds(20, 84, 53, 13);
   Label2.SetAutoSize(false);
   Label2.SetFont(label_font);
-  Label2.SetCaption("&Directories:");
+  Label2.SetCaption(texts::Text(TextId::DirectoriesLabel));
+  FitLabelToCaption(Label2);
   DirectoryBox.SetBounds(20, 102, 147, 108);
   DirectoryBox.SetItemHeight(16);
   DirectoryBox.OnChange = [this] { FormCreate(); };
   Label3.SetBounds(20, 218, 33, 13);
   Label3.SetAutoSize(false);
   Label3.SetFont(label_font);
-  Label3.SetCaption("Dri&ves:");
+  Label3.SetCaption(texts::Text(TextId::DrivesLabel));
+  FitLabelToCaption(Label3);
   DriveBox.SetBounds(20, 236, 147, 19);
   DriveBox.OnClick = [this] { DriveBoxClick(); };
   DriveBox.OnChange = [this] { DriveBoxChange(); };
   btnOK.SetBounds(182, 102, 72, 22);
-  btnOK.SetCaption("&OK");
+  btnOK.SetCaption(texts::Text(TextId::BrowseOk));
+  FitButtonToCaption(btnOK);
   btnOK.SetModalResult(mrOk);
   btnOK.OnClick = [this] { btnOKClick(); };
   btnCancel.SetBounds(182, 132, 72, 21);
-  btnCancel.SetCaption("Ca&ncel");
+  btnCancel.SetCaption(texts::Text(TextId::BrowseCancel));
+  FitButtonToCaption(btnCancel);
   btnCancel.SetModalResult(mrCancel);
 
   OnCreate = [this] { FormCreate(); };
@@ -77,7 +86,8 @@ void TfrmBrowse::DriveBoxClick() {
 void TfrmBrowse::DriveBoxChange() {
   const char drive = DriveBox.Drive();
   while (!DriveAccessible(drive)) {
-    if (RetryErrorDlg(std::string("Unable to access ") + drive + ":\\") != mrRetry) {
+    if (RetryErrorDlg(texts::Format(TextId::UnableToAccess, {std::string{drive, ':', '\\'}})) !=
+        mrRetry) {
       DriveBox.SetDrive(LastDrive);
       return;
     }

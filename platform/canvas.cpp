@@ -3,10 +3,12 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi.h"
 #include "platform/wide_text.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -38,18 +40,24 @@ std::string ResolvedFace(const std::string& face) {
        {"Microsoft Sans Serif", "DejaVu Sans Condensed", "Liberation Sans Narrow"}},
       // The fixed-pitch face of text in columns.
       {"Courier New", {"DejaVu Sans Mono", "Liberation Mono", "Lucida Console"}}};
-  static std::map<std::string, std::string> resolved;
-  auto known = resolved.find(face);
+  // Japanese texts take a face with Japanese glyphs, which the dialog face
+  // lacks: Japanese Windows' own dialog faces first, then the free ones.
+  static const std::vector<std::string> kJapanese = {
+      "MS UI Gothic", "Yu Gothic UI", "Meiryo UI", "VL Gothic", "IPAGothic", "Noto Sans CJK JP"};
+  const bool japanese =
+      face == "MS Sans Serif" && texts::CurrentLanguage() == texts::Language::japanese;
+  static std::map<std::pair<std::string, bool>, std::string> resolved;
+  auto known = resolved.find({face, japanese});
   if (known != resolved.end()) return known->second;
   std::string choice = face;
   const auto candidates = fallbacks.find(face);
-  if (candidates != fallbacks.end() && !FaceInstalled(face))
-    for (const std::string& candidate : candidates->second)
+  if (japanese || (candidates != fallbacks.end() && !FaceInstalled(face)))
+    for (const std::string& candidate : japanese ? kJapanese : candidates->second)
       if (FaceInstalled(candidate)) {
         choice = candidate;
         break;
       }
-  return resolved.emplace(face, choice).first->second;
+  return resolved.emplace(std::pair{face, japanese}, choice).first->second;
 }
 
 HFONT FontHandle(const TFont& font) {

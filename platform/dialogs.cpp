@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "platform/gdi.h"
+#include "platform/text_fit.h"
 #include "platform/wide_text.h"
+#include "texts/texts.h"
 
 namespace {
 // Lengths at 96 DPI.
@@ -17,18 +19,18 @@ constexpr int kColumnsFontHeight96 = -12, kMaxColumnsWidth96 = 600;
 // Room for a last glyph that reaches past its advance width.
 constexpr int kGlyphOverhang96 = 4;
 
-const char* CaptionOf(TMsgDlgType type) {
+texts::TextId CaptionOf(TMsgDlgType type) {
   switch (type) {
     case TMsgDlgType::mtError:
-      return "Error";
+      return texts::TextId::ErrorCaption;
     case TMsgDlgType::mtWarning:
-      return "Warning";
+      return texts::TextId::WarningCaption;
     case TMsgDlgType::mtInformation:
-      return "Information";
+      return texts::TextId::InformationCaption;
     case TMsgDlgType::mtConfirmation:
       break;
   }
-  return "Confirm";
+  return texts::TextId::ConfirmCaption;
 }
 
 LPCSTR IconOf(TMsgDlgType type) {
@@ -46,24 +48,24 @@ LPCSTR IconOf(TMsgDlgType type) {
 }
 
 struct ButtonKind {
-  const char* caption;
+  texts::TextId caption;
   TModalResult result;
 };
 
 ButtonKind KindOf(TMsgDlgBtn b) {
   switch (b) {
     case TMsgDlgBtn::mbYes:
-      return {"&Yes", mrYes};
+      return {texts::TextId::Yes, mrYes};
     case TMsgDlgBtn::mbNo:
-      return {"&No", mrNo};
+      return {texts::TextId::No, mrNo};
     case TMsgDlgBtn::mbCancel:
-      return {"Cancel", mrCancel};
+      return {texts::TextId::CancelButton, mrCancel};
     case TMsgDlgBtn::mbOK:
-      return {"OK", mrOk};
+      return {texts::TextId::OkButton, mrOk};
     case TMsgDlgBtn::mbRetry:
       break;
   }
-  return {"&Retry", mrRetry};
+  return {texts::TextId::Retry, mrRetry};
 }
 }  // namespace
 
@@ -76,7 +78,7 @@ TMessageForm::TMessageForm(const std::string& text, TMsgDlgType type,
                            const std::vector<TMsgDlgBtn>& buttons, TMsgDlgBtn default_button,
                            TMsgDlgBtn cancel_button, TMsgDlgText layout)
     : TForm("TMessageForm"), icon_(this, IconOf(type)), message_(this) {
-  SetCaption(CaptionOf(type));
+  SetCaption(texts::Text(CaptionOf(type)));
   SetBorderStyle(TBorderStyle::bsDialog);
   SetPosition(TPosition::poScreenCenter);
   // Laid out at the DPI it is shown at, with the text measured in the font
@@ -115,8 +117,13 @@ TMessageForm::TMessageForm(const std::string& text, TMsgDlgType type,
   r.right += kGlyphOverhang;
   message_.SetBounds(text_left, kMargin, r.right, r.bottom);
 
+  // One width for every button, wide enough for the longest caption.
+  int button_width = kButtonWidth;
+  for (TMsgDlgBtn b : buttons)
+    button_width = std::max<int>(
+        button_width, TextSizeIn(Font(), texts::Text(KindOf(b).caption)).cx + scaled(16));
   const int count = static_cast<int>(buttons.size());
-  const int row_width = count * kButtonWidth + (count - 1) * kButtonSpacing;
+  const int row_width = count * button_width + (count - 1) * kButtonSpacing;
   const int width =
       std::max(text_left + static_cast<int>(r.right) + kMargin, row_width + 2 * kMargin);
   const int buttons_top =
@@ -125,15 +132,15 @@ TMessageForm::TMessageForm(const std::string& text, TMsgDlgType type,
   for (TMsgDlgBtn b : buttons) {
     const ButtonKind kind = KindOf(b);
     auto button = std::make_unique<TButton>(this);
-    button->SetBounds(x, buttons_top, kButtonWidth, kButtonHeight);
-    button->SetCaption(kind.caption);
+    button->SetBounds(x, buttons_top, button_width, kButtonHeight);
+    button->SetCaption(texts::Text(kind.caption));
     button->SetModalResult(kind.result);
     if (b == default_button) {
       button->SetDefault(true);
       SetActiveControl(button.get());
     }
     if (b == cancel_button) button->SetCancel(true);
-    x += kButtonWidth + kButtonSpacing;
+    x += button_width + kButtonSpacing;
     buttons_.push_back(std::move(button));
   }
   SetClientSize(width, buttons_top + kButtonHeight + kMargin);

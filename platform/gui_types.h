@@ -57,7 +57,8 @@ HFONT FontHandle(const TFont& font);
 // The face the system draws for a face name: the name itself when that face
 // is installed; for the dialog face "MS Sans Serif" and the fixed-pitch
 // "Courier New", when it is not, the first installed one of a few with close
-// metrics; otherwise the name, for the system to match.
+// metrics, and for the dialog face while the texts are Japanese, an installed
+// face with Japanese glyphs; otherwise the name, for the system to match.
 std::string ResolvedFace(const std::string& face);
 
 using TNotifyEvent = std::function<void()>;

@@ -55,7 +55,8 @@ UINT TLabel::DrawFlags() const {
 }
 
 void TLabel::AdjustSize() {
-  if (!auto_size_ || !Handle()) return;
+  // A label of a given size that wraps still grows to show every line.
+  if ((!auto_size_ && !word_wrap_) || !Handle()) return;
   TWindowDC screen(nullptr);
   TSavedDC saved(screen.dc());
   SelectObject(screen.dc(), FontHandle(Font()));
@@ -63,7 +64,10 @@ void TLabel::AdjustSize() {
   const std::string text = shown.empty() ? std::string(1, ' ') : shown;  // empty: one line high
   RECT r{0, 0, word_wrap_ ? Width() : 0, 0};
   DrawTextIn(screen.dc(), text, r, DrawFlags() | DT_CALCRECT);
-  SetBounds(Left(), Top(), word_wrap_ ? Width() : r.right, r.bottom);
+  if (auto_size_)
+    SetBounds(Left(), Top(), word_wrap_ ? Width() : r.right, r.bottom);
+  else if (r.bottom > Height())
+    SetBounds(Left(), Top(), Width(), r.bottom);
 }
 
 void TLabel::PaintContent(HDC dc) {

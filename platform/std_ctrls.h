@@ -17,7 +17,8 @@ class TLabel : public TWinControl {
   std::string Caption() const { return Text(); }
   void SetCaption(const std::string& caption);
   // On (the default): the label takes the size of its text; with word wrap
-  // only its height follows the text.
+  // only its height follows the text. Off with word wrap: the label keeps the
+  // size it was given unless its text needs more lines, for which it grows.
   void SetAutoSize(bool auto_size);
   void SetWordWrap(bool word_wrap);
   void SetTransparent(bool transparent);

@@ -106,6 +106,18 @@ bool ParseInto(const std::string& tail, TSetupOptions& o, bool quoted_whole = fa
       if (name == "/PASSFILE") o.password_file = std::move(value);
       continue;
     }
+    if (name == "/LANG") {
+      if (!has_value) throw EInvalidCommandLine(word + " needs a value after \"=\".");
+      ++at;
+      const std::string code =
+          quoted_whole ? TrimBlanks(tail.substr(at)) : ReadValue(tail, at, word);
+      if (quoted_whole) at = tail.size();
+      o.language = texts::ParseLanguage(code);
+      if (!o.language)
+        throw EInvalidCommandLine("The language " + code +
+                                  " is not one of en, de, fr, es and ja (or their identifiers).");
+      continue;
+    }
     if (has_value) throw EInvalidCommandLine(word + " takes no value.");
     if (name == "/S")
       o.silent = true;
@@ -157,6 +169,7 @@ std::string SetupUsage(const ProductFacts& product) {
     options.push_back({"/USER=NAME", "the FTP user name (with /S)"});
     options.push_back({"/PASSFILE=FILE", "the FTP password, read from FILE (with /S)"});
   }
+  options.push_back({"/LANG=CODE", "the wizard's language: en, de, fr, es or ja"});
   options.push_back({"/?", "this list"});
   const std::vector<TUsageRow> statuses = {
       {std::to_string(kExitInstalled), "installed"},

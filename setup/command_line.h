@@ -15,15 +15,19 @@
 //                 a drive or a share, below its root, with either slash; it
 //                 is kept in its canonical form (base/win_path.h's
 //                 CheckDirectoryPath), and any other is refused
+//   /LANG=CODE    the wizard's language: en, de, fr, es, ja, or a language
+//                 identifier in decimal (1031); the user's language otherwise
 //   /?            the options
 // Options are case-insensitive; a value may be quoted ("/LOG="C:\a b.log"").
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/exceptions.h"
 #include "product/product_identity.h"
+#include "texts/language.h"
 
 struct TSetupOptions {
   bool silent = false;
@@ -35,6 +39,8 @@ struct TSetupOptions {
   bool user_given = false;
   std::string user;
   std::string password_file;
+  // /LANG=: the language asked for; none: the user's.
+  std::optional<texts::Language> language;
 };
 
 // An option that is not one of the above, or one used wrongly; the message

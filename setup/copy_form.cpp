@@ -1,10 +1,11 @@
 #include "setup/copy_form.h"
 
 #include "setup/main_form.h"
+#include "texts/texts.h"
 
 TfrmCopy::TfrmCopy() : TForm("TfrmCopy") {
   frmCopy = this;
-  SetCaption("Setup");
+  SetCaption(texts::Text(texts::TextId::SetupCaption));
   SetBorderStyle(TBorderStyle::bsDialog);
   SetBorderIcons({.system_menu = false, .minimize = false, .maximize = false});
   SetPosition(TPosition::poScreenCenter);
@@ -17,7 +18,7 @@ TfrmCopy::TfrmCopy() : TForm("TfrmCopy") {
   Bevel1.SetBounds(8, 50, 233, 19);
   Progress.SetBounds(9, 51, 231, 17);
   btnCancel.SetBounds(96, 77, 76, 23);
-  btnCancel.SetCaption("&Cancel");
+  btnCancel.SetCaption(texts::Text(texts::TextId::Cancel));
   btnCancel.SetDefault(true);
   btnCancel.OnClick = [this] { btnCancelClick(); };
   // Alt+F4 asks the main window's question, as Cancel does.

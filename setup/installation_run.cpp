@@ -13,6 +13,7 @@
 #include "setup/install_log.h"
 #include "setup/registration.h"
 #include "setup/unfinished_run.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ void SetUpArchiveComponent(TCompress& comp, TFilenameCheckEvent on_check_file,
 
 void InstallFiles(const InstallationRun& run, const std::string& dest_dir, bool backup_files,
                   std::string& install_dir) {
-  run.view.SetStatusText("Copying Files");
+  run.view.SetStatusText(texts::Text(texts::TextId::CopyingFiles));
   run.view.ShowProgressWindow();
   run.file_list.Clear();
   run.pending.clear();
@@ -156,7 +157,7 @@ void InstallFiles(const InstallationRun& run, const std::string& dest_dir, bool 
   CarryOver(earlier.copied, logged, LogCopy, run.log);
 
   run.view.SetFileNameText("");
-  run.view.SetStatusText("Creating Registry Entries...");
+  run.view.SetStatusText(texts::Text(texts::TextId::CreatingRegistryEntries));
   ProcessMessagesOrStop(run.view);
   CreateRegistryEntries(run.settings, install_dir, run.win_dir, run.user, run.password,
                         installed_bytes, run.log, run.journal);
@@ -193,7 +194,7 @@ std::vector<std::string> RollBackInstallation(InstallView& view, TInstallJournal
     }
   }
   view.SetFileNameText("");
-  view.SetStatusText("Putting back what Setup changed...");
+  view.SetStatusText(texts::Text(texts::TextId::PuttingBack));
   return journal.Undo();
 }
 

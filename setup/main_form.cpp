@@ -8,6 +8,9 @@
 #include "setup/archive_check.h"
 #include "setup/earlier_install.h"
 #include "setup/setup_form.h"
+#include "texts/texts.h"
+
+using texts::TextId;
 
 TfrmMain* frmMain = nullptr;
 TfrmCopy* frmCopy = nullptr;
@@ -59,7 +62,7 @@ void TfrmMain::FormCreate() {
   Page = 0;
   lblTop.SetCaption(SetupControl.CaptionName);
   lblBottom.SetCaption(SetupControl.CaptionName);
-  SetCaption(SetupControl.ProgramName + " Setup");
+  SetCaption(texts::Format(TextId::MainCaption, {SetupControl.ProgramName}));
   FileList = std::make_unique<TStringList>();
   WinDir = WindowsDirectoryWithBackslash();
   SetWindowState(TWindowState::wsMaximized);
@@ -91,12 +94,8 @@ void TfrmMain::WMStartSetup() {
                                    : earlier.found && !earlier.location.empty()
                                        ? earlier.location
                                        : SetupControl.TargetPath);
-  frmSetup->lblWelcome.SetCaption("Welcome to the " + name +
-                                  " Setup program.  This program will install " + name +
-                                  " on your computer.");
-  frmSetup->lblFinish.SetCaption(name +
-                                 " has been successfully installed on your computer.  "
-                                 "You can run it by double-clicking on its icon.");
+  frmSetup->lblWelcome.SetCaption(texts::Format(TextId::Welcome, {name}));
+  frmSetup->lblFinish.SetCaption(texts::Format(TextId::Installed, {name}));
   frmSetup->pnlPath.Hide();
   frmSetup->pnlCustom.Hide();
   frmSetup->pnlFinish.Hide();
@@ -105,7 +104,7 @@ void TfrmMain::WMStartSetup() {
 }
 
 void TfrmMain::FormCloseQuery(bool& can_close) {
-  if (ConfirmDlg(kCancelSetupQuestion) != mrYes) {
+  if (ConfirmDlg(texts::Text(TextId::CancelSetupQuestion)) != mrYes) {
     can_close = false;
     return;
   }

@@ -60,8 +60,5 @@ extern TTextFile LogFile;
 // The options of the command line (a destination given with /D=).
 extern TSetupOptions SetupOptions;
 
-// The question every early way out asks.
-inline constexpr const char* kCancelSetupQuestion = "Are you sure you want to cancel Setup?";
-
 // The program's exit status (setup/exit_status.h).
 extern int ExitStatus;

@@ -1,8 +1,11 @@
 #include "setup/setup_form.h"
 
+#include <algorithm>
+
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/text_fit.h"
 #include "setup/archive_check.h"
 #include "setup/earlier_install.h"
 #include "setup/installation_run.h"
@@ -10,6 +13,9 @@
 #include "setup/main_form.h"
 #include "setup/registration.h"  // kShortcutOptions
 #include "setup/run_preparation.h"
+#include "texts/texts.h"
+
+using texts::TextId;
 
 namespace {
 // A label at a place, sized to its text, or with a size within which it wraps.
@@ -45,16 +51,16 @@ class TWizardAnswers : public TPreparationAnswers {
 }  // namespace
 
 std::string NewerVersionQuestion(const TSetupControl& settings, const std::string& installed) {
-  return NewerVersionText(settings, installed) + ". Do you want to install " + settings.Version +
-         " over it?";
+  return texts::Format(TextId::NewerVersionQuestion,
+                       {settings.ProgramName, installed, settings.Version});
 }
 
 std::string CreateDirectoryQuestion(const std::string& dir) {
-  return "The directory: \r\r" + dir + "\r\r does not exist.  Do you want to create it ? ";
+  return texts::Format(TextId::CreateDirectoryQuestion, {dir});
 }
 
 TfrmSetup::TfrmSetup(TfrmMain& owner) : TForm("TfrmSetup", &owner), main_(owner) {
-  SetCaption("Setup");
+  SetCaption(texts::Text(TextId::SetupCaption));
   SetBorderStyle(TBorderStyle::bsSingle);
   SetBorderIcons({.system_menu = false, .minimize = false, .maximize = false});
   SetStayOnTop(true);
@@ -65,11 +71,18 @@ TfrmSetup::TfrmSetup(TfrmMain& owner) : TForm("TfrmSetup", &owner), main_(owner)
   Panel1.SetBounds(0, 0, 471, 41);
   Panel1.SetAlign(TAlign::alBottom);
   btnNext.SetBounds(304, 8, 73, 25);
-  btnNext.SetCaption("&Next >>");
+  btnNext.SetCaption(texts::Text(TextId::Next));
   btnNext.SetDefault(true);
   btnNext.OnClick = [this] { btnNextClick(); };
   btnCancel.SetBounds(385, 8, 73, 25);
-  btnCancel.SetCaption("&Cancel");
+  btnCancel.SetCaption(texts::Text(TextId::Cancel));
+  // Longer captions grow the buttons to the left: Cancel keeps its right
+  // edge, Next (Finish on the last page, as wide as the wider of the two)
+  // keeps its gap before Cancel.
+  FitButtonToCaption(btnCancel, TGrowToward::kLeft);
+  const int next_width = std::max(ButtonWidthFor(btnNext, btnNext.Caption()),
+                                  ButtonWidthFor(btnNext, texts::Text(TextId::Finish)));
+  btnNext.SetBounds(btnCancel.Left() - 8 - next_width, 8, next_width, 25);
   btnCancel.OnClick = [this] { btnCancelClick(); };
   Bevel1.SetShape(TBevelShape::bsBottomLine);
   Bevel1.SetBounds(0, 0, 471, 2);
@@ -86,56 +99,54 @@ TfrmSetup::TfrmSetup(TfrmMain& owner) : TForm("TfrmSetup", &owner), main_(owner)
 
   MakePage(pnlStart);
   PlaceLabel(lblWelcome, 16, 16, "", 281, 33);
-  PlaceLabel(Label2, 16, 72,
-             "It is recommended that you close all other Windows programs before proceeding.  "
-             "Select Cancel to exit and close any programs that are running.",
-             305, 41);
-  PlaceLabel(Label3, 16, 144, "Click Next to continue");
+  PlaceLabel(Label2, 16, 72, texts::Text(TextId::CloseOtherPrograms), 305, 41);
+  PlaceLabel(Label3, 16, 144, texts::Text(TextId::ClickNext));
 
   MakePage(pnlCustom);
-  PlaceLabel(
-      Label10, 32, 16,
-      "Enter your username and password for the " + owner.SetupControl.FirmName + " FTP server",
-      273, 25);
-  PlaceLabel(Label8, 32, 106, "Username:");
+  PlaceLabel(Label10, 32, 16,
+             texts::Format(TextId::CredentialsPrompt, {owner.SetupControl.FirmName}), 273, 25);
+  PlaceLabel(Label8, 32, 106, texts::Text(TextId::Username));
   txtUser.SetBounds(32, 128, 217, 21);
   txtUser.OnChange = [this] { txtUserChange(); };
-  PlaceLabel(Label9, 32, 164, "Password:");
+  PlaceLabel(Label9, 32, 164, texts::Text(TextId::Password));
   txtPass.SetBounds(32, 184, 217, 21);
   txtPass.SetPasswordChar('*');
   txtPass.OnChange = [this] { txtUserChange(); };
-  PlaceLabel(Label11, 32, 256, "Click Next to continue");
+  PlaceLabel(Label11, 32, 256, texts::Text(TextId::ClickNext));
 
   MakePage(pnlPath);
-  PlaceLabel(Label5, 16, 16,
-             "Select a directory for the program to be installed in.  "
-             "It is recommended that you use the default path.",
-             313, 33);
-  PlaceLabel(Label6, 15, 64, "To change the directory, click on Browse and select a new directory.",
-             313, 33);
-  PlaceLabel(Label7, 16, 112, "Click Next to continue");
+  PlaceLabel(Label5, 16, 16, texts::Text(TextId::SelectDirectory), 313, 33);
+  PlaceLabel(Label6, 15, 64, texts::Text(TextId::ChangeDirectory), 313, 33);
+  PlaceLabel(Label7, 16, 112, texts::Text(TextId::ClickNext));
   grpPathname.SetBounds(16, 224, 297, 49);
-  grpPathname.SetCaption(" Destination Pathname ");
+  grpPathname.SetCaption(texts::Text(TextId::DestinationGroup));
   lblDestPath.SetBounds(12, 21, 195, 13);
   lblDestPath.SetDirName(owner.SetupControl.TargetPath);
   Button1.SetBounds(224, 16, 59, 23);
-  Button1.SetCaption("&Browse");
+  Button1.SetCaption(texts::Text(TextId::Browse));
+  // A longer caption grows the button to the left, over the path's room.
+  FitButtonToCaption(Button1, TGrowToward::kLeft);
+  if (lblDestPath.Left() + lblDestPath.Width() > Button1.Left() - 17)
+    lblDestPath.SetBounds(lblDestPath.Left(), lblDestPath.Top(),
+                          Button1.Left() - 17 - lblDestPath.Left(), lblDestPath.Height());
   Button1.OnClick = [this] { Button1Click(); };
 
   MakePage(pnlFinish);
   PlaceLabel(lblFinish, 16, 16, "", 305, 33);
   chkReadme.SetBounds(16, 160, 153, 13);
-  chkReadme.SetCaption("View the README file now");
+  chkReadme.SetCaption(texts::Text(TextId::ViewReadme));
+  FitCheckBoxToCaption(chkReadme);
   chkRunProgram.SetBounds(16, 192, 161, 13);
-  chkRunProgram.SetCaption("Run " + owner.SetupControl.ProgramName + " now");
-  PlaceLabel(Label1, 16, 256, "Click Finish to complete Setup.");
+  chkRunProgram.SetCaption(texts::Format(TextId::RunProgram, {owner.SetupControl.ProgramName}));
+  FitCheckBoxToCaption(chkRunProgram);
+  PlaceLabel(Label1, 16, 256, texts::Text(TextId::ClickFinish));
 
   if (owner.SetupControl.HasLicense)
     License = std::make_unique<TLicensePage>(
         this, LicenseResourceText(), [this](bool accepted) { btnNext.SetEnabled(accepted); });
 
   Browser.TargetFolder = owner.SetupControl.ProgramName;
-  Browser.CaptionText = "Select Destination Directory";
+  Browser.CaptionText = texts::Text(TextId::SelectDestination);
   Browser.ReadOnly = true;
   Browser.InitialDir = "C:\\Program Files\\";
 
@@ -213,7 +224,7 @@ void TfrmSetup::NextOnDestinationPage() {
   }
   Hide();
   pnlPath.Hide();
-  BackupFiles = ConfirmDlg(kBackupQuestion) == mrYes;
+  BackupFiles = ConfirmDlg(texts::Text(TextId::BackupQuestion)) == mrYes;
   InstallFiles();
 }
 
@@ -258,7 +269,7 @@ void TfrmSetup::EndStoppedRun(const std::exception* failure, int exit_status) {
   const std::vector<std::string> left = RollBackInstallation(view_, Journal, LogFile);
   view_.HideProgressWindow();
   if (!left.empty()) {
-    std::string text = "Setup could not put everything back as it was:";
+    std::string text = texts::Text(TextId::CouldNotPutBack);
     for (const std::string& l : left) text += "\r\n    " + l;
     MessageBoxA(nullptr, text.c_str(), Application->Title.c_str(),
                 MB_OK | MB_ICONWARNING | MB_TASKMODAL);
@@ -279,7 +290,7 @@ void TfrmSetup::CompShowProgress(int32_t& PercentageDone) {
 
 void TfrmSetup::ShowFinishPage() {
   pnlFinish.Show();
-  btnNext.SetCaption("Finish");
+  btnNext.SetCaption(texts::Text(TextId::Finish));
   main_.Page = 3;
   Show();
   Repaint();

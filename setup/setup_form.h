@@ -116,4 +116,3 @@ class TfrmSetup : public TForm {
 // The questions of the destination page.
 std::string NewerVersionQuestion(const TSetupControl& settings, const std::string& installed);
 std::string CreateDirectoryQuestion(const std::string& dir);
-inline constexpr const char* kBackupQuestion = "Do you want to backup replaced files ?";

@@ -17,13 +17,16 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/single_instance.h"
+#include "platform/user_language.h"
 #include "product/exit_status.h"
+#include "product/product_facts.h"
 #include "setup/command_line.h"
 #include "setup/copy_form.h"
 #include "setup/main_form.h"
 #include "setup/silent_setup.h"
 #include "setup/system_conditions.h"
 #include "shell/uptshell95.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -41,8 +44,12 @@ int RunSetup(const std::string& tail) {
   std::optional<UPTShell95> com;
   TApplication app;
   const TSetupControl settings = BuildSetupControl();
+  // The user's language, unless the command line names another.
+  texts::SetLanguage(UserLanguage());
+  texts::OverrideTexts(product_facts::kTexts);
   try {
     SetupOptions = ParseSetupCommandLine(tail);
+    if (SetupOptions.language) texts::SetLanguage(*SetupOptions.language);
   } catch (const EInvalidCommandLine& e) {
     if (AsksForSilence(tail)) {
       SayOnStandardError(e.what());

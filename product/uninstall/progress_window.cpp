@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "texts/texts.h"
+
 namespace {
 
 constexpr unsigned long long kShowAfterMs = 1000;
@@ -13,13 +15,13 @@ constexpr unsigned long long kUpdateEveryMs = 50;
 
 TfrmUninstallProgress::TfrmUninstallProgress(const std::string& product_name)
     : TForm("TfrmUninstallProgress") {
-  SetCaption("Uninstall");
+  SetCaption(texts::Text(texts::TextId::UninstallCaption));
   SetBorderStyle(TBorderStyle::bsDialog);
   SetBorderIcons({.system_menu = false, .minimize = false, .maximize = false});
   SetPosition(TPosition::poScreenCenter);
   SetClientSize(249, 64);
   lblStatus.SetBounds(8, 8, 0, 0);
-  lblStatus.SetCaption("Removing " + product_name + "...");
+  lblStatus.SetCaption(texts::Format(texts::TextId::Removing, {product_name}));
   Progress.SetBounds(9, 32, 231, 17);
 }
 

@@ -19,10 +19,12 @@
 #include "product/uninstall/packager_removal.h"
 #include "shell/shell_link.h"
 #include "shell/shortcut.h"
+#include "texts/texts.h"
 
 namespace {
 
 using namespace install_layout;
+using texts::TextId;
 
 std::string UninstallKeyOf(const ProductFacts& product) {
   return kUninstallKeyRoot + product.ProgramName;
@@ -444,27 +446,22 @@ UninstallReport Uninstall(const ProductFacts& product, const Installation& insta
 
 std::string FormatReport(const std::string& app_name, const UninstallReport& report) {
   std::string text;
-  if (report.Complete())
-    text = app_name + " and all of its components were removed.";
-  else
-    text = app_name + " was removed, except for what is listed below.";
-  auto section = [&](const char* title, const std::vector<std::string>& items, size_t max_items) {
+  text = texts::Format(report.Complete() ? TextId::RemovedAll : TextId::RemovedExcept, {app_name});
+  auto section = [&](TextId title, const std::vector<std::string>& items, size_t max_items) {
     if (items.empty()) return;
     text += "\r\n\r\n";
-    text += title;
+    text += texts::Text(title);
     for (size_t i = 0; i < items.size() && i < max_items; ++i) text += "\r\n    " + items[i];
     if (items.size() > max_items)
-      text += "\r\n    ... and " + std::to_string(items.size() - max_items) + " more";
+      text +=
+          "\r\n    " + texts::Format(TextId::AndMore, {std::to_string(items.size() - max_items)});
   };
-  section("Could not be removed:", report.not_removed, 20);
+  section(TextId::CouldNotBeRemoved, report.not_removed, 20);
   if (report.kept_for_another_run)
-    text +=
-        "\r\n\r\nThe install log and the entry in the list of installed programs are kept: "
-        "close the programs that use these files and remove " +
-        app_name + " again to finish.";
-  section("Removed:", report.removed, 25);
-  section("Removed when Windows next starts:", report.scheduled, 5);
-  section("Kept, as they hold files that Setup did not install:", report.kept_directories, 5);
-  section("Left alone, as they are not part of this installation:", report.left_alone, 10);
+    text += "\r\n\r\n" + texts::Format(TextId::KeptForAnotherRun, {app_name});
+  section(TextId::RemovedSection, report.removed, 25);
+  section(TextId::RemovedAtRestart, report.scheduled, 5);
+  section(TextId::KeptDirectories, report.kept_directories, 5);
+  section(TextId::LeftAlone, report.left_alone, 10);
   return text;
 }

@@ -11,12 +11,14 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/single_instance.h"
+#include "platform/user_language.h"
 #include "product/exit_status.h"
 #include "product/install_layout.h"
 #include "product/install_record.h"
@@ -25,6 +27,9 @@
 #include "product/uninstall/stopped_setup.h"
 #include "product/uninstall/uninstaller.h"
 #include "shell/uptshell95.h"
+#include "texts/texts.h"
+
+using texts::TextId;
 
 namespace {
 
@@ -34,21 +39,40 @@ std::string Trimmed(const std::string& s) {
   return first == std::string::npos ? std::string() : s.substr(first, last - first + 1);
 }
 
-// The command tail: "/S " first for a removal without the question and the
-// report, then the log's path, the whole rest (perhaps quoted).
+// The command tail: "/S " for a removal without the question and the
+// report and "/LANG=CODE " for the language of its texts (as the setup takes
+// it), in either order, then the log's path, the whole rest (perhaps quoted).
 struct Arguments {
   bool silent = false;
+  std::optional<texts::Language> language;
   std::string log_path;
 };
+
+// True when s begins with the word (any case) followed by a blank or its end.
+bool StartsWithWord(const std::string& s, const std::string& word) {
+  return s.size() >= word.size() && _strnicmp(s.c_str(), word.c_str(), word.size()) == 0 &&
+         (s.size() == word.size() || s[word.size()] == ' ' || s[word.size()] == '\t');
+}
 
 Arguments ArgumentsFrom(const char* tail) {
   Arguments a;
   std::string s = Trimmed(tail ? tail : "");
   const std::string option = install_layout::kSilentUninstallOption;
-  if (s.size() >= option.size() && _strnicmp(s.c_str(), option.c_str(), option.size()) == 0 &&
-      (s.size() == option.size() || s[option.size()] == ' ' || s[option.size()] == '\t')) {
-    a.silent = true;
-    s = Trimmed(s.substr(option.size()));
+  const std::string lang = "/LANG=";
+  for (;;) {
+    if (!a.silent && StartsWithWord(s, option)) {
+      a.silent = true;
+      s = Trimmed(s.substr(option.size()));
+    } else if (!a.language && s.size() > lang.size() &&
+               _strnicmp(s.c_str(), lang.c_str(), lang.size()) == 0) {
+      // A code that is not one of ours leaves the user's language.
+      const size_t end = s.find_first_of(" \t");
+      a.language =
+          texts::ParseLanguage(s.substr(lang.size(), end - lang.size())).value_or(UserLanguage());
+      s = end == std::string::npos ? std::string() : Trimmed(s.substr(end));
+    } else {
+      break;
+    }
   }
   if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
   a.log_path = s;
@@ -67,7 +91,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
   UPTShell95 com(args.silent ? TComApartment::kMultiThreaded : TComApartment::kSingleThreaded);
   TApplication app;
   if (!args.silent) app.Initialize();
-  app.Title = "Uninstall";
+  // The language of whoever removes the product: the user's, or /LANG='s.
+  texts::SetLanguage(args.language.value_or(UserLanguage()));
+  texts::OverrideTexts(product_facts::kTexts);
+  app.Title = texts::Text(TextId::UninstallCaption);
   try {
     // The product this uninstaller is built for, from its description.
     const ProductFacts& product = product_facts::kThisProduct;
@@ -82,7 +109,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
     // going and keep the log for nothing.
     const TSingleInstance single(product.ProgramName + " Uninstall");
     if (!single.First()) {
-      say(product.ProgramName + " is already being removed. Wait until that removal has ended.",
+      say(texts::Format(TextId::AlreadyRemoving, {product.ProgramName}),
           TMsgDlgType::mtInformation);
       return kExitAlreadyRunning;
     }
@@ -94,9 +121,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
     const UninstallerPlace place{ProgramFilePath(), win_dir};
     const std::string& log_path = args.log_path;
     if (log_path.empty()) {
-      say("No install log was named, so nothing can be removed. "
-          "Remove the program from the list of installed programs, which names its install log.",
-          TMsgDlgType::mtError);
+      say(texts::Text(TextId::NoInstallLog), TMsgDlgType::mtError);
       return kExitDamagedLog;
     }
     Installation installation;
@@ -109,15 +134,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
       record = ReadInstallLog(installation.log_path);
       CheckRecordIsOf(product, record);
     } catch (const Exception& e) {
-      say(std::string(e.what()) + "\r\n\r\nNothing has been removed.", TMsgDlgType::mtError);
+      say(texts::Format(TextId::NothingRemoved, {e.what()}), TMsgDlgType::mtError);
       return kExitDamagedLog;
     }
-    const std::string question = "Are you sure you want to remove " + product.ProgramName +
-                                 " and all of its components" +
-                                 (KeptSettingsFile(product, installation, record)
-                                      ? ", including your " + product.SettingsFile
-                                      : "") +
-                                 "?";
+    const std::string question = KeptSettingsFile(product, installation, record)
+                                     ? texts::Format(TextId::RemoveQuestionWithSettings,
+                                                     {product.ProgramName, product.SettingsFile})
+                                     : texts::Format(TextId::RemoveQuestion, {product.ProgramName});
     if (!args.silent && ConfirmDlg(question) != mrYes) return kExitCancelled;
     UninstallReport report;
     {

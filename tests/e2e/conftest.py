@@ -51,6 +51,7 @@ class Scenario:
         self.failure_png = bed.work / f"{name}.failure.png"
         self.work = bed.work
         self.program = None
+        self.env = None
         self.before = None
         self._cleanups = []
 
@@ -93,7 +94,7 @@ class Scenario:
         return path
 
     def _robot(self, script, log):
-        robot = Program(self.prefix, log, self.bed.robot, ["-f", winpath(script)])
+        robot = Program(self.prefix, log, self.bed.robot, ["-f", winpath(script)], self.env)
         status = robot.wait(300)
         if status is None:
             robot.stop()
@@ -111,15 +112,18 @@ class Scenario:
         if status != expected % 256:
             self._fail(f"the program ended with status {status}, not {expected}")
 
-    def run(self, program, expected=0, args=(), steps=None, then_steps=None, between=None):
+    def run(self, program, expected=0, args=(), steps=None, then_steps=None, between=None,
+            env=None):
         """Starts the program with its arguments and runs the robot's script
         on it; the program must then end with the expected status. Where a
         second script is there (NAME.then.robot, or then_steps), it runs once
         the program has ended and between(self) has changed the prefix from
-        outside."""
+        outside. env: variables added to the program's and the robot's
+        environment (what the robot starts inherits them)."""
         script = self.script("", steps)
         then_script = self.script(".then", then_steps)
-        self.program = Program(self.prefix, self.program_log, program, [str(a) for a in args])
+        self.env = env
+        self.program = Program(self.prefix, self.program_log, program, [str(a) for a in args], env)
         if not self._robot(script, self.robot_log):
             self._fail("the robot failed")
         if then_script.is_file():

@@ -1,11 +1,12 @@
 """Users beyond ASCII, 96 DPI and the mouse: a destination and a profile
-named outside ASCII, the keyboard alone, and the wizard at 144 and 192 DPI."""
+named outside ASCII, the keyboard alone, the wizard at 144 and 192 DPI, and
+the wizard and the uninstaller in the user's language or /LANG='s."""
 
 import pytest
 
 from harness.install import drive_leading_nowhere
 from harness.tables import scenario
-from harness.wine import flush_prefix, winpath
+from harness.wine import flush_prefix, language_env, winpath
 
 
 def test_install_non_ascii(e2e):
@@ -64,3 +65,16 @@ def test_high_dpi(e2e, dpi):
     e2e.reg("add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f")
     flush_prefix(e2e.prefix)
     e2e.run(e2e.bed.setup, 1602)
+
+
+# The user's language, as Wine takes it from LANG: the wizard's pages, its
+# questions and the browse dialog in it, then the removal: in German by the
+# user's language, after the Japanese installation by /LANG=es.
+@pytest.mark.parametrize("locale", [scenario("wizard-german", "de_DE"),
+                                    scenario("wizard-japanese", "ja_JP")])
+def test_wizard_in_users_language(e2e, locale):
+    e2e.run(e2e.bed.setup, env=language_env(e2e.work, locale))
+
+
+def test_lang_option(e2e):
+    e2e.run(e2e.bed.setup, 1602, args=["/LANG=fr"], env=language_env(e2e.work, "de_DE"))

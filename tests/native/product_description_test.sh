@@ -159,6 +159,15 @@ for refused in 'Microsoft\Windows\CurrentVersion\Uninstall\Tarnlink|SOFTWARE\MIC
     "$p:$((end + 3)): key Key: \"$key\" is not a key a product's own values may go in (below ${refused#*|},"
 done
 check "the same value twice" "$value;$value" "$p:$((end + 6)): [Registry]: the same Registry as an earlier one"
+# The product's own texts, per language: [Texts.CODE] with the keys of texts/text_id.h.
+end=$(wc -l <"$good")
+accept "a text of the product's own" '$a [Texts.de]\nNext = &Vor >' "TextsCount=1"
+accept "texts in two languages, escapes" '$a [Texts.de]\nNext = &Vor >\n[Texts.JA]\nWelcome = %1 へ\\nようこそ C:\\\\' "TextsCount=2"
+check "a language the programs do not have" '$a [Texts.ru]\nNext = x' "$p:$((end + 1)): unknown language [Texts.ru]: the languages are en, de, fr, es and ja"
+check "a text key the programs do not have" '$a [Texts.de]\nNicht = x' "$p:$((end + 2)): key Nicht: not a text of the programs"
+check "a text twice" '$a [Texts.de]\nNext = a\nNext = b' "$p:$((end + 3)): key Next: given twice in [Texts.de]"
+check "a backslash that is no escape" '$a [Texts.fr]\nNext = C:\\x' "$p:$((end + 2)): key Next: a backslash in a text is"
+check "a text line that is no key" '$a [Texts.es]\nSiguiente' "$p:$((end + 2)): not a \"Key = text\" line: Siguiente"
 { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$good"; } >"$p"
 refused "a description in UTF-16" "$p" "$p: the description is UTF-16; save it as UTF-8"
 [ $failures -eq 0 ] || { echo "$failures rows did not hold"; exit 1; }

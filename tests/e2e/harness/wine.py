@@ -74,10 +74,33 @@ class Typist:
         self._thread.join(5)
 
 
-def prefix_env(prefix):
+def prefix_env(prefix, extra=None):
     env = dict(os.environ)
     env["WINEPREFIX"] = str(prefix)
+    env.update(extra or {})
     return env
+
+
+def language_env(directory, locale):
+    """The environment of a user whose language is the locale's (de_DE,
+    ja_JP), as Wine takes it: LANG and LC_ALL, with the locale compiled into
+    DIRECTORY/locales once (glibc reads it there through LOCPATH), so that
+    the machine needs no locale of its own generated."""
+    locales = Path(directory) / "locales"
+    name = f"{locale}.UTF-8"
+    if not (locales / name).is_dir():
+        # Compiled aside, then renamed into place: scenarios may run at once.
+        locales.mkdir(parents=True, exist_ok=True)
+        aside = locales / f".{name}.{os.getpid()}"
+        done = subprocess.run(["localedef", "-i", locale, "-c", "-f", "UTF-8", str(aside)],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        try:
+            aside.rename(locales / name)
+        except OSError:
+            shutil.rmtree(aside, ignore_errors=True)
+        if not (locales / name).is_dir():
+            raise HarnessError(f"localedef could not compile {name}: {done.stderr.strip()}")
+    return {"LOCPATH": str(locales), "LANG": name, "LC_ALL": name}
 
 
 def make_prefix(prefix):
@@ -175,11 +198,11 @@ class Program:
     """A Windows program started in the background in a prefix, its output
     into a log."""
 
-    def __init__(self, prefix, log, program, args=()):
+    def __init__(self, prefix, log, program, args=(), env=None):
         self.log = Path(log)
         with open(self.log, "wb") as out:
             self.process = subprocess.Popen([str(WINE_RUN), str(program), *args],
-                                            env=prefix_env(prefix), stdout=out,
+                                            env=prefix_env(prefix, env), stdout=out,
                                             stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
 
     def wait(self, seconds):

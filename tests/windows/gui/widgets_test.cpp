@@ -106,9 +106,14 @@ TEST(Label, SizesItselfToItsTextUnlessItWraps) {
   wrapped.SetBounds(16, 16, 100, 33);
   wrapped.SetAutoSize(false);
   wrapped.SetWordWrap(true);
-  wrapped.SetCaption("A text long enough to need more than one line at this width");
+  wrapped.SetCaption("Two short lines");
   EXPECT_EQ(wrapped.Width(), 100);
   EXPECT_EQ(wrapped.Height(), 33);
+  // A text that needs more lines than the place holds grows the label's
+  // height, never its width: a label never clips its text.
+  wrapped.SetCaption("A text long enough to need more than one line at this width");
+  EXPECT_EQ(wrapped.Width(), 100);
+  EXPECT_GT(wrapped.Height(), 33);
 }
 
 TEST(Panels, AlignBottomThenLeftThenClient) {

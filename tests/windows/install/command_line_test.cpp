@@ -100,6 +100,11 @@ TEST(SetupCommandLine, MistakesAreRefusedByName) {
       {"/S /D=C:\\a*",
        "The destination C:\\a* cannot be used: "
        "it holds a wildcard or a character that no name holds."},
+      {"/LANG", "/LANG needs a value after \"=\"."},
+      {"/LANG=", "/LANG needs a value after \"=\"."},
+      {"/LANG=ru", "The language ru is not one of en, de, fr, es and ja (or their identifiers)."},
+      {"/LANG=1049",
+       "The language 1049 is not one of en, de, fr, es and ja (or their identifiers)."},
   };
   for (const auto& row : rows) {
     try {
@@ -123,7 +128,7 @@ TEST(SetupUsage, ListsTheOptionsOfTheBuildInOneColumn) {
     EXPECT_EQ(text.find("/USER=NAME") != std::string::npos, custom) << text;
     EXPECT_EQ(text.find("/PASSFILE=FILE") != std::string::npos, custom) << text;
     const size_t width =
-        custom ? std::string("/PASSFILE=FILE").size() : std::string("/LOG=FILE").size();
+        custom ? std::string("/PASSFILE=FILE").size() : std::string("/LANG=CODE").size();
     std::vector<std::string> rows;
     size_t at = 0;
     while (at <= text.size()) {
@@ -133,7 +138,7 @@ TEST(SetupUsage, ListsTheOptionsOfTheBuildInOneColumn) {
         rows.push_back(line);
       at = end + 2;
     }
-    ASSERT_EQ(rows.size(), (custom ? 8u : 6u) + 6u) << text;
+    ASSERT_EQ(rows.size(), (custom ? 9u : 7u) + 6u) << text;
     for (const std::string& row : rows) {
       ASSERT_GT(row.size(), width + 2) << row;
       EXPECT_NE(row[width + 2], ' ') << row;
@@ -154,6 +159,27 @@ TEST(UsageColumns, PadsToTheWidestOptionOfBothTables) {
             "/S         silent\r\n/LOG=FILE  log");
   EXPECT_EQ(UsageColumns({{"0", "installed"}}, {{"/LOG=FILE", "log"}}), "0          installed");
   EXPECT_EQ(UsageColumns({}), "");
+}
+
+// /LANG= names the wizard's language by code or identifier, beside the
+// other options; without it the user's language holds.
+TEST(SetupCommandLine, Language) {
+  using texts::Language;
+  const struct {
+    const char* tail;
+    std::optional<Language> language;
+  } rows[] = {
+      {"", std::nullopt},
+      {"/S", std::nullopt},
+      {"/LANG=de", Language::german},
+      {"/lang=JA /S", Language::japanese},
+      {"/S /LANG=1036 /D=C:\\x", Language::french},
+      {"\"/LANG=es\"", Language::spanish},
+      {"/LANG=en", Language::english},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(ParseSetupCommandLine(row.tail).language, row.language) << row.tail;
+  EXPECT_EQ(ParseSetupCommandLine("/S /LANG=1036 /D=C:\\x").destination, "C:\\x");
 }
 
 TEST(Versions, ComparedPartByPartAsNumbers) {

@@ -1,0 +1,7 @@
+#include "platform/user_language.h"
+
+#include <windows.h>
+
+texts::Language UserLanguage() {
+  return texts::LanguageOfLangId(GetUserDefaultUILanguage());
+}
