@@ -68,6 +68,8 @@ endfunction()
 #   go wrong quietly;
 # - the standard library's throw helpers of our own (base/library_throws.cpp),
 #   which leave out its second, reference-counted string (some 25 KB);
+# - the whole program optimised at link time (every object is compiled with
+#   its intermediate code beside its machine code);
 # - with SILENT_MODE, for a program that can run without any window: the
 #   common controls (comctl32.dll) loaded at the first call of one of their
 #   functions rather than at start. Loading them makes Wine start its desktop
@@ -82,6 +84,9 @@ function(tarn_lean_runtime target)
   # find its libraries; -no-pthread drops the -lpthread the driver adds.
   target_link_options(${target} PRIVATE -no-pthread -L${dir})
   target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/base/library_throws.cpp)
+  # In one partition: gcc 12 fails on the constructors' aliases when it
+  # splits the program.
+  target_link_options(${target} PRIVATE -flto -flto-partition=none)
   if(NOT ARG_SILENT_MODE)
     return()
   endif()

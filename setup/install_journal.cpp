@@ -98,10 +98,10 @@ void TInstallJournal::RemoveWork() {
 }
 
 std::string TInstallJournal::UndoEntry(const TJournalEntry& entry,
-                                       const std::unordered_set<std::string>& saved) {
+                                       const std::set<std::string>& saved) {
   struct Undoing {
     TInstallJournal& journal;
-    const std::unordered_set<std::string>& saved;
+    const std::set<std::string>& saved;
     std::string operator()(const TWorkDirectoryMade&) const {
       journal.RemoveWork();
       return {};
@@ -127,7 +127,7 @@ std::string TInstallJournal::UndoEntry(const TJournalEntry& entry,
 
 std::vector<std::string> TInstallJournal::Undo() {
   std::vector<std::string> failures;
-  const std::unordered_set<std::string> saved = SavedFiles(entries_);
+  const std::set<std::string> saved = SavedFiles(entries_);
   for (auto e = entries_.rbegin(); e != entries_.rend(); ++e) {
     std::string failure = UndoEntry(*e, saved);
     if (!failure.empty()) failures.push_back(std::move(failure));

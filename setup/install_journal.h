@@ -18,8 +18,8 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/registry.h"
@@ -65,7 +65,7 @@ class TInstallJournal {
 
  private:
   void Record(TJournalEntry entry);
-  std::string UndoEntry(const TJournalEntry& e, const std::unordered_set<std::string>& saved);
+  std::string UndoEntry(const TJournalEntry& e, const std::set<std::string>& saved);
   void RemoveWork();
 
   std::vector<TJournalEntry> entries_;

@@ -9,12 +9,31 @@ cd "$(dirname "$0")"
 convert=/usr/bin/convert  # the real ImageMagick, not a stand-in earlier on PATH
 
 # An icon file of PNG entries: the directory (6 bytes), one 16-byte entry a
-# size (0 in the width and height bytes meaning 256), then the PNG files.
+# size (0 in the width and height bytes meaning 256), then the PNG files,
+# each with only its header and pixels (ImageMagick's gamma, chromaticity,
+# background, time and text chunks, which icons do not use, left out) and
+# its pixels compressed at zlib's highest level: some 2 KB less an icon.
 write_ico() {  # write_ico OUT PNG...
   python3 - "$@" <<'PY'
-import struct, subprocess, sys
+import struct, sys, zlib
 out, pngs = sys.argv[1], sys.argv[2:]
-data = [open(p, "rb").read() for p in pngs]
+
+def chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+def lean(png):
+    at, header, pixels = 8, b"", b""
+    while at < len(png):
+        (length,) = struct.unpack(">I", png[at : at + 4])
+        kind, body = png[at + 4 : at + 8], png[at + 8 : at + 8 + length]
+        if kind == b"IHDR":
+            header = body
+        elif kind == b"IDAT":
+            pixels += body
+        at += 12 + length
+    return png[:8] + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(zlib.decompress(pixels), 9)) + chunk(b"IEND", b"")
+
+data = [lean(open(p, "rb").read()) for p in pngs]
 offset = 6 + 16 * len(data)
 body = struct.pack("<HHH", 0, 1, len(data))
 for png in data:

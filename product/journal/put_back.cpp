@@ -16,8 +16,8 @@ bool Gone(const TRemovalOutcome& o) {
 
 }  // namespace
 
-std::unordered_set<std::string> SavedFiles(const std::vector<TJournalEntry>& entries) {
-  std::unordered_set<std::string> saved;
+std::set<std::string> SavedFiles(const std::vector<TJournalEntry>& entries) {
+  std::set<std::string> saved;
   for (const TJournalEntry& e : entries)
     if (const auto* s = std::get_if<TFileSaved>(&e)) saved.insert(SavedKey(s->path));
   return saved;

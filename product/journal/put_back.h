@@ -6,8 +6,8 @@
 // time.
 #pragma once
 
+#include <set>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/path_guard.h"
@@ -24,7 +24,7 @@ struct TPutBackReport {
 // The files that records of saved copies put back, as SavedKey gives them: a
 // record of the same file made is then left to that copy, which replaces it
 // (so that a second put back never removes what the first one restored).
-std::unordered_set<std::string> SavedFiles(const std::vector<TJournalEntry>& entries);
+std::set<std::string> SavedFiles(const std::vector<TJournalEntry>& entries);
 std::string SavedKey(const std::string& path);
 
 // The single steps, each below the directory trusted for it; empty when it

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <unordered_set>
+#include <set>
 
 #include "base/win_path.h"
 #include "platform/files.h"
@@ -406,7 +406,7 @@ class StoppedRun {
   const std::string program_;
   const std::string self_path_;
   TLeftJournal& journal_;
-  const std::unordered_set<std::string> saved_;
+  const std::set<std::string> saved_;
   std::vector<std::string> shortcuts_;  // the product's own shortcut files
   bool done_work_ = false;
   TPutBackReport report_;

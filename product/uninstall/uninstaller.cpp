@@ -6,7 +6,6 @@
 #include <initializer_list>
 #include <optional>
 #include <set>
-#include <unordered_set>
 #include <vector>
 
 #include "base/os_seam.h"
@@ -383,7 +382,7 @@ class Remover {
   TGuardedTree tree_;
   const std::string program_;
   const std::string work_;
-  std::unordered_set<std::string> seen_;
+  std::set<std::string> seen_;
   std::set<std::string> directories_;
   std::optional<std::vector<std::string>> shortcuts_;
   UninstallReport report_;
