@@ -105,6 +105,11 @@ bool ParseInto(const std::string& tail, TSetupOptions& o, bool quoted_whole = fa
       continue;
     }
     if (has_value) throw EInvalidCommandLine(word + " takes no value.");
+    // Who the installation is for.
+    if (name == "/ALLUSERS" || name == "/CURRENTUSER") {
+      (name == "/ALLUSERS" ? o.all_users : o.current_user) = true;
+      continue;
+    }
     if (name == "/S")
       o.silent = true;
     else if (name == "/BACKUP")

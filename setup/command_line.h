@@ -15,6 +15,10 @@
 //                 a drive or a share, below its root, with either slash; it
 //                 is kept in its canonical form (base/win_path.h's
 //                 CheckDirectoryPath), and any other is refused
+//   /ALLUSERS     a machine-wide installation for every user: the Start
+//                 menu and desktop shortcuts in the folders of all users
+//   /CURRENTUSER  an installation for the current user alone, without
+//                 administrator rights (a product that allows it)
 //   /?            the options
 // Options are case-insensitive; a value may be quoted ("/LOG="C:\a b.log"").
 #pragma once
@@ -33,6 +37,9 @@ struct TSetupOptions {
   bool user_given = false;
   std::string user;
   std::string password_file;
+  // Who the installation is for (setup/install_scope_choice.h decides).
+  bool all_users = false;
+  bool current_user = false;
 };
 
 // An option that is not one of the above, or one used wrongly; the message

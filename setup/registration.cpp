@@ -25,6 +25,7 @@
 #include "platform/path_guard.h"
 #include "platform/registry.h"
 #include "product/install_layout.h"
+#include "product/install_scope.h"
 #include "setup/earlier_install.h"
 #include "setup/install_log.h"
 
@@ -60,10 +61,13 @@ void WriteKey(TJournaledRegistry& reg, const std::string& key,
 
 // Writes the default value of a key only where the key exists and takes the
 // write; any failure leaves the key as it was and no key open.
-void WriteExistingKeyDefault(TJournaledRegistry& reg, const std::string& key,
-                             const std::string& data) {
+void WriteExistingKeyDefault(TJournaledRegistry& reg, const TClassesPlace& place,
+                             const std::string& key, const std::string& data) {
   try {
-    reg.OpenKey(key, false);
+    // The user's own classes take the key where the system has the protocol.
+    const bool create =
+        place.root != HKEY_CLASSES_ROOT && TRegistry(HKEY_CLASSES_ROOT).KeyExists(key);
+    reg.OpenKey(place.prefix + key, create);
     reg.WriteString("", data);
   } catch (const ERegistryException&) {
   }
@@ -84,11 +88,17 @@ std::optional<std::string> TextOf(const TRegistryValue& value) {
 // that is not plain text the uninstaller would put back (RestorableText),
 // nothing is kept. A key that does not exist is not written either, so
 // nothing is kept for it.
-void KeepPreviousFtpValue(TJournaledRegistry& entry, const std::string& key,
-                          const char* entry_value, std::initializer_list<std::string> ours) {
-  TRegistry classes(HKEY_CLASSES_ROOT);
+void KeepPreviousFtpValue(TJournaledRegistry& entry, const TClassesPlace& place,
+                          const std::string& key, const char* entry_value,
+                          std::initializer_list<std::string> ours) {
+  TRegistry classes(place.root);
   classes.SetAccess(KEY_QUERY_VALUE);
-  if (!classes.OpenKey(key, false)) return;
+  if (!classes.OpenKey(place.prefix + key, false)) {
+    // The user's own classes have no key of the protocol yet: the one made
+    // for it has nothing to put back.
+    if (place.root != HKEY_CLASSES_ROOT) entry.DeleteValue(entry_value);
+    return;
+  }
   const std::optional<TRegistryValue> current = classes.ReadValue("");
   const std::optional<std::string> text = current ? TextOf(*current) : std::nullopt;
   if (text && std::any_of(ours.begin(), ours.end(),
@@ -129,10 +139,10 @@ void CreateRegistryEntries(const TSetupControl& settings, const std::string& ins
                            TInstallJournal& journal) {
   const std::string program = install_dir + settings.ExeName;
   const std::string location = install_dir.substr(0, install_dir.size() - 1);
-  TJournaledRegistry reg(HKEY_LOCAL_MACHINE, journal);
+  TJournaledRegistry reg(EntryRoot(settings.Scope), journal);
   std::string last_key = kUninstallKeyRoot + settings.ProgramName;
   const std::string earlier_program =
-      JoinPath(FindEarlierInstall(settings.ProgramName).location, settings.ExeName);
+      JoinPath(FindEarlierInstall(settings.ProgramName, settings.Scope).location, settings.ExeName);
   reg.OpenKey(last_key, true);
   reg.WriteString("DisplayName", settings.ProgramName);
   // The uninstaller's path quoted; the log's path is the whole rest, as the
@@ -149,10 +159,12 @@ void CreateRegistryEntries(const TSetupControl& settings, const std::string& ins
   reg.WriteInteger("EstimatedSize", static_cast<uint32_t>((installed_bytes + 1023) / 1024));
   reg.WriteInteger("NoModify", 1);
   reg.WriteInteger("NoRepair", 1);
+  reg.WriteString(kInstallScopeValue, ScopeText(settings.Scope));
+  const TClassesPlace classes = ClassesPlace(settings.Scope);
   if (settings.RegisterExt) {
-    KeepPreviousFtpValue(reg, kFtpIconKey, kPreviousFtpIconValue,
+    KeepPreviousFtpValue(reg, classes, kFtpIconKey, kPreviousFtpIconValue,
                          {FtpIconData(program), FtpIconData(earlier_program)});
-    KeepPreviousFtpValue(reg, kFtpOpenKey, kPreviousFtpOpenValue,
+    KeepPreviousFtpValue(reg, classes, kFtpOpenKey, kPreviousFtpOpenValue,
                          {FtpOpenData(program), FtpOpenData(earlier_program),
                           FtpOpenDataUnquoted(program), FtpOpenDataUnquoted(earlier_program)});
   }
@@ -160,10 +172,10 @@ void CreateRegistryEntries(const TSetupControl& settings, const std::string& ins
   last_key = kAppPathsKeyRoot + settings.ExeName;
   WriteKey(reg, last_key, {{"", program}, {"Path", location}});
   if (settings.RegisterExt) {
-    reg.SetRootKey(HKEY_CLASSES_ROOT);
-    WriteExistingKeyDefault(reg, kFtpIconKey, FtpIconData(program));
-    last_key = kFtpOpenKey;
-    WriteExistingKeyDefault(reg, kFtpOpenKey, FtpOpenData(program));
+    reg.SetRootKey(classes.root);
+    WriteExistingKeyDefault(reg, classes, kFtpIconKey, FtpIconData(program));
+    last_key = classes.prefix + kFtpOpenKey;
+    WriteExistingKeyDefault(reg, classes, kFtpOpenKey, FtpOpenData(program));
   }
   if (settings.Custom) {
     reg.SetRootKey(HKEY_CURRENT_USER);
@@ -179,20 +191,12 @@ std::vector<std::string> CreateShortcuts(const TSetupControl& settings,
   std::vector<std::string> made_links;
   shortcut.Description = settings.ProgramName;
   shortcut.FileName = install_dir + settings.ExeName;
-  const struct {
-    bool wanted;
-    const char* folder;
-  } rows[] = {{settings.ShortcutStartMenu, kStartMenuProgramsFolder},
-              {settings.ShortcutSendTo, kSendToFolder},
-              {settings.ShortcutDesktop, kDesktopFolder}};
-  for (const auto& row : rows) {
-    if (!row.wanted) continue;
-    shortcut.LinkFolder = row.folder;
+  for (const std::string& folder : settings.ShortcutFolders()) {
+    shortcut.LinkFolder = folder;
     // The link is saved where a link of that name may be already: that one
     // is kept aside, and one that is a link to elsewhere is removed itself.
-    const std::string path = ShortcutFilePath(row.folder, shortcut.Description);
-    const bool replaced =
-        placer.MakeWayFor(LookUpDirectory(ShortcutFolderDirectory(row.folder)), path);
+    const std::string path = ShortcutFilePath(folder, shortcut.Description);
+    const bool replaced = placer.MakeWayFor(LookUpDirectory(ShortcutFolderDirectory(folder)), path);
     placer.Journal().WillMakeFile(path);
     const std::string made = shortcut.CreateLink();
     if (!replaced) placer.Journal().FileMade(made);

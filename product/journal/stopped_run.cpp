@@ -14,6 +14,12 @@
 
 namespace {
 
+// The roots an uninstall entry and an application path may be under: the
+// machine's, or the user's for a per-user installation.
+bool IsEntryRoot(HKEY root) {
+  return root == HKEY_LOCAL_MACHINE || root == HKEY_CURRENT_USER;
+}
+
 using namespace install_layout;
 
 // The longest text the setup writes into a value it records (paths and
@@ -208,10 +214,17 @@ class StoppedRun {
 
   // The product's own keys: its uninstall entry, its application path, its
   // credentials.
+  // A per-user installation has them below HKEY_CURRENT_USER, and the ftp
+  // keys in the user's own classes.
   std::vector<std::pair<HKEY, std::string>> OwnKeys() const {
-    std::vector<std::pair<HKEY, std::string>> keys{
-        {HKEY_LOCAL_MACHINE, kUninstallKeyRoot + product_.ProgramName},
-        {HKEY_LOCAL_MACHINE, kAppPathsKeyRoot + product_.ExeName}};
+    std::vector<std::pair<HKEY, std::string>> keys;
+    for (const HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+      keys.push_back({root, kUninstallKeyRoot + product_.ProgramName});
+      keys.push_back({root, kAppPathsKeyRoot + product_.ExeName});
+    }
+    if (product_.RegisterExt)
+      for (const char* key : {kFtpIconKey, kFtpOpenKey})
+        keys.push_back({HKEY_CURRENT_USER, kUserClassesKey + std::string(key)});
     if (!product_.CredentialsKey.empty())
       keys.push_back({HKEY_CURRENT_USER, product_.CredentialsKey});
     return keys;
@@ -258,8 +271,7 @@ class StoppedRun {
 
   Shape ShapeOf(const TValueWritten& e) const {
     const std::string& name = e.name;
-    if (e.root == HKEY_LOCAL_MACHINE &&
-        SameFileName(e.key, kUninstallKeyRoot + product_.ProgramName)) {
+    if (IsEntryRoot(e.root) && SameFileName(e.key, kUninstallKeyRoot + product_.ProgramName)) {
       if (name == "EstimatedSize" || name == "NoModify" || name == "NoRepair")
         return Shape::kNumber;
       if (name == "DisplayName") return Shape::kProductName;
@@ -268,11 +280,12 @@ class StoppedRun {
       if (name == "DisplayIcon") return Shape::kProgram;
       if (name == kInstallLocationValue) return Shape::kInstallDirectory;
       if (name == kDisplayVersionValue || name == "Publisher" || name == "InstallDate" ||
-          name == kPreviousFtpIconValue || name == kPreviousFtpOpenValue)
+          name == kPreviousFtpIconValue || name == kPreviousFtpOpenValue ||
+          name == kInstallScopeValue)
         return Shape::kText;
       return Shape::kNone;
     }
-    if (e.root == HKEY_LOCAL_MACHINE && SameFileName(e.key, kAppPathsKeyRoot + product_.ExeName)) {
+    if (IsEntryRoot(e.root) && SameFileName(e.key, kAppPathsKeyRoot + product_.ExeName)) {
       if (name.empty()) return Shape::kProgram;
       return name == "Path" ? Shape::kDirectory : Shape::kNone;
     }
@@ -329,13 +342,14 @@ class StoppedRun {
       return text && std::any_of(ours.begin(), ours.end(),
                                  [&](const std::string& o) { return SameFileName(*text, o); });
     };
-    TRegistry reg(HKEY_CLASSES_ROOT);
+    TRegistry reg(e.root);
     reg.SetAccess(KEY_QUERY_VALUE);
     if (!reg.OpenKey(e.key, false)) return;
     const std::optional<TRegistryValue> now = reg.ReadValue("");
     if (!now || !is_ours(TextOf(*now))) return;  // another program's now
     if (e.previous) {
-      TRegistry entry(HKEY_LOCAL_MACHINE);
+      // The entry of the same scope: the user's for the user's classes.
+      TRegistry entry(e.root == HKEY_CLASSES_ROOT ? HKEY_LOCAL_MACHINE : e.root);
       entry.SetAccess(KEY_QUERY_VALUE);
       entry.OpenKey(kUninstallKeyRoot + product_.ProgramName, false);
       const auto kept = entry.ReadValue(icon ? kPreviousFtpIconValue : kPreviousFtpOpenValue);
@@ -347,9 +361,14 @@ class StoppedRun {
   }
 
   void PutBack(const TValueWritten& e) {
-    if (e.root == HKEY_CLASSES_ROOT && product_.RegisterExt &&
-        (SameFileName(e.key, kFtpIconKey) || SameFileName(e.key, kFtpOpenKey)))
-      return PutBackFtpValue(e, SameFileName(e.key, kFtpIconKey));
+    const std::string classes_key =
+        e.root == HKEY_CLASSES_ROOT ? e.key
+        : e.root == HKEY_CURRENT_USER && StartsWithName(e.key, kUserClassesKey)
+            ? e.key.substr(std::string(kUserClassesKey).size())
+            : std::string();
+    if (product_.RegisterExt &&
+        (SameFileName(classes_key, kFtpIconKey) || SameFileName(classes_key, kFtpOpenKey)))
+      return PutBackFtpValue(e, SameFileName(classes_key, kFtpIconKey));
     const Shape shape = ShapeOf(e);
     if (shape == Shape::kNone) return Refuse(e, "not a value of " + product_.ProgramName);
     if (e.previous)
