@@ -67,6 +67,11 @@ inline constexpr char kCommonDesktopFolder[] = "Common Desktop";
 inline constexpr char kLocalAppDataFolder[] = "Local AppData";
 inline constexpr char kUserProgramsDir[] = "Programs";
 inline constexpr char kUserUninstallerDir[] = "Programs\\Common";
+// Below HKEY_CURRENT_USER: the value (the product's name and the suffix)
+// that removes a per-user uninstaller at the user's next logon, after its
+// removal; a new per-user installation takes it away again.
+inline constexpr char kRunOnceKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+inline constexpr char kRunOnceUninstallerSuffix[] = " Uninstall";
 // Below HKEY_CURRENT_USER: the user's own classes, where a per-user
 // installation writes the ftp protocol's keys.
 inline constexpr char kUserClassesKey[] = "Software\\Classes\\";

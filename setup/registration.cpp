@@ -111,6 +111,15 @@ void KeepPreviousFtpValue(TJournaledRegistry& entry, const TClassesPlace& place,
     entry.DeleteValue(entry_value);
 }
 
+// An earlier removal had the user's uninstaller deleted at the next logon:
+// the one this installation put there stays.
+void KeepTheNewUninstaller(TJournaledRegistry& reg, const std::string& product_name) {
+  if (!reg.OpenKey(kRunOnceKey, false)) return;
+  const std::string name = product_name + kRunOnceUninstallerSuffix;
+  if (reg.Registry().ValueExists(name)) reg.DeleteValue(name);
+  reg.CloseKey();
+}
+
 // Today as the list of installed programs keeps it: yyyymmdd.
 std::string InstallDate() {
   SYSTEMTIME now;
@@ -169,6 +178,7 @@ void CreateRegistryEntries(const TSetupControl& settings, const std::string& ins
                           FtpOpenDataUnquoted(program), FtpOpenDataUnquoted(earlier_program)});
   }
   reg.CloseKey();
+  if (settings.Scope == ProductScope::kUser) KeepTheNewUninstaller(reg, settings.ProgramName);
   last_key = kAppPathsKeyRoot + settings.ExeName;
   WriteKey(reg, last_key, {{"", program}, {"Path", location}});
   if (settings.RegisterExt) {

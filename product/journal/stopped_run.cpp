@@ -77,7 +77,8 @@ class StoppedRun {
         self_path_(CanonicalPath(self_path)),
         journal_(journal),
         saved_(SavedFiles(journal.entries)) {
-    for (const std::string& folder : product.ShortcutFolders()) {
+    // The user's folders or those of all users, whichever the stopped run used.
+    for (const std::string& folder : product.PossibleShortcutFolders(ProductScope::kMachine)) {
       try {
         const std::string link = CanonicalPath(ShortcutFilePath(folder, product.ProgramName));
         if (!link.empty()) shortcuts_.push_back(link);

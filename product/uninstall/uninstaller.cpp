@@ -23,10 +23,6 @@ namespace {
 
 using namespace install_layout;
 
-// The value of the user's RunOnce key that removes a per-user uninstaller.
-constexpr char kRunOnceKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
-constexpr char kRunOnceNameSuffix[] = " Uninstall";
-
 // Has the file deleted when the current user next logs on, by the command
 // interpreter the RunOnce key starts. A path that the interpreter would
 // read other than as it stands (a quote or "%") is not scheduled.
@@ -406,7 +402,7 @@ class Remover {
       return;
     const os::Status scheduled =
         installation_.scope == ProductScope::kUser
-            ? DeleteAtNextLogon(product_.ProgramName + kRunOnceNameSuffix, place_.self_path)
+            ? DeleteAtNextLogon(product_.ProgramName + kRunOnceUninstallerSuffix, place_.self_path)
             : DeleteWhenWindowsStarts(place_.self_path);
     if (scheduled)
       report_.scheduled.push_back(place_.self_path);

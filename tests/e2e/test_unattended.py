@@ -165,6 +165,9 @@ USER_LEFTOVERS = [
     r"^\+ d \./users/[^/]+/AppData/Local/Programs/Common$",
     r"^\+ f \./users/[^/]+/AppData/Local/Programs/Common/untarn\.exe$",
     r"^\+ user \[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\RunOnce\]",
+    # Wine's own colours and window metrics, which it rewrites when its
+    # desktop starts cold on a loaded machine (seen once in a full run).
+    r"^[-+] user \[Control Panel\\\\(Colors|Desktop|Desktop\\\\WindowMetrics)\] ",
 ]
 
 

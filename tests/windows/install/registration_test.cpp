@@ -125,9 +125,16 @@ TEST_F(Registration, WritesUninstallAppPathsAndBothFtpKeys) {
 TEST_F(Registration, EachScopeWritesBelowItsOwnRoot) {
   const std::string user_ftp = "Software\\Classes\\ftp\\shell\\open\\command";
   classes_.SetString("ftp\\shell\\open\\command", "", "winebrowser \"%1\"");
+  // An earlier removal's uninstaller, to be deleted at the next logon: the
+  // new installation's own stays.
+  const char run_once[] = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+  user_.SetString(run_once, "Tarnlink Uninstall", "del untarn.exe");
+  user_.SetString(run_once, "Other", "other.exe");
   TSetupControl s = ThisBuild();
   s.Scope = ProductScope::kUser;
   Run(s);
+  EXPECT_FALSE(ReadRegValue(HKEY_CURRENT_USER, run_once, "Tarnlink Uninstall").found);
+  EXPECT_EQ(Value(HKEY_CURRENT_USER, run_once, "Other"), "other.exe");
   EXPECT_EQ(Value(HKEY_CURRENT_USER, kUninstall, "InstallScope"), "user");
   EXPECT_EQ(Value(HKEY_CURRENT_USER, kUninstall, "UninstallString"),
             "\"C:\\WINDOWS\\untarn.exe\" " + install_dir_ + "install.log");
@@ -144,6 +151,7 @@ TEST_F(Registration, EachScopeWritesBelowItsOwnRoot) {
   EXPECT_EQ(journal_.Undo(), std::vector<std::string>{});
   EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, kUninstall));
   EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, "Software\\Classes\\ftp"));
+  EXPECT_EQ(Value(HKEY_CURRENT_USER, run_once, "Tarnlink Uninstall"), "del untarn.exe");
   // The machine's entry records its scope too, and leaves the user's classes.
   log_.Rewrite(install_dir_ + "install.log");
   Run(ThisBuild());
