@@ -50,5 +50,6 @@ UninstallReport Joined(const UninstallReport& put_back, UninstallReport removal)
   Append(r.kept_directories, removal.kept_directories);
   Append(r.scheduled, removal.scheduled);
   r.kept_for_another_run = removal.kept_for_another_run;
+  r.scheduled_at_logon = removal.scheduled_at_logon;
   return r;
 }

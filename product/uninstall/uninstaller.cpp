@@ -404,10 +404,12 @@ class Remover {
         installation_.scope == ProductScope::kUser
             ? DeleteAtNextLogon(product_.ProgramName + kRunOnceUninstallerSuffix, place_.self_path)
             : DeleteWhenWindowsStarts(place_.self_path);
-    if (scheduled)
+    if (scheduled) {
       report_.scheduled.push_back(place_.self_path);
-    else
+      report_.scheduled_at_logon = installation_.scope == ProductScope::kUser;
+    } else {
       report_.not_removed.push_back(msg::SystemFailure(place_.self_path, scheduled));
+    }
   }
 
   const ProductFacts& product_;
@@ -530,7 +532,9 @@ std::string FormatReport(const std::string& app_name, const UninstallReport& rep
         "close the programs that use these files and remove " +
         app_name + " again to finish.";
   section("Removed:", report.removed, 25);
-  section("Removed when Windows next starts:", report.scheduled, 5);
+  section(report.scheduled_at_logon ? "Removed when you next log on:"
+                                    : "Removed when Windows next starts:",
+          report.scheduled, 5);
   section("Kept, as they hold files that Setup did not install:", report.kept_directories, 5);
   section("Left alone, as they are not part of this installation:", report.left_alone, 10);
   return text;

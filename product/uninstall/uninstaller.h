@@ -59,6 +59,7 @@ struct UninstallReport {
   std::vector<std::string> left_alone;        // named by the log but not the product's, with why
   std::vector<std::string> kept_directories;  // still holding what the setup did not put there
   std::vector<std::string> scheduled;         // removed when Windows next starts
+  bool scheduled_at_logon = false;            // ... or, for one user, at the next logon
   // Files stayed: the log, the uninstall entry and the uninstaller were kept.
   bool kept_for_another_run = false;
   bool Complete() const { return not_removed.empty(); }

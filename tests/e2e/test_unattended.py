@@ -171,6 +171,14 @@ USER_LEFTOVERS = [
 ]
 
 
+def machine_lines(diff):
+    """What a difference of the prefix changed of the machine's: below
+    HKEY_LOCAL_MACHINE or in the Windows directory (Wine's own session keys
+    apart)."""
+    return [line for line in snapshot.unexpected(diff, [])
+            if line[2:].startswith(("system ", "f ./windows/", "d ./windows/"))]
+
+
 def test_silent_current_user(e2e):
     # For the user alone: the files in the user's programs folder, the entry,
     # the application path and the ftp command below HKEY_CURRENT_USER, the
@@ -184,10 +192,6 @@ def test_silent_current_user(e2e):
     def user_value(key, name):
         # Quotes stay escaped in the registry file.
         return (reg_file_value(user_reg, key, name) or "").replace('\\"', '"')
-
-    def machine_lines(diff):
-        return [line for line in snapshot.unexpected(diff, [])
-                if line[2:].startswith(("system ", "f ./windows/", "d ./windows/"))]
 
     def installed_for_the_user(e2e):
         installed = unix_path(e2e.prefix, local + r"\Programs\Tarnlink")
@@ -209,6 +213,12 @@ def test_silent_current_user(e2e):
     assert user_value(r"Software\Microsoft\Windows\CurrentVersion\RunOnce",
                       "Tarnlink Uninstall").endswith(
         f'/c del /f /q "{local}\\Programs\\Common\\untarn.exe"'), "the uninstaller stays for good"
+
+
+def test_wizard_current_user(e2e):
+    e2e.snapshot_before()
+    e2e.run(e2e.bed.setup, args=["/CURRENTUSER"])
+    assert machine_lines(e2e.check_prefix_unchanged(*USER_LEFTOVERS)) == []
 
 
 FTP_COMMAND = r"system \[Software\\\\Classes\\\\ftp\\\\shell\\\\open\\\\command\] @="
