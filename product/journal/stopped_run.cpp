@@ -244,16 +244,20 @@ class StoppedRun {
     return {};
   }
 
+  // Several of the product's keys may lie below one key made (the ftp keys
+  // in the user's classes): the one of them that is there goes.
   void PutBack(const TKeyMade& e) {
+    bool on_the_way = false;
     for (const auto& [root, own] : OwnKeys()) {
       if (root != e.root) continue;
       if (SameFileName(e.key, own))
         return Outcome(RootKeyName(root) + "\\" + own, PutBackKey(root, own));
-      if (StartsWithName(own, e.key + "\\") && TRegistry(root).KeyExists(own))
+      if (!StartsWithName(own, e.key + "\\")) continue;
+      if (TRegistry(root).KeyExists(own))
         return Outcome(RootKeyName(root) + "\\" + own, PutBackKeysOnTheWay(root, e.key, own));
-      if (StartsWithName(own, e.key + "\\")) return;
+      on_the_way = true;
     }
-    Refuse(e, "not a key of " + product_.ProgramName);
+    if (!on_the_way) Refuse(e, "not a key of " + product_.ProgramName);
   }
 
   // What the setup writes into each value of the product's keys.
