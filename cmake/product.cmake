@@ -77,6 +77,11 @@ function(tarn_add_product)
     set(TARN_FACT_MINWINDOWS_MAJOR 0)
   endif()
   _tarn_bool(TARN_FACT_REQUIRES64BIT "${P_Requires64Bit}")
+  # Who the product is installed for: machine, user or either.
+  string(SUBSTRING "${P_Scope}" 0 1 scope_initial)
+  string(TOUPPER "${scope_initial}" scope_initial)
+  string(SUBSTRING "${P_Scope}" 1 -1 scope_rest)
+  set(TARN_FACT_SCOPE "ProductScope::k${scope_initial}${scope_rest}")
   list(LENGTH P_Made TARN_FACT_MADE_COUNT)
   set(TARN_FACT_MADE "")
   foreach(m IN LISTS P_Made)
@@ -146,9 +151,10 @@ function(tarn_add_product)
   set_target_properties(${uninstaller} PROPERTIES OUTPUT_NAME ${uninstaller_name} RUNTIME_OUTPUT_DIRECTORY ${out})
   target_link_libraries(${uninstaller} PRIVATE uninstall_core ${facts})
   tarn_lean_runtime(${uninstaller} SILENT_MODE)
-  # It removes what the setup wrote under HKEY_LOCAL_MACHINE and Program Files.
+  # It asks for no rights: it raises itself to remove a machine-wide
+  # installation, and needs none for a per-user one.
   tarn_program_resources(${uninstaller} DESCRIPTION "${P_Name} Uninstall" ICON "${P_UninstallerIcon}"
-                         LEVEL requireAdministrator PRODUCT "${P_Name}" VERSION ${P_Version} COMPANY "${P_Publisher}"
+                         LEVEL asInvoker PRODUCT "${P_Name}" VERSION ${P_Version} COMPANY "${P_Publisher}"
                          FILE_NAME ${uninstaller_name})
 
   # The archive: the files copied into a stage in their order, packed, and
@@ -230,9 +236,10 @@ function(tarn_add_product)
     if(NOT ARG_PRIMARY)
       set_target_properties(${variant_setup} PROPERTIES OUTPUT_NAME SetupProg)
     endif()
-    # It writes HKEY_LOCAL_MACHINE, Program Files and the Windows directory.
+    # It asks for no rights: it raises itself for a machine-wide
+    # installation, and needs none for a per-user one.
     tarn_program_resources(${variant_setup} DESCRIPTION "${P_Name} Setup" ICON "${P_SetupIcon}"
-                           LEVEL requireAdministrator PRODUCT "${P_Name}" VERSION ${P_Version}
+                           LEVEL asInvoker PRODUCT "${P_Name}" VERSION ${P_Version}
                            COMPANY "${P_Publisher}")
     target_link_libraries(${variant_setup} PRIVATE ${variant_core})
     tarn_lean_runtime(${variant_setup} SILENT_MODE)

@@ -44,6 +44,7 @@ set(_tarn_product_keys
   "Product|Method|method|lzh"
   "Product|OutputName|output|Setup-<Name>-<Version>.exe"
   "Product|Sign|command|-"
+  "Product|Scope|scope|machine"
   "Files|Folder|folder|"
   "Files|File|files|"
   "Files|Settings|file|-"
@@ -495,6 +496,8 @@ function(tarn_read_product_description ini prefix)
       _tarn_product_fail("${where}" "key ${key}: \"${value}\" is not the name of a program (NAME.exe)")
     elseif(kind STREQUAL "method" AND NOT value MATCHES "^(non|rle|lzh|lh5)$")
       _tarn_product_fail("${where}" "key ${key}: \"${value}\" is not a method (non, rle, lzh or lh5)")
+    elseif(kind STREQUAL "scope" AND NOT value MATCHES "^(machine|user|either)$")
+      _tarn_product_fail("${where}" "key ${key}: \"${value}\" is not a scope (machine, user or either)")
     elseif(kind STREQUAL "yesno")
       if(value MATCHES "^(yes|no)$")
       else()

@@ -41,7 +41,8 @@ inline constexpr char kSetupWorkDirName[] = "~Setup.tmp";
 // reinstallation replaced, when the user asks for backups.
 inline constexpr char kBackupDirName[] = "Backup";
 
-// Below HKEY_LOCAL_MACHINE; the product's name or program name follows.
+// Below HKEY_LOCAL_MACHINE (HKEY_CURRENT_USER for a per-user installation);
+// the product's name or program name follows.
 inline constexpr char kUninstallKeyRoot[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 inline constexpr char kAppPathsKeyRoot[] =
@@ -54,6 +55,26 @@ inline constexpr char kFtpOpenKey[] = "ftp\\shell\\open\\command";
 inline constexpr char kStartMenuProgramsFolder[] = "Start Menu\\Programs";
 inline constexpr char kSendToFolder[] = "SendTo";
 inline constexpr char kDesktopFolder[] = "Desktop";
+// Those of all users, for a machine-wide installation that no one user makes
+// (shell/shell_folder.h finds them under HKEY_LOCAL_MACHINE). SendTo has none.
+inline constexpr char kCommonStartMenuProgramsFolder[] = "Common Start Menu\\Programs";
+inline constexpr char kCommonDesktopFolder[] = "Common Desktop";
+
+// A per-user installation's places, below the user's local application
+// data folder (its shell folder name): the default destination's parent, the
+// user's own programs folder, and beside the products the uninstaller, as
+// the Windows directory holds it for a machine-wide one.
+inline constexpr char kLocalAppDataFolder[] = "Local AppData";
+inline constexpr char kUserProgramsDir[] = "Programs";
+inline constexpr char kUserUninstallerDir[] = "Programs\\Common";
+// Below HKEY_CURRENT_USER: the value (the product's name and the suffix)
+// that removes a per-user uninstaller at the user's next logon, after its
+// removal; a new per-user installation takes it away again.
+inline constexpr char kRunOnceKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+inline constexpr char kRunOnceUninstallerSuffix[] = " Uninstall";
+// Below HKEY_CURRENT_USER: the user's own classes, where a per-user
+// installation writes the ftp protocol's keys.
+inline constexpr char kUserClassesKey[] = "Software\\Classes\\";
 
 // The values of the product's credentials key (below HKEY_CURRENT_USER): the
 // user name as typed, and the password protected for the user.
@@ -65,6 +86,12 @@ inline constexpr char kInstallLocationValue[] = "InstallLocation";  // no traili
 inline constexpr char kDisplayVersionValue[] = "DisplayVersion";
 inline constexpr char kUninstallStringValue[] = "UninstallString";
 inline constexpr char kQuietUninstallStringValue[] = "QuietUninstallString";
+// Our own: who the installation is for, kScopeMachine or kScopeUser. The
+// entry's root says it too; the uninstaller goes by the root and checks the
+// value against it.
+inline constexpr char kInstallScopeValue[] = "InstallScope";
+inline constexpr char kScopeMachine[] = "machine";
+inline constexpr char kScopeUser[] = "user";
 // The uninstaller's option for a removal without its question and report.
 inline constexpr char kSilentUninstallOption[] = "/S";
 // The ftp keys' default values as they were before the product took them

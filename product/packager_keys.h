@@ -10,17 +10,19 @@
 
 #include "platform/registry.h"
 #include "product/packager_values.h"
+#include "product/product_identity.h"
 
 HKEY RootKeyOf(TValueRoot root);
 
 // The hive whose classes take the associations, and the root of the
 // uninstall entry that keeps what they and the packager's values replaced:
-// the machine's for an installation for everyone.
-inline HKEY AssociationHive() {
-  return HKEY_LOCAL_MACHINE;
+// the machine's for an installation for everyone, the user's for one of the
+// user's own.
+inline HKEY AssociationHive(ProductScope scope) {
+  return scope == ProductScope::kUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
 }
-inline HKEY UninstallEntryRoot() {
-  return HKEY_LOCAL_MACHINE;
+inline HKEY UninstallEntryRoot(ProductScope scope) {
+  return AssociationHive(scope);
 }
 
 // The value the setup writes for it, "{app}" replaced by app_dir (the

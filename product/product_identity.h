@@ -12,6 +12,12 @@
 #include "product/install_layout.h"
 #include "product/packager_values.h"
 
+// Who a product is installed for: the whole machine (the uninstall entry and
+// application path under HKEY_LOCAL_MACHINE, the uninstaller in the Windows
+// directory, administrator rights needed), one user (all of it in the user's
+// own places, no rights needed), or either, as the setup is asked.
+enum class ProductScope { kMachine, kUser, kEither };
+
 struct ProductFacts {
   std::string ProgramName;  // captions, texts, uninstall entry, shortcut names, the log's AppName
   std::string CaptionName;  // the large caption on the setup's main window
@@ -33,13 +39,33 @@ struct ProductFacts {
   bool HasLicense = false;  // a license page after the welcome page (the resource LICENSE)
   std::vector<TFileAssociation> Associations;  // file name extensions the product opens
   std::vector<TPackagerValue> RegistryValues;  // registry values of the packager's own
+  // As built; the setup narrows kEither to the scope of its run.
+  ProductScope Scope = ProductScope::kMachine;
+  // The setup's choice for its run: the Start menu and desktop shortcuts in
+  // the folders of all users rather than the installing user's.
+  bool CommonShortcuts = false;
 
   // The shell folders its shortcuts are made in, in the order they are made.
   std::vector<std::string> ShortcutFolders() const {
+    using namespace install_layout;
     std::vector<std::string> folders;
-    if (ShortcutStartMenu) folders.push_back(install_layout::kStartMenuProgramsFolder);
-    if (ShortcutSendTo) folders.push_back(install_layout::kSendToFolder);
-    if (ShortcutDesktop) folders.push_back(install_layout::kDesktopFolder);
+    if (ShortcutStartMenu)
+      folders.push_back(CommonShortcuts ? kCommonStartMenuProgramsFolder
+                                        : kStartMenuProgramsFolder);
+    if (ShortcutSendTo) folders.push_back(kSendToFolder);
+    if (ShortcutDesktop) folders.push_back(CommonShortcuts ? kCommonDesktopFolder : kDesktopFolder);
+    return folders;
+  }
+  // Every folder an installation of the scope may have made its shortcuts
+  // in: a machine-wide one in the user's folders or in those of all users.
+  std::vector<std::string> PossibleShortcutFolders(ProductScope installed) const {
+    ProductFacts facts = *this;
+    facts.CommonShortcuts = false;
+    std::vector<std::string> folders = facts.ShortcutFolders();
+    if (installed != ProductScope::kMachine) return folders;
+    facts.CommonShortcuts = true;
+    facts.ShortcutSendTo = false;
+    for (const std::string& f : facts.ShortcutFolders()) folders.push_back(f);
     return folders;
   }
 };

@@ -119,6 +119,11 @@ bool ParseInto(const std::string& tail, TSetupOptions& o, bool quoted_whole = fa
       continue;
     }
     if (has_value) throw EInvalidCommandLine(word + " takes no value.");
+    // Who the installation is for.
+    if (name == "/ALLUSERS" || name == "/CURRENTUSER") {
+      (name == "/ALLUSERS" ? o.all_users : o.current_user) = true;
+      continue;
+    }
     if (name == "/S")
       o.silent = true;
     else if (name == "/BACKUP")
@@ -169,6 +174,11 @@ std::string SetupUsage(const ProductFacts& product) {
     options.push_back({"/USER=NAME", "the FTP user name (with /S)"});
     options.push_back({"/PASSFILE=FILE", "the FTP password, read from FILE (with /S)"});
   }
+  // Who the installation is for, where the product lets the user choose.
+  if (product.Scope != ProductScope::kUser)
+    options.push_back({"/ALLUSERS", "the shortcuts of all users (a machine-wide installation)"});
+  if (product.Scope != ProductScope::kMachine)
+    options.push_back({"/CURRENTUSER", "install for the current user alone, without rights"});
   options.push_back({"/LANG=CODE", "the wizard's language: en, de, fr, es or ja"});
   options.push_back({"/?", "this list"});
   const std::vector<TUsageRow> statuses = {

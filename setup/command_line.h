@@ -17,6 +17,10 @@
 //                 CheckDirectoryPath), and any other is refused
 //   /LANG=CODE    the wizard's language: en, de, fr, es, ja, or a language
 //                 identifier in decimal (1031); the user's language otherwise
+//   /ALLUSERS     a machine-wide installation for every user: the Start
+//                 menu and desktop shortcuts in the folders of all users
+//   /CURRENTUSER  an installation for the current user alone, without
+//                 administrator rights (a product that allows it)
 //   /?            the options
 // Options are case-insensitive; a value may be quoted ("/LOG="C:\a b.log"").
 #pragma once
@@ -41,6 +45,9 @@ struct TSetupOptions {
   std::string password_file;
   // /LANG=: the language asked for; none: the user's.
   std::optional<texts::Language> language;
+  // Who the installation is for (setup/install_scope_choice.h decides).
+  bool all_users = false;
+  bool current_user = false;
 };
 
 // An option that is not one of the above, or one used wrongly; the message

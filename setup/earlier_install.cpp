@@ -6,6 +6,7 @@
 #include "base/win_path.h"
 #include "platform/registry.h"
 #include "product/install_layout.h"
+#include "product/install_scope.h"
 
 namespace {
 
@@ -24,9 +25,9 @@ std::vector<long> PartsOf(const std::string& version) {
 
 }  // namespace
 
-TEarlierInstall FindEarlierInstall(const std::string& product_name) {
+TEarlierInstall FindEarlierInstall(const std::string& product_name, ProductScope scope) {
   TEarlierInstall earlier;
-  TRegistry reg(HKEY_LOCAL_MACHINE);
+  TRegistry reg(EntryRoot(scope));
   reg.SetAccess(KEY_QUERY_VALUE);
   if (!reg.OpenKey(install_layout::kUninstallKeyRoot + product_name, false)) return earlier;
   earlier.found = true;

@@ -6,13 +6,18 @@
 
 #include <string>
 
+#include "product/product_identity.h"
+
 struct TEarlierInstall {
   bool found = false;
   std::string location;  // InstallLocation, without a trailing backslash
   std::string version;   // DisplayVersion; empty when the entry has none
 };
 
-TEarlierInstall FindEarlierInstall(const std::string& product_name);
+// The entry of an installation of the scope (HKEY_LOCAL_MACHINE's for the
+// machine, HKEY_CURRENT_USER's for the user).
+TEarlierInstall FindEarlierInstall(const std::string& product_name,
+                                   ProductScope scope = ProductScope::kMachine);
 
 // Compares two versions part by part, as numbers ("2.51" < "3.0", "2.6" <
 // "2.51", "2.5" == "2.5.0"); a part that is no number counts as 0. Less than,

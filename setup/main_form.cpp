@@ -89,7 +89,7 @@ void TfrmMain::WMStartSetup() {
   frmSetup->SetCaption(name);
   // The destination /D= names, else where the product is installed already
   // (so that a reinstallation does not leave a second copy), else the default.
-  const TEarlierInstall earlier = FindEarlierInstall(SetupControl.ProgramName);
+  const TEarlierInstall earlier = FindEarlierInstall(SetupControl.ProgramName, SetupControl.Scope);
   frmSetup->lblDestPath.SetDirName(!SetupOptions.destination.empty() ? SetupOptions.destination
                                    : earlier.found && !earlier.location.empty()
                                        ? earlier.location

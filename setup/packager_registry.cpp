@@ -54,7 +54,7 @@ void WritePackagerRegistry(const TSetupControl& settings, const std::string& ins
   if (settings.Associations.empty() && settings.RegistryValues.empty()) return;
   const std::string app = WithoutTrailingBackslash(install_dir);
   const std::string earlier = WithoutTrailingBackslash(earlier_dir);
-  TJournaledRegistry entry(UninstallEntryRoot(), journal);
+  TJournaledRegistry entry(UninstallEntryRoot(settings.Scope), journal);
   entry.OpenKey(install_layout::kUninstallKeyRoot + settings.ProgramName, true);
   TJournaledRegistry reg(classes_hive, journal);
   for (const TFileAssociation& a : settings.Associations) {

@@ -25,6 +25,7 @@
 #include "platform/path_guard.h"
 #include "platform/registry.h"
 #include "product/install_layout.h"
+#include "product/install_scope.h"
 #include "product/packager_keys.h"
 #include "setup/earlier_install.h"
 #include "setup/install_log.h"
@@ -62,10 +63,13 @@ void WriteKey(TJournaledRegistry& reg, const std::string& key,
 
 // Writes the default value of a key only where the key exists and takes the
 // write; any failure leaves the key as it was and no key open.
-void WriteExistingKeyDefault(TJournaledRegistry& reg, const std::string& key,
-                             const std::string& data) {
+void WriteExistingKeyDefault(TJournaledRegistry& reg, const TClassesPlace& place,
+                             const std::string& key, const std::string& data) {
   try {
-    reg.OpenKey(key, false);
+    // The user's own classes take the key where the system has the protocol.
+    const bool create =
+        place.root != HKEY_CLASSES_ROOT && TRegistry(HKEY_CLASSES_ROOT).KeyExists(key);
+    reg.OpenKey(place.prefix + key, create);
     reg.WriteString("", data);
   } catch (const ERegistryException&) {
   }
@@ -86,11 +90,17 @@ std::optional<std::string> TextOf(const TRegistryValue& value) {
 // that is not plain text the uninstaller would put back (RestorableText),
 // nothing is kept. A key that does not exist is not written either, so
 // nothing is kept for it.
-void KeepPreviousFtpValue(TJournaledRegistry& entry, const std::string& key,
-                          const char* entry_value, std::initializer_list<std::string> ours) {
-  TRegistry classes(HKEY_CLASSES_ROOT);
+void KeepPreviousFtpValue(TJournaledRegistry& entry, const TClassesPlace& place,
+                          const std::string& key, const char* entry_value,
+                          std::initializer_list<std::string> ours) {
+  TRegistry classes(place.root);
   classes.SetAccess(KEY_QUERY_VALUE);
-  if (!classes.OpenKey(key, false)) return;
+  if (!classes.OpenKey(place.prefix + key, false)) {
+    // The user's own classes have no key of the protocol yet: the one made
+    // for it has nothing to put back.
+    if (place.root != HKEY_CLASSES_ROOT) entry.DeleteValue(entry_value);
+    return;
+  }
   const std::optional<TRegistryValue> current = classes.ReadValue("");
   const std::optional<std::string> text = current ? TextOf(*current) : std::nullopt;
   if (text && std::any_of(ours.begin(), ours.end(),
@@ -101,6 +111,15 @@ void KeepPreviousFtpValue(TJournaledRegistry& entry, const std::string& key,
     entry.WriteString(entry_value, *kept);
   else
     entry.DeleteValue(entry_value);
+}
+
+// An earlier removal had the user's uninstaller deleted at the next logon:
+// the one this installation put there stays.
+void KeepTheNewUninstaller(TJournaledRegistry& reg, const std::string& product_name) {
+  if (!reg.OpenKey(kRunOnceKey, false)) return;
+  const std::string name = product_name + kRunOnceUninstallerSuffix;
+  if (reg.Registry().ValueExists(name)) reg.DeleteValue(name);
+  reg.CloseKey();
 }
 
 // Today as the list of installed programs keeps it: yyyymmdd.
@@ -131,9 +150,9 @@ void CreateRegistryEntries(const TSetupControl& settings, const std::string& ins
                            TInstallJournal& journal) {
   const std::string program = install_dir + settings.ExeName;
   const std::string location = install_dir.substr(0, install_dir.size() - 1);
-  TJournaledRegistry reg(HKEY_LOCAL_MACHINE, journal);
+  TJournaledRegistry reg(EntryRoot(settings.Scope), journal);
   std::string last_key = kUninstallKeyRoot + settings.ProgramName;
-  const std::string earlier_dir = FindEarlierInstall(settings.ProgramName).location;
+  const std::string earlier_dir = FindEarlierInstall(settings.ProgramName, settings.Scope).location;
   const std::string earlier_program = JoinPath(earlier_dir, settings.ExeName);
   reg.OpenKey(last_key, true);
   reg.WriteString("DisplayName", settings.ProgramName);
@@ -151,22 +170,26 @@ void CreateRegistryEntries(const TSetupControl& settings, const std::string& ins
   reg.WriteInteger("EstimatedSize", static_cast<uint32_t>((installed_bytes + 1023) / 1024));
   reg.WriteInteger("NoModify", 1);
   reg.WriteInteger("NoRepair", 1);
+  reg.WriteString(kInstallScopeValue, ScopeText(settings.Scope));
+  const TClassesPlace classes = ClassesPlace(settings.Scope);
   if (settings.RegisterExt) {
-    KeepPreviousFtpValue(reg, kFtpIconKey, kPreviousFtpIconValue,
+    KeepPreviousFtpValue(reg, classes, kFtpIconKey, kPreviousFtpIconValue,
                          {FtpIconData(program), FtpIconData(earlier_program)});
-    KeepPreviousFtpValue(reg, kFtpOpenKey, kPreviousFtpOpenValue,
+    KeepPreviousFtpValue(reg, classes, kFtpOpenKey, kPreviousFtpOpenValue,
                          {FtpOpenData(program), FtpOpenData(earlier_program),
                           FtpOpenDataUnquoted(program), FtpOpenDataUnquoted(earlier_program)});
   }
   reg.CloseKey();
+  if (settings.Scope == ProductScope::kUser) KeepTheNewUninstaller(reg, settings.ProgramName);
   last_key = kAppPathsKeyRoot + settings.ExeName;
   WriteKey(reg, last_key, {{"", program}, {"Path", location}});
-  WritePackagerRegistry(settings, install_dir, earlier_dir, AssociationHive(), journal);
+  WritePackagerRegistry(settings, install_dir, earlier_dir, AssociationHive(settings.Scope),
+                        journal);
   if (settings.RegisterExt) {
-    reg.SetRootKey(HKEY_CLASSES_ROOT);
-    WriteExistingKeyDefault(reg, kFtpIconKey, FtpIconData(program));
-    last_key = kFtpOpenKey;
-    WriteExistingKeyDefault(reg, kFtpOpenKey, FtpOpenData(program));
+    reg.SetRootKey(classes.root);
+    WriteExistingKeyDefault(reg, classes, kFtpIconKey, FtpIconData(program));
+    last_key = classes.prefix + kFtpOpenKey;
+    WriteExistingKeyDefault(reg, classes, kFtpOpenKey, FtpOpenData(program));
   }
   if (settings.Custom) {
     reg.SetRootKey(HKEY_CURRENT_USER);
@@ -182,20 +205,12 @@ std::vector<std::string> CreateShortcuts(const TSetupControl& settings,
   std::vector<std::string> made_links;
   shortcut.Description = settings.ProgramName;
   shortcut.FileName = install_dir + settings.ExeName;
-  const struct {
-    bool wanted;
-    const char* folder;
-  } rows[] = {{settings.ShortcutStartMenu, kStartMenuProgramsFolder},
-              {settings.ShortcutSendTo, kSendToFolder},
-              {settings.ShortcutDesktop, kDesktopFolder}};
-  for (const auto& row : rows) {
-    if (!row.wanted) continue;
-    shortcut.LinkFolder = row.folder;
+  for (const std::string& folder : settings.ShortcutFolders()) {
+    shortcut.LinkFolder = folder;
     // The link is saved where a link of that name may be already: that one
     // is kept aside, and one that is a link to elsewhere is removed itself.
-    const std::string path = ShortcutFilePath(row.folder, shortcut.Description);
-    const bool replaced =
-        placer.MakeWayFor(LookUpDirectory(ShortcutFolderDirectory(row.folder)), path);
+    const std::string path = ShortcutFilePath(folder, shortcut.Description);
+    const bool replaced = placer.MakeWayFor(LookUpDirectory(ShortcutFolderDirectory(folder)), path);
     placer.Journal().WillMakeFile(path);
     const std::string made = shortcut.CreateLink();
     if (!replaced) placer.Journal().FileMade(made);

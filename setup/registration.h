@@ -29,7 +29,11 @@ inline constexpr const char* kCannotProtectPassword =
 }
 
 // Writes the registry entries and then the "RegKey: " line naming the last key
-// it tried to open. install_dir and win_dir end in a backslash. A key under
+// it tried to open. install_dir and win_dir (where the uninstaller is put)
+// end in a backslash. The uninstall entry and the application path go below
+// the root of the settings' scope, and the ftp keys into the user's own
+// classes for a per-user installation (product/install_scope.h); the entry
+// records the scope. A key under
 // HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER that cannot be opened or created
 // raises ERegistryException "Failed to set data for '<value>'" at its first
 // value, and nothing after it is written; the two ftp keys are only written
@@ -52,7 +56,9 @@ void CreateRegistryEntries(const TSetupControl& settings, const std::string& ins
                            TInstallJournal& journal);
 
 // Makes the product's shortcuts in the Start menu's Programs folder, SendTo
-// and on the desktop, each when its setting asks for it, in that order, and
+// and on the desktop (the folders of all users for the Start menu and the
+// desktop when the settings ask for common shortcuts), each when its setting
+// asks for it, in that order, and
 // logs a "CreateFile: " line for each. The shortcut component keeps its
 // Options; its Description, FileName and LinkFolder are set here. Each link
 // file is made way for by the placer, which records it in its journal.

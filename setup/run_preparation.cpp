@@ -11,7 +11,7 @@ std::string NewerVersionText(const TSetupControl& settings, const std::string& i
 
 bool PrepareRun(const TStringList& files, const TSetupControl& settings, const std::string& dest,
                 TInstallJournal& journal, TPreparationAnswers& answers) {
-  const TEarlierInstall earlier = FindEarlierInstall(settings.ProgramName);
+  const TEarlierInstall earlier = FindEarlierInstall(settings.ProgramName, settings.Scope);
   if (earlier.found && !earlier.version.empty() &&
       CompareVersions(earlier.version, settings.Version) > 0 &&
       !answers.InstallOverNewer(earlier.version))

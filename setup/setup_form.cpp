@@ -8,6 +8,7 @@
 #include "platform/text_fit.h"
 #include "setup/archive_check.h"
 #include "setup/earlier_install.h"
+#include "setup/install_scope_choice.h"
 #include "setup/installation_run.h"
 #include "setup/license_text.h"
 #include "setup/main_form.h"
@@ -252,10 +253,11 @@ void TfrmSetup::InstallFiles() {
   // The credentials are read once and held for the whole run.
   const std::string user = txtUser.Text();
   const std::string password = txtPass.Text();
-  const InstallationRun run{
-      view_, main_.SetupControl, Comp,    Shortcut,     *FileList, LogFile, WinDir,
-      user,  password,           Journal, PendingFiles, ""};
   try {
+    UninstallerDir = PreparedUninstallerDirectory(main_.SetupControl.Scope);
+    const InstallationRun run{
+        view_, main_.SetupControl, Comp,    Shortcut,     *FileList, LogFile, UninstallerDir,
+        user,  password,           Journal, PendingFiles, ""};
     ::InstallFiles(run, lblDestPath.DirName(), BackupFiles, InstallDir);
   } catch (const ESetupCancelled&) {
     EndStoppedRun(nullptr, kExitCancelled);
@@ -280,8 +282,8 @@ void TfrmSetup::EndStoppedRun(const std::exception* failure, int exit_status) {
 }
 
 void TfrmSetup::CompCheckFile(std::string& filepath, TCProcessMode) {
-  ::CompCheckFile(view_, LogFile, WinDir, main_.SetupControl.Uninstaller, Journal, PendingFiles,
-                  filepath);
+  ::CompCheckFile(view_, LogFile, UninstallerDir, main_.SetupControl.Uninstaller, Journal,
+                  PendingFiles, filepath);
 }
 
 void TfrmSetup::CompShowProgress(int32_t& PercentageDone) {

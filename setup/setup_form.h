@@ -79,6 +79,9 @@ class TfrmSetup : public TForm {
 
   // The destination with one trailing backslash, set by the installation run.
   std::string InstallDir;
+  // Where the run puts the uninstaller: the Windows directory, or the
+  // user's own for a per-user installation (with one trailing backslash).
+  std::string UninstallerDir;
   // The archive's files as the check at the start listed them, for the
   // decisions on the destination page.
   TStringList ArchiveFiles;

@@ -16,12 +16,14 @@
 #include "base/exceptions.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
+#include "platform/elevation.h"
 #include "platform/single_instance.h"
 #include "platform/user_language.h"
 #include "product/exit_status.h"
 #include "product/product_facts.h"
 #include "setup/command_line.h"
 #include "setup/copy_form.h"
+#include "setup/install_scope_choice.h"
 #include "setup/main_form.h"
 #include "setup/silent_setup.h"
 #include "setup/system_conditions.h"
@@ -43,13 +45,14 @@ int RunSetup(const std::string& tail) {
   // Made before the application, so that COM ends after every window.
   std::optional<UPTShell95> com;
   TApplication app;
-  const TSetupControl settings = BuildSetupControl();
+  TSetupControl settings = BuildSetupControl();
   // The user's language, unless the command line names another.
   texts::SetLanguage(UserLanguage());
   texts::OverrideTexts(product_facts::kTexts);
   try {
     SetupOptions = ParseSetupCommandLine(tail);
     if (SetupOptions.language) texts::SetLanguage(*SetupOptions.language);
+    SetupScope = ChooseScope(settings, SetupOptions, RunningAsLocalSystem());
   } catch (const EInvalidCommandLine& e) {
     if (AsksForSilence(tail)) {
       SayOnStandardError(e.what());
@@ -60,6 +63,34 @@ int RunSetup(const std::string& tail) {
     }
     return kExitInvalidCommandLine;
   }
+  // A machine-wide installation needs administrator rights: without them
+  // the setup starts itself again with them and ends as that copy ends. A
+  // product that may be installed either way is installed for the user
+  // alone when the rights are not given.
+  if (!SetupOptions.help && NeedsElevation(*SetupScope, RunningElevated())) {
+    int refused = kExitFailed;
+    std::string why;
+    try {
+      return RunElevatedCopy(tail, kSetupElevationDeclined, kSetupElevationFailed);
+    } catch (const EElevationDeclined& e) {
+      refused = kExitCancelled;
+      why = e.what();
+    } catch (const EElevationFailed& e) {
+      why = e.what();
+    }
+    if (settings.Scope != ProductScope::kEither || SetupOptions.all_users) {
+      if (SetupOptions.silent) {
+        SayOnStandardError(why);
+      } else {
+        app.Initialize();
+        ShowMessageDlg(why, TMsgDlgType::mtError);
+      }
+      return refused;
+    }
+    SetupOptions.current_user = true;
+    SetupScope = ChooseScope(settings, SetupOptions, false);
+  }
+  settings = BuildSetupControl();
   // A silent run shows no window, so it loads no common controls and takes
   // COM's apartment that makes no window either: under Wine the first
   // window, or the common controls' loading, starts the desktop process and

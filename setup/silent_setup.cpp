@@ -18,6 +18,7 @@
 #include "setup/archive_check.h"
 #include "setup/earlier_install.h"
 #include "setup/install_journal.h"
+#include "setup/install_scope_choice.h"
 #include "setup/installation_run.h"
 #include "setup/registration.h"
 #include "setup/run_preparation.h"
@@ -160,7 +161,7 @@ int RunSilentSetup(const TSetupOptions& options, const TSetupControl& settings_i
     log.Line("Checking the setup program's files.");
     const TStringList files = CheckSetupArchive(comp, "");
 
-    const TEarlierInstall earlier = FindEarlierInstall(settings.ProgramName);
+    const TEarlierInstall earlier = FindEarlierInstall(settings.ProgramName, settings.Scope);
     const std::string dest = WithoutTrailingSeparators(
         !options.destination.empty()                 ? options.destination
         : earlier.found && !earlier.location.empty() ? earlier.location
@@ -186,7 +187,7 @@ int RunSilentSetup(const TSetupOptions& options, const TSetupControl& settings_i
     TStringList file_list;
     TShortcut shortcut;
     shortcut.Options = kShortcutOptions;
-    const std::string win_dir = WindowsDirectoryWithBackslash();
+    const std::string win_dir = PreparedUninstallerDirectory(settings.Scope);
     SetUpArchiveComponent(
         comp,
         [&](std::string& path, TCProcessMode) {

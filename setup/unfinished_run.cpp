@@ -11,7 +11,8 @@ void PutBackUnfinishedRuns(InstallView& view, const TSetupControl& settings,
                            TInstallJournal& journal) {
   const std::string windows = WithoutTrailingSeparators(win_dir, kBackslash);
   const std::string dest = CanonicalPath(dest_dir);
-  std::string earlier = CanonicalPath(FindEarlierInstall(settings.ProgramName).location);
+  std::string earlier =
+      CanonicalPath(FindEarlierInstall(settings.ProgramName, settings.Scope).location);
   if (SameFileName(earlier, dest)) earlier.clear();
   const bool dest_existed = DirectoryExists(dest_dir);
   for (const std::string& dir : {earlier, dest}) {

@@ -3,7 +3,7 @@
 #include "platform/registry.h"
 
 std::string GetShellFolder(const std::string& name) {
-  TRegistry reg(HKEY_CURRENT_USER);
+  TRegistry reg(IsCommonShellFolder(name) ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER);
   reg.SetAccess(KEY_READ);  // only read: no rights beyond that are needed
   if (!reg.OpenKey(kShellFoldersKey, false))
     throw ERegistryException(msg::FolderKeyNotFound(kShellFoldersKey));

@@ -4,9 +4,15 @@
 
 #include <string>
 
-// The key below HKEY_CURRENT_USER, as the not-found message names it.
+// The key below HKEY_CURRENT_USER, as the not-found message names it; the
+// folders of all users ("Common Desktop", "Common Start Menu", ...) are in
+// the same key below HKEY_LOCAL_MACHINE.
 inline constexpr char kShellFoldersKey[] =
     "\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+inline bool IsCommonShellFolder(const std::string& name) {
+  return name.rfind("Common ", 0) == 0;
+}
 
 // The directory (normally without a trailing backslash) of the named folder.
 // Raises ERegistryException "Folder key "<key>" not found" when the key is

@@ -81,6 +81,7 @@ constexpr TextEntry kEntries[] = {
      "close the programs that use these files and remove %1 again to finish."},
     {RemovedSection, "Removed:"},
     {RemovedAtRestart, "Removed when Windows next starts:"},
+    {RemovedAtLogon, "Removed when you next log on:"},
     {KeptDirectories, "Kept, as they hold files that Setup did not install:"},
     {LeftAlone, "Left alone, as they are not part of this installation:"},
     {AndMore, "... and %1 more"},

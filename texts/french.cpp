@@ -89,6 +89,7 @@ constexpr TextEntry kEntries[] = {
      "nouveau %1 pour terminer."},
     {RemovedSection, "Supprimés\u00a0:"},
     {RemovedAtRestart, "Supprimés au prochain démarrage de Windows\u00a0:"},
+    {RemovedAtLogon, "Supprimés à la prochaine ouverture de session\u00a0:"},
     {KeptDirectories,
      "Conservés, car ils contiennent des fichiers que l’installation n’a pas installés\u00a0:"},
     {LeftAlone, "Laissés en place, car ils ne font pas partie de cette installation\u00a0:"},

@@ -89,6 +89,7 @@ constexpr TextEntry kEntries[] = {
      "Sie %1 erneut, um den Vorgang abzuschließen."},
     {RemovedSection, "Entfernt:"},
     {RemovedAtRestart, "Wird beim nächsten Start von Windows entfernt:"},
+    {RemovedAtLogon, "Wird bei der nächsten Anmeldung entfernt:"},
     {KeptDirectories, "Beibehalten, da sie Dateien enthalten, die Setup nicht installiert hat:"},
     {LeftAlone, "Unverändert, da sie nicht zu dieser Installation gehören:"},
     {AndMore, "... und %1 weitere"},

@@ -83,6 +83,7 @@ constexpr TextEntry kEntries[] = {
      "ファイルを使用しているプログラムを閉じてから、もう一度 %1 を削除して完了してください。"},
     {RemovedSection, "削除しました:"},
     {RemovedAtRestart, "次回 Windows の起動時に削除されます:"},
+    {RemovedAtLogon, "次回のサインイン時に削除されます:"},
     {KeptDirectories, "セットアップがインストールしていないファイルを含むため、残しました:"},
     {LeftAlone, "このインストールの一部ではないため、そのままにしました:"},
     {AndMore, "... ほか %1 個"},

@@ -83,6 +83,7 @@ constexpr TextEntry kEntries[] = {
      "cierre los programas que usan estos archivos y vuelva a quitar %1 para terminar."},
     {RemovedSection, "Quitado:"},
     {RemovedAtRestart, "Se quitará la próxima vez que se inicie Windows:"},
+    {RemovedAtLogon, "Se quitará la próxima vez que inicie sesión:"},
     {KeptDirectories, "Conservadas, porque contienen archivos que la instalación no instaló:"},
     {LeftAlone, "Sin cambios, porque no forman parte de esta instalación:"},
     {AndMore, "... y %1 más"},

@@ -73,6 +73,7 @@
   X(KeptForAnotherRun)                                          \
   X(RemovedSection)                                             \
   X(RemovedAtRestart)                                           \
+  X(RemovedAtLogon)                                             \
   X(KeptDirectories)                                            \
   X(LeftAlone)                                                  \
   X(AndMore)                                                    \

@@ -15,6 +15,12 @@
 
 namespace {
 
+// The roots an uninstall entry and an application path may be under: the
+// machine's, or the user's for a per-user installation.
+bool IsEntryRoot(HKEY root) {
+  return root == HKEY_LOCAL_MACHINE || root == HKEY_CURRENT_USER;
+}
+
 using namespace install_layout;
 
 // The longest text the setup writes into a value it records (paths and
@@ -72,7 +78,8 @@ class StoppedRun {
         self_path_(CanonicalPath(self_path)),
         journal_(journal),
         saved_(SavedFiles(journal.entries)) {
-    for (const std::string& folder : product.ShortcutFolders()) {
+    // The user's folders or those of all users, whichever the stopped run used.
+    for (const std::string& folder : product.PossibleShortcutFolders(ProductScope::kMachine)) {
       try {
         const std::string link = CanonicalPath(ShortcutFilePath(folder, product.ProgramName));
         if (!link.empty()) shortcuts_.push_back(link);
@@ -209,10 +216,17 @@ class StoppedRun {
 
   // The product's own keys: its uninstall entry, its application path, its
   // credentials.
+  // A per-user installation has them below HKEY_CURRENT_USER, and the ftp
+  // keys in the user's own classes.
   std::vector<std::pair<HKEY, std::string>> OwnKeys() const {
-    std::vector<std::pair<HKEY, std::string>> keys{
-        {HKEY_LOCAL_MACHINE, kUninstallKeyRoot + product_.ProgramName},
-        {HKEY_LOCAL_MACHINE, kAppPathsKeyRoot + product_.ExeName}};
+    std::vector<std::pair<HKEY, std::string>> keys;
+    for (const HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+      keys.push_back({root, kUninstallKeyRoot + product_.ProgramName});
+      keys.push_back({root, kAppPathsKeyRoot + product_.ExeName});
+    }
+    if (product_.RegisterExt)
+      for (const char* key : {kFtpIconKey, kFtpOpenKey})
+        keys.push_back({HKEY_CURRENT_USER, kUserClassesKey + std::string(key)});
     if (!product_.CredentialsKey.empty())
       keys.push_back({HKEY_CURRENT_USER, product_.CredentialsKey});
     // The class first: a key made for it goes with all the class holds.
@@ -220,7 +234,7 @@ class StoppedRun {
       for (const std::string& key :
            {packager_values::ProgIDKey(a), packager_values::IconKey(a),
             packager_values::CommandKey(a), packager_values::ExtensionKey(a)})
-        keys.push_back({AssociationHive(), key});
+        for (const HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) keys.push_back({hive, key});
     for (const TPackagerValue& v : product_.RegistryValues)
       keys.push_back({RootKeyOf(v.Root), v.Key});
     return keys;
@@ -239,16 +253,20 @@ class StoppedRun {
     return {};
   }
 
+  // Several of the product's keys may lie below one key made (the ftp keys
+  // in the user's classes): the one of them that is there goes.
   void PutBack(const TKeyMade& e) {
+    bool on_the_way = false;
     for (const auto& [root, own] : OwnKeys()) {
       if (root != e.root) continue;
       if (SameFileName(e.key, own))
         return Outcome(RootKeyName(root) + "\\" + own, PutBackKey(root, own));
-      if (StartsWithName(own, e.key + "\\") && TRegistry(root).KeyExists(own))
+      if (!StartsWithName(own, e.key + "\\")) continue;
+      if (TRegistry(root).KeyExists(own))
         return Outcome(RootKeyName(root) + "\\" + own, PutBackKeysOnTheWay(root, e.key, own));
-      if (StartsWithName(own, e.key + "\\")) return;
+      on_the_way = true;
     }
-    Refuse(e, "not a key of " + product_.ProgramName);
+    if (!on_the_way) Refuse(e, "not a key of " + product_.ProgramName);
   }
 
   // What the setup writes into each value of the product's keys.
@@ -266,20 +284,23 @@ class StoppedRun {
     kPackagerValue,  // an association's or a packager's value, or what the entry keeps of one
   };
 
+  // The roots an installation of either scope keeps its entry and classes in.
+  static bool IsEntryRoot(HKEY root) {
+    return root == HKEY_LOCAL_MACHINE || root == HKEY_CURRENT_USER;
+  }
+
   bool IsPackagerValue(const TValueWritten& e) const {
     using namespace packager_values;
     const std::string entry = kUninstallKeyRoot + product_.ProgramName;
     for (const TFileAssociation& a : product_.Associations) {
-      if (e.root == UninstallEntryRoot() && SameFileName(e.key, entry) &&
-          e.name == PreviousClassValue(a))
+      if (IsEntryRoot(e.root) && SameFileName(e.key, entry) && e.name == PreviousClassValue(a))
         return true;
-      if (e.root == AssociationHive() && e.name.empty())
+      if (IsEntryRoot(e.root) && e.name.empty())
         for (const std::string& key : {ProgIDKey(a), IconKey(a), CommandKey(a), ExtensionKey(a)})
           if (SameFileName(e.key, key)) return true;
     }
     for (const TPackagerValue& v : product_.RegistryValues) {
-      if (e.root == UninstallEntryRoot() && SameFileName(e.key, entry) &&
-          e.name == PreviousValueName(v))
+      if (IsEntryRoot(e.root) && SameFileName(e.key, entry) && e.name == PreviousValueName(v))
         return true;
       if (e.root == RootKeyOf(v.Root) && SameFileName(e.key, v.Key) && e.name == v.Name)
         return true;
@@ -290,8 +311,7 @@ class StoppedRun {
   Shape ShapeOf(const TValueWritten& e) const {
     if (IsPackagerValue(e)) return Shape::kPackagerValue;
     const std::string& name = e.name;
-    if (e.root == HKEY_LOCAL_MACHINE &&
-        SameFileName(e.key, kUninstallKeyRoot + product_.ProgramName)) {
+    if (IsEntryRoot(e.root) && SameFileName(e.key, kUninstallKeyRoot + product_.ProgramName)) {
       if (name == "EstimatedSize" || name == "NoModify" || name == "NoRepair")
         return Shape::kNumber;
       if (name == "DisplayName") return Shape::kProductName;
@@ -300,11 +320,12 @@ class StoppedRun {
       if (name == "DisplayIcon") return Shape::kProgram;
       if (name == kInstallLocationValue) return Shape::kInstallDirectory;
       if (name == kDisplayVersionValue || name == "Publisher" || name == "InstallDate" ||
-          name == kPreviousFtpIconValue || name == kPreviousFtpOpenValue)
+          name == kPreviousFtpIconValue || name == kPreviousFtpOpenValue ||
+          name == kInstallScopeValue)
         return Shape::kText;
       return Shape::kNone;
     }
-    if (e.root == HKEY_LOCAL_MACHINE && SameFileName(e.key, kAppPathsKeyRoot + product_.ExeName)) {
+    if (IsEntryRoot(e.root) && SameFileName(e.key, kAppPathsKeyRoot + product_.ExeName)) {
       if (name.empty()) return Shape::kProgram;
       return name == "Path" ? Shape::kDirectory : Shape::kNone;
     }
@@ -363,13 +384,14 @@ class StoppedRun {
       return text && std::any_of(ours.begin(), ours.end(),
                                  [&](const std::string& o) { return SameFileName(*text, o); });
     };
-    TRegistry reg(HKEY_CLASSES_ROOT);
+    TRegistry reg(e.root);
     reg.SetAccess(KEY_QUERY_VALUE);
     if (!reg.OpenKey(e.key, false)) return;
     const std::optional<TRegistryValue> now = reg.ReadValue("");
     if (!now || !is_ours(TextOf(*now))) return;  // another program's now
     if (e.previous) {
-      TRegistry entry(HKEY_LOCAL_MACHINE);
+      // The entry of the same scope: the user's for the user's classes.
+      TRegistry entry(e.root == HKEY_CLASSES_ROOT ? HKEY_LOCAL_MACHINE : e.root);
       entry.SetAccess(KEY_QUERY_VALUE);
       entry.OpenKey(kUninstallKeyRoot + product_.ProgramName, false);
       const auto kept = entry.ReadValue(icon ? kPreviousFtpIconValue : kPreviousFtpOpenValue);
@@ -381,9 +403,14 @@ class StoppedRun {
   }
 
   void PutBack(const TValueWritten& e) {
-    if (e.root == HKEY_CLASSES_ROOT && product_.RegisterExt &&
-        (SameFileName(e.key, kFtpIconKey) || SameFileName(e.key, kFtpOpenKey)))
-      return PutBackFtpValue(e, SameFileName(e.key, kFtpIconKey));
+    const std::string classes_key =
+        e.root == HKEY_CLASSES_ROOT ? e.key
+        : e.root == HKEY_CURRENT_USER && StartsWithName(e.key, kUserClassesKey)
+            ? e.key.substr(std::string(kUserClassesKey).size())
+            : std::string();
+    if (product_.RegisterExt &&
+        (SameFileName(classes_key, kFtpIconKey) || SameFileName(classes_key, kFtpOpenKey)))
+      return PutBackFtpValue(e, SameFileName(classes_key, kFtpIconKey));
     const Shape shape = ShapeOf(e);
     if (shape == Shape::kNone) return Refuse(e, "not a value of " + product_.ProgramName);
     if (e.previous)

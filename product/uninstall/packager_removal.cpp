@@ -16,8 +16,8 @@ using namespace packager_values;
 
 class TPackagerRemover {
  public:
-  TPackagerRemover(const ProductFacts& product, const std::string& app_dir)
-      : app_(app_dir), entry_(UninstallEntryRoot()) {
+  TPackagerRemover(const ProductFacts& product, const std::string& app_dir, ProductScope scope)
+      : app_(app_dir), entry_(UninstallEntryRoot(scope)) {
     entry_.SetAccess(KEY_QUERY_VALUE);
     entry_.OpenKey(install_layout::kUninstallKeyRoot + product.ProgramName, false);
   }
@@ -111,8 +111,9 @@ class TPackagerRemover {
 }  // namespace
 
 TPackagerRemoval RemovePackagerRegistry(const ProductFacts& product, const std::string& app_dir,
-                                        HKEY classes_hive) {
-  TPackagerRemover remover(product, app_dir);
+                                        ProductScope scope) {
+  const HKEY classes_hive = AssociationHive(scope);
+  TPackagerRemover remover(product, app_dir, scope);
   for (const TFileAssociation& a : product.Associations) remover.RemoveAssociation(classes_hive, a);
   for (const TPackagerValue& v : product.RegistryValues) remover.RemoveValueOfPackager(v);
   if (!product.Associations.empty())

@@ -21,4 +21,4 @@ struct TPackagerRemoval {
 
 // app_dir: the installation directory, without a trailing backslash.
 TPackagerRemoval RemovePackagerRegistry(const ProductFacts& product, const std::string& app_dir,
-                                        HKEY classes_hive);
+                                        ProductScope scope);

@@ -4,6 +4,7 @@
 #include "platform/path_guard.h"
 #include "platform/registry.h"
 #include "product/install_layout.h"
+#include "product/install_scope.h"
 #include "product/journal/stopped_run.h"
 
 namespace {
@@ -25,7 +26,7 @@ TStoppedSetup PutBackStoppedSetup(const ProductFacts& product, Installation& ins
   r.not_removed = put_back->failed;
   r.left_alone = put_back->refused;
   r.scheduled = put_back->scheduled;
-  TRegistry reg(HKEY_LOCAL_MACHINE);
+  TRegistry reg(EntryRoot(installation.scope));
   reg.SetAccess(KEY_QUERY_VALUE);
   stopped.entry_left =
       reg.OpenKey(install_layout::kUninstallKeyRoot + product.ProgramName, false).ok();
@@ -49,5 +50,6 @@ UninstallReport Joined(const UninstallReport& put_back, UninstallReport removal)
   Append(r.kept_directories, removal.kept_directories);
   Append(r.scheduled, removal.scheduled);
   r.kept_for_another_run = removal.kept_for_another_run;
+  r.scheduled_at_logon = removal.scheduled_at_logon;
   return r;
 }

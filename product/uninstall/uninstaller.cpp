@@ -14,6 +14,7 @@
 #include "platform/path_guard.h"
 #include "platform/registry.h"
 #include "product/install_layout.h"
+#include "product/install_scope.h"
 #include "product/packager_keys.h"
 #include "product/uninstall/packager_removal.h"
 #include "shell/shell_link.h"
@@ -24,6 +25,29 @@ namespace {
 
 using namespace install_layout;
 using texts::TextId;
+
+// Has the file deleted when the current user next logs on, by the command
+// interpreter the RunOnce key starts. A path that the interpreter would
+// read other than as it stands (a quote or "%") is not scheduled.
+os::Status DeleteAtNextLogon(const std::string& name, const std::string& path) {
+  if (path.find_first_of("\"%") != std::string::npos)
+    return os::Status::FromSystem(ERROR_INVALID_NAME);
+  char system[MAX_PATH];
+  const UINT length = GetSystemDirectoryA(system, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH)
+    return os::Status::FromSystem(length == 0 ? GetLastError() : ERROR_BUFFER_OVERFLOW);
+  const std::string command =
+      "\"" + JoinPath(std::string(system, length), "cmd.exe") + "\" /c del /f /q \"" + path + "\"";
+  TRegistry reg(HKEY_CURRENT_USER);
+  reg.SetAccess(KEY_SET_VALUE);
+  if (const os::Status opened = reg.OpenKey(kRunOnceKey, true); !opened) return opened;
+  try {
+    reg.WriteString(name, command);
+  } catch (const ERegistryException&) {
+    return os::Status::FromSystem(ERROR_ACCESS_DENIED);
+  }
+  return {};
+}
 
 std::string UninstallKeyOf(const ProductFacts& product) {
   return kUninstallKeyRoot + product.ProgramName;
@@ -56,7 +80,10 @@ class Remover {
         dir_(LookUpDirectory(installation.directory)),
         tree_(dir_),
         program_(JoinPath(installation.directory, product.ExeName)),
-        work_(JoinPath(installation.directory, kSetupWorkDirName)) {}
+        work_(JoinPath(installation.directory, kSetupWorkDirName)),
+        entry_root_(EntryRoot(installation.scope)),
+        entry_root_name_(EntryRootName(installation.scope)),
+        classes_(ClassesPlace(installation.scope)) {}
 
   UninstallReport Run() {
     const size_t total = record_.copied.size() + record_.created.size();
@@ -84,7 +111,7 @@ class Remover {
     if (!report_.kept_for_another_run) RemoveOwnFile(installation_.log_path);
     RemoveDirectories();
     if (!report_.kept_for_another_run) {
-      DeleteKeyChecked(HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", UninstallKeyOf(product_));
+      DeleteKeyChecked(entry_root_, entry_root_name_, UninstallKeyOf(product_));
       ScheduleUninstaller();
     }
     return std::move(report_);
@@ -182,7 +209,7 @@ class Remover {
   const std::vector<std::string>& OwnShortcuts() {
     if (!shortcuts_) {
       shortcuts_.emplace();
-      for (const std::string& folder : product_.ShortcutFolders()) {
+      for (const std::string& folder : product_.PossibleShortcutFolders(installation_.scope)) {
         try {
           const std::string path = CanonicalPath(ShortcutFilePath(folder, product_.ProgramName));
           if (!path.empty()) shortcuts_->push_back(path);
@@ -240,20 +267,20 @@ class Remover {
     }
   }
 
-  void DeleteKeyChecked(HKEY root, const char* root_name, const std::string& key) {
+  void DeleteKeyChecked(HKEY root, const std::string& root_name, const std::string& key) {
     TRegistry reg(root);
     if (!reg.KeyExists(key)) return;
     reg.DeleteKey(key);
     if (reg.KeyExists(key))
-      report_.not_removed.push_back(std::string(root_name) + "\\" + key + ": cannot be deleted");
+      report_.not_removed.push_back(root_name + "\\" + key + ": cannot be deleted");
     else
-      report_.removed.push_back(std::string(root_name) + "\\" + key);
+      report_.removed.push_back(root_name + "\\" + key);
   }
 
   // The program's application path, while it still names this installation.
   void RemoveAppPath() {
     const std::string key = kAppPathsKeyRoot + product_.ExeName;
-    TRegistry reg(HKEY_LOCAL_MACHINE);
+    TRegistry reg(entry_root_);
     reg.SetAccess(KEY_QUERY_VALUE);
     if (!reg.OpenKey(key, false)) return;
     std::string value;
@@ -264,7 +291,7 @@ class Remover {
     }
     reg.CloseKey();
     if (!SameFileName(CanonicalPath(value), CanonicalPath(program_))) return;
-    DeleteKeyChecked(HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", key);
+    DeleteKeyChecked(entry_root_, entry_root_name_, key);
   }
 
   // The ftp protocol's keys: where they still hold what the setup wrote for
@@ -274,7 +301,7 @@ class Remover {
   // (RestorableText): anyone who could write the entry could otherwise
   // make the protocol's command whatever he liked.
   void RestoreFtpValues() {
-    TRegistry entry(HKEY_LOCAL_MACHINE);
+    TRegistry entry(entry_root_);
     entry.SetAccess(KEY_QUERY_VALUE);
     entry.OpenKey(UninstallKeyOf(product_), false);
     const auto previous_icon = entry.ReadValue(kPreviousFtpIconValue);
@@ -286,9 +313,9 @@ class Remover {
 
   void RestoreFtpValue(const std::string& key, std::initializer_list<std::string> ours,
                        const std::optional<TRegistryValue>& previous) {
-    TRegistry reg(HKEY_CLASSES_ROOT);
+    TRegistry reg(classes_.root);
     reg.SetAccess(KEY_QUERY_VALUE | KEY_SET_VALUE);
-    if (!reg.OpenKey(key, false)) return;
+    if (!reg.OpenKey(classes_.prefix + key, false)) return;
     std::string value;
     try {
       value = reg.ReadString("");
@@ -298,7 +325,7 @@ class Remover {
     if (std::none_of(ours.begin(), ours.end(),
                      [&](const std::string& o) { return SameFileName(value, o); }))
       return;  // another program's now
-    const std::string name = "HKEY_CLASSES_ROOT\\" + key + " (default value)";
+    const std::string name = classes_.shown + key + " (default value)";
     const std::optional<std::string> text = previous ? RestorableText(*previous) : std::nullopt;
     if (text) {
       std::vector<uint8_t> data(text->begin(), text->end());
@@ -319,17 +346,38 @@ class Remover {
                                    "not plain text of at most " +
                                    std::to_string(kMaxRestorableText) + " characters");
     reg.DeleteValue("");
-    if (reg.ValueExists(""))
+    if (reg.ValueExists("")) {
       report_.not_removed.push_back(name + ": cannot be deleted");
-    else
-      report_.removed.push_back(name);
+      return;
+    }
+    report_.removed.push_back(name);
+    reg.CloseKey();
+    if (classes_.root != HKEY_CLASSES_ROOT) RemoveEmptyClassesKeys(key);
+  }
+
+  // The keys a per-user installation made in the user's own classes for the
+  // protocol, from the value's key up to the protocol's own, while they hold
+  // nothing.
+  void RemoveEmptyClassesKeys(const std::string& key) {
+    TRegistry reg(classes_.root);
+    reg.SetAccess(KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS);
+    for (std::string k = key;; k = ParentDirectory(k)) {
+      const std::string full = classes_.prefix + k;
+      if (reg.OpenKey(full, false)) {
+        const bool empty = reg.IsEmpty();
+        reg.CloseKey();
+        if (!empty) return;
+        reg.DeleteKeyWithoutSubkeys(full);
+      }
+      if (k.find('\\') == std::string::npos) return;
+    }
   }
 
   // The file associations and the packager's own values, with what they
   // replaced put back.
   void RemovePackagerValues() {
     TPackagerRemoval removal =
-        RemovePackagerRegistry(product_, installation_.directory, AssociationHive());
+        RemovePackagerRegistry(product_, installation_.directory, installation_.scope);
     auto append = [](std::vector<std::string>& to, std::vector<std::string>& from) {
       to.insert(to.end(), from.begin(), from.end());
     };
@@ -360,17 +408,25 @@ class Remover {
     if (empty) DeleteKeyChecked(HKEY_CURRENT_USER, "HKEY_CURRENT_USER", key);
   }
 
-  // The uninstaller that the setup put into the Windows directory, when that
-  // is the one running: it goes when Windows next starts.
+  // The uninstaller that the setup put into the Windows directory (the
+  // user's own for a per-user installation), when that is the one running:
+  // it goes when Windows next starts, or, for one user, at that user's next
+  // logon, as the user may schedule nothing for the machine.
   void ScheduleUninstaller() {
     const std::string own = JoinPath(place_.win_dir, product_.Uninstaller);
     if (place_.self_path.empty() ||
         !SameFileName(CanonicalPath(place_.self_path), CanonicalPath(own)))
       return;
-    if (const os::Status scheduled = DeleteWhenWindowsStarts(place_.self_path))
+    const os::Status scheduled =
+        installation_.scope == ProductScope::kUser
+            ? DeleteAtNextLogon(product_.ProgramName + kRunOnceUninstallerSuffix, place_.self_path)
+            : DeleteWhenWindowsStarts(place_.self_path);
+    if (scheduled) {
       report_.scheduled.push_back(place_.self_path);
-    else
+      report_.scheduled_at_logon = installation_.scope == ProductScope::kUser;
+    } else {
       report_.not_removed.push_back(msg::SystemFailure(place_.self_path, scheduled));
+    }
   }
 
   const ProductFacts& product_;
@@ -382,6 +438,9 @@ class Remover {
   TGuardedTree tree_;
   const std::string program_;
   const std::string work_;
+  const HKEY entry_root_;
+  const std::string entry_root_name_;
+  const TClassesPlace classes_;
   std::set<std::string> seen_;
   std::set<std::string> directories_;
   std::optional<std::vector<std::string>> shortcuts_;
@@ -390,24 +449,50 @@ class Remover {
 
 }  // namespace
 
-Installation LocateInstallation(const ProductFacts& product, const std::string& log_path) {
-  TRegistry reg(HKEY_LOCAL_MACHINE);
+namespace {
+
+// The installation an entry of the scope names, if the product has one there.
+std::optional<Installation> EntryOfScope(const ProductFacts& product, ProductScope scope) {
+  TRegistry reg(EntryRoot(scope));
   reg.SetAccess(KEY_QUERY_VALUE);
-  if (!reg.OpenKey(UninstallKeyOf(product), false))
-    throw ENotInstalled(
-        product.ProgramName +
-        " is not in the list of installed programs, so there is nothing to remove.");
-  std::string location;
+  if (!reg.OpenKey(UninstallKeyOf(product), false)) return std::nullopt;
+  std::string location, recorded;
   try {
     location = reg.ReadString(kInstallLocationValue);
+    recorded = reg.ReadString(kInstallScopeValue);
   } catch (const ERegistryException&) {
   }
+  // Entries written before the scope was recorded are all the machine's.
+  if (recorded.empty() ? scope != ProductScope::kMachine : ScopeFromText(recorded) != scope)
+    throw EDamagedInstallLog("The entry of " + product.ProgramName + " below " +
+                             EntryRootName(scope) + " says it is for " + Printable(recorded) +
+                             ", not for " + ScopeText(scope) + ".");
   Installation installation;
+  installation.scope = scope;
   installation.directory = CanonicalPath(location);
   if (installation.directory.empty())
     throw ENotInstalled("The entry of " + product.ProgramName +
                         " in the list of installed programs does not say where it is installed.");
   installation.log_path = JoinPath(installation.directory, kInstallLogName);
+  return installation;
+}
+
+}  // namespace
+
+Installation LocateInstallation(const ProductFacts& product, const std::string& log_path) {
+  std::optional<Installation> found;
+  for (const ProductScope scope : {ProductScope::kUser, ProductScope::kMachine}) {
+    std::optional<Installation> entry = EntryOfScope(product, scope);
+    if (!entry) continue;
+    const bool named = SameFileName(CanonicalPath(log_path), entry->log_path);
+    if (!found || named) found = std::move(entry);
+    if (named) break;
+  }
+  if (!found)
+    throw ENotInstalled(
+        product.ProgramName +
+        " is not in the list of installed programs, so there is nothing to remove.");
+  Installation& installation = *found;
   if (!SameFileName(CanonicalPath(log_path), installation.log_path))
     throw EDamagedInstallLog("The install log " + Printable(log_path) +
                              " is not the one of the installation in " + installation.directory +
@@ -459,7 +544,8 @@ std::string FormatReport(const std::string& app_name, const UninstallReport& rep
   if (report.kept_for_another_run)
     text += "\r\n\r\n" + texts::Format(TextId::KeptForAnotherRun, {app_name});
   section(TextId::RemovedSection, report.removed, 25);
-  section(TextId::RemovedAtRestart, report.scheduled, 5);
+  section(report.scheduled_at_logon ? TextId::RemovedAtLogon : TextId::RemovedAtRestart,
+          report.scheduled, 5);
   section(TextId::KeptDirectories, report.kept_directories, 5);
   section(TextId::LeftAlone, report.left_alone, 10);
   return text;

@@ -9,8 +9,11 @@
 //  - a file is removed only when it lies inside the installation directory
 //    and is reached without passing through a link (see platform/path_guard.h);
 //  - a shortcut only when it is one of the product's own (its name in one of
-//    the shell folders the setup writes into) and a shell link to the
-//    product's program;
+//    the shell folders the setup writes into for the installation's scope)
+//    and a shell link to the product's program;
+//  - registry values only under the root of the installation's scope: a
+//    per-user installation's entry, which its user may edit, never leads to
+//    the machine's keys;
 //  - registry values only where they still hold what the setup wrote for this
 //    installation; the ftp protocol's earlier values are put back, and so
 //    are the values that the product's file associations and the packager's
@@ -31,15 +34,19 @@
 struct Installation {
   std::string directory;  // canonical, without a trailing backslash
   std::string log_path;   // directory + "\install.log"
+  // Whose it is: the root its entry is under (product/install_scope.h).
+  ProductScope scope = ProductScope::kMachine;
 };
 
 // The product is not (or no longer) in the list of installed programs, or
 // its entry does not say where it is installed.
 TARN_EXCEPTION_CLASS(ENotInstalled, Exception);
 
-// Finds the product's uninstall entry and checks that log_path is the log of
-// the installation it names. Raises ENotInstalled, or EDamagedInstallLog for a
-// log that lies elsewhere or an installation directory that is a link.
+// Finds the product's uninstall entry, the current user's first, then the
+// machine's, and checks that log_path is the log of the installation one of
+// them names. Raises ENotInstalled, or EDamagedInstallLog for a log that lies
+// elsewhere, an installation directory that is a link, or an entry whose
+// recorded scope is not the one of its root.
 Installation LocateInstallation(const ProductFacts& product, const std::string& log_path);
 // Raises EDamagedInstallLog when the log is another product's.
 void CheckRecordIsOf(const ProductFacts& product, const InstallRecord& record);
@@ -54,6 +61,7 @@ struct UninstallReport {
   std::vector<std::string> left_alone;        // named by the log but not the product's, with why
   std::vector<std::string> kept_directories;  // still holding what the setup did not put there
   std::vector<std::string> scheduled;         // removed when Windows next starts
+  bool scheduled_at_logon = false;            // ... or, for one user, at the next logon
   // Files stayed: the log, the uninstall entry and the uninstaller were kept.
   bool kept_for_another_run = false;
   bool Complete() const { return not_removed.empty(); }
@@ -61,7 +69,9 @@ struct UninstallReport {
 
 struct UninstallerPlace {
   std::string self_path;  // the running uninstaller
-  std::string win_dir;    // the Windows directory, without a trailing backslash
+  // Where the setup put it: the Windows directory, or the user's own for a
+  // per-user installation (product/install_scope.h); no trailing backslash.
+  std::string win_dir;
 };
 
 // Told after each line of the log is done: how many of how many.

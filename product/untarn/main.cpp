@@ -14,14 +14,17 @@
 #include <optional>
 #include <string>
 
+#include "base/win_path.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
+#include "platform/elevation.h"
 #include "platform/files.h"
 #include "platform/single_instance.h"
 #include "platform/user_language.h"
 #include "product/exit_status.h"
 #include "product/install_layout.h"
 #include "product/install_record.h"
+#include "product/install_scope.h"
 #include "product/product_facts.h"
 #include "product/uninstall/progress_window.h"
 #include "product/uninstall/stopped_setup.h"
@@ -32,6 +35,10 @@
 using texts::TextId;
 
 namespace {
+
+constexpr char kElevationDeclined[] = "The removal needs administrator rights.";
+constexpr char kElevationFailed[] =
+    "The uninstaller could not start itself with administrator rights";
 
 std::string Trimmed(const std::string& s) {
   const size_t first = s.find_first_not_of(" \t");
@@ -98,13 +105,29 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
   try {
     // The product this uninstaller is built for, from its description.
     const ProductFacts& product = product_facts::kThisProduct;
-    const std::string win_dir = WindowsDirectory();
     // Out of the installation directory, so that it can be removed.
-    SetCurrentDirectoryA(win_dir.c_str());
+    SetCurrentDirectoryA(WindowsDirectory().c_str());
     // Silent: nothing is shown, the exit status tells.
     auto say = [&](const std::string& text, TMsgDlgType type) {
       if (!args.silent) ShowMessageDlg(text, type);
     };
+    // A machine-wide installation is removed with administrator rights:
+    // without them the uninstaller starts itself again with them, before it
+    // takes the one removal's place. A per-user one needs none.
+    if (!RunningElevated()) {
+      try {
+        if (LocateInstallation(product, args.log_path).scope == ProductScope::kMachine)
+          return RunElevatedCopy(command_line ? command_line : "", kElevationDeclined,
+                                 kElevationFailed);
+      } catch (const EElevationDeclined&) {
+        return kExitCancelled;
+      } catch (const EElevationFailed& e) {
+        say(e.what(), TMsgDlgType::mtError);
+        return kExitSomethingStayed;
+      } catch (const Exception&) {
+        // Said below, as without the raise.
+      }
+    }
     // One removal at a time: a second one would find the first's files
     // going and keep the log for nothing.
     const TSingleInstance single(product.ProgramName + " Uninstall");
@@ -118,7 +141,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
           report.Complete() ? TMsgDlgType::mtInformation : TMsgDlgType::mtWarning);
       return report.Complete() ? kExitRemoved : kExitSomethingStayed;
     };
-    const UninstallerPlace place{ProgramFilePath(), win_dir};
+    UninstallerPlace place{ProgramFilePath(), ""};
     const std::string& log_path = args.log_path;
     if (log_path.empty()) {
       say(texts::Text(TextId::NoInstallLog), TMsgDlgType::mtError);
@@ -129,6 +152,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
     TStoppedSetup stopped;
     try {
       installation = LocateInstallation(product, log_path);
+      place.win_dir =
+          WithoutTrailingSeparators(UninstallerDirectory(installation.scope), kBackslash);
       stopped = PutBackStoppedSetup(product, installation, place);
       if (!stopped.entry_left) return finish(stopped.report);
       record = ReadInstallLog(installation.log_path);

@@ -1,7 +1,8 @@
 """Unattended installations and upgrades: the setup program's options (a
 silent installation and its log, a destination, the list of options, the
 logs and destinations refused), the uninstaller's quiet command, the
-earlier installation's place proposed, an upgrade's log keeping the earlier
+earlier installation's place proposed, installations for all users and for
+the current user alone, an upgrade's log keeping the earlier
 version's files, the version guard, the ftp values put back, and one setup
 and one removal at a time."""
 
@@ -11,7 +12,8 @@ import re
 
 import pytest
 
-from harness.install import INSTALL_DIR, check_installed
+from harness import snapshot
+from harness.install import INSTALL_DIR, check_installed, reg_file_value, shell_folder
 from harness.tables import SCENARIOS, scenario
 
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnlink"
@@ -127,6 +129,96 @@ def test_silent_uninstall(e2e):
     e2e.snapshot_before()
     e2e.run(e2e.bed.setup)
     e2e.check_prefix_restored()
+
+
+def unix_path(prefix, windows_path):
+    """A path of the prefix's drive C as Linux sees it."""
+    assert windows_path[:3].upper() == "C:\\", windows_path
+    return prefix / "drive_c" / windows_path[3:].replace("\\", "/")
+
+
+def test_silent_all_users(e2e):
+    # Deployed for every user (as with the local system account, which Wine
+    # cannot run a program as: its token is always the prefix's user's, see
+    # the Elevation unit test): the scenario checks the shortcuts of all
+    # users, none is in the user's own Start menu or desktop, and the removal
+    # leaves the prefix as before.
+    def no_user_shortcuts(e2e):
+        for folder in (shell_folder(e2e.prefix, "Start Menu") + r"\Programs",
+                       shell_folder(e2e.prefix, "Desktop")):
+            link = unix_path(e2e.prefix, folder) / "Tarnlink.lnk"
+            assert not link.exists(), f"{link} was made for the user alone"
+
+    e2e.snapshot_before()
+    e2e.run(e2e.bed.setup, args=["/S", "/ALLUSERS"], between=no_user_shortcuts)
+    e2e.check_prefix_restored()
+
+
+# What a per-user installation and its removal leave: the user's programs
+# folder, and the uninstaller in it, to be deleted at the user's next logon;
+# and the system's own keys that hold the user's entries, classes and
+# application paths, which a fresh Wine prefix lacks (Windows has them).
+USER_LEFTOVERS = [
+    r"^\+ user \[Software\\\\Classes\]$",
+    r"^\+ user \[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\(App Paths|Uninstall)\]$",
+    r"^\+ d \./users/[^/]+/AppData/Local/Programs$",
+    r"^\+ d \./users/[^/]+/AppData/Local/Programs/Common$",
+    r"^\+ f \./users/[^/]+/AppData/Local/Programs/Common/untarn\.exe$",
+    r"^\+ user \[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\RunOnce\]",
+    # Wine's own colours and window metrics, which it rewrites when its
+    # desktop starts cold on a loaded machine (seen once in a full run).
+    r"^[-+] user \[Control Panel\\\\(Colors|Desktop|Desktop\\\\WindowMetrics)\] ",
+]
+
+
+def machine_lines(diff):
+    """What a difference of the prefix changed of the machine's: below
+    HKEY_LOCAL_MACHINE or in the Windows directory (Wine's own session keys
+    apart)."""
+    return [line for line in snapshot.unexpected(diff, [])
+            if line[2:].startswith(("system ", "f ./windows/", "d ./windows/"))]
+
+
+def test_silent_current_user(e2e):
+    # For the user alone: the files in the user's programs folder, the entry,
+    # the application path and the ftp command below HKEY_CURRENT_USER, the
+    # uninstaller in the user's own folder, and nothing at all written below
+    # HKEY_LOCAL_MACHINE or into the Windows directory, neither by the
+    # installation nor by its removal.
+    local = shell_folder(e2e.prefix, "Local AppData")
+    user_reg = e2e.prefix / "user.reg"
+    entry = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnlink"
+
+    def user_value(key, name):
+        # Quotes stay escaped in the registry file.
+        return (reg_file_value(user_reg, key, name) or "").replace('\\"', '"')
+
+    def installed_for_the_user(e2e):
+        installed = unix_path(e2e.prefix, local + r"\Programs\Tarnlink")
+        assert (installed / "Tarnlink.exe").is_file(), f"nothing in {installed}"
+        assert unix_path(e2e.prefix, local + r"\Programs\Common\untarn.exe").is_file()
+        assert reg_file_value(user_reg, entry, "InstallLocation") == local + r"\Programs\Tarnlink"
+        assert user_value(entry, "QuietUninstallString") == (
+            f'"{local}\\Programs\\Common\\untarn.exe" /S {local}\\Programs\\Tarnlink\\install.log')
+        assert user_value(r"Software\Microsoft\Windows\CurrentVersion\App Paths\Tarnlink.exe",
+                          "") == local + r"\Programs\Tarnlink\Tarnlink.exe"
+        assert user_value(r"Software\Classes\ftp\shell\open\command", "") == (
+            f'"{local}\\Programs\\Tarnlink\\Tarnlink.exe" "%1"')
+        assert machine_lines(e2e.differences()) == []
+
+    e2e.snapshot_before()
+    e2e.run(e2e.bed.setup, args=["/S", "/CURRENTUSER"], between=installed_for_the_user)
+    diff = e2e.check_prefix_unchanged(*USER_LEFTOVERS)
+    assert machine_lines(diff) == []
+    assert user_value(r"Software\Microsoft\Windows\CurrentVersion\RunOnce",
+                      "Tarnlink Uninstall").endswith(
+        f'/c del /f /q "{local}\\Programs\\Common\\untarn.exe"'), "the uninstaller stays for good"
+
+
+def test_wizard_current_user(e2e):
+    e2e.snapshot_before()
+    e2e.run(e2e.bed.setup, args=["/CURRENTUSER"])
+    assert machine_lines(e2e.check_prefix_unchanged(*USER_LEFTOVERS)) == []
 
 
 FTP_COMMAND = r"system \[Software\\\\Classes\\\\ftp\\\\shell\\\\open\\\\command\] @="

@@ -93,6 +93,7 @@ check "a version of five parts" 's/^Version = 2.51.*/Version = 1.2.3.4.5/' "$p:$
 check "a version part above 65535" 's/^Version = 2.51.*/Version = 2.65536/' "$p:$(line_of '^Version = '): key Version: \"2.65536\": 65536 is above 65535"
 check "a relative destination" 's/^Destination = .*/Destination = Program Files\\Tarnlink/' "$p:$(line_of '^Destination = '): key Destination: \"Program Files\\Tarnlink\" is not a full path on a drive"
 check "an unknown method" 's/^Method = lzh.*/Method = zip/' "$p:$(line_of '^Method = '): key Method: \"zip\" is not a method"
+check "an unknown scope" 's/^Scope = either.*/Scope = everyone/' "$p:$(line_of '^Scope = '): key Scope: \"everyone\" is not a scope (machine, user or either)"
 check "neither yes nor no" 's/^Desktop = yes/Desktop = maybe/' "$p:$(line_of '^Desktop = '): key Desktop: \"maybe\" is neither yes nor no"
 check "an uninstaller that is no program" 's/^Uninstaller = untarn.exe.*/Uninstaller = untarn.bat/' "$p:$(line_of '^Uninstaller = untarn'): key Uninstaller: \"untarn.bat\" is not the name of a program"
 check "an output name that is no program" '/^Method = /a OutputName = setup.zip' "$p:$(($(line_of '^Method = ') + 1)): key OutputName: \"setup.zip\" is not the name of a program"

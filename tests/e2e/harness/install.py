@@ -27,9 +27,9 @@ def reg_file_value(reg_file, key, name):
     """The data of value NAME of KEY in a registry file of the prefix
     (system.reg or user.reg; KEY below the file's root, with single
     backslashes): a string unescaped, anything else as the file writes it
-    (dword:000001cf); None when it is not there."""
+    (dword:000001cf); None when it is not there. "" names the default value."""
     key_line = "[" + key.replace("\\", "\\\\") + "] "
-    value_start = f'"{name}"='
+    value_start = "@=" if name == "" else f'"{name}"='
     inside = False
     for line in Path(reg_file).read_text(encoding="utf-8", errors="surrogateescape").splitlines():
         if line.startswith(key_line):

@@ -228,12 +228,14 @@ void MakeVolatileKey(Session&, const Words& w) {
 }
 
 // The directory of a shell folder such as "Start Menu\Programs": the first
-// part names a value of the user's "Shell Folders" key, the rest lies below.
+// part names a value of the user's "Shell Folders" key (the machine's for
+// the folders of all users, "Common ..."), the rest lies below.
 std::string ShellFolder(const std::string& folder) {
   size_t slash = folder.find('\\');
-  RegValue v =
-      ReadValue("HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
-                folder.substr(0, slash));
+  const char* root = folder.rfind("Common ", 0) == 0 ? "HKLM" : "HKCU";
+  RegValue v = ReadValue(
+      std::string(root) + "\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+      folder.substr(0, slash));
   if (!v.present || v.type != REG_SZ)
     throw StepFailed("the shell folder " + Quoted(folder.substr(0, slash)) + " is not registered");
   return StringOf(v) + (slash == std::string::npos ? "" : folder.substr(slash));

@@ -138,7 +138,7 @@ TEST(SetupUsage, ListsTheOptionsOfTheBuildInOneColumn) {
         rows.push_back(line);
       at = end + 2;
     }
-    ASSERT_EQ(rows.size(), (custom ? 9u : 7u) + 6u) << text;
+    ASSERT_EQ(rows.size(), (custom ? 10u : 8u) + 6u) << text;
     for (const std::string& row : rows) {
       ASSERT_GT(row.size(), width + 2) << row;
       EXPECT_NE(row[width + 2], ' ') << row;

@@ -674,6 +674,29 @@ TEST_F(KilledFirstInstall, ThePackagersAssociationAndValuesArePutBackToo) {
   EXPECT_TRUE(after_the_values) << "no kill came after the values were written";
 }
 
+// The same for a per-user installation: its entry and application path
+// below HKEY_CURRENT_USER and its ftp command in the user's own classes go
+// with the rest, and nothing of the machine's is there at any point.
+TEST_F(KilledFirstInstall, APerUserOneLeavesNothingEither) {
+  settings_.Scope = ProductScope::kUser;
+  const std::string uninstall = std::string(install_layout::kUninstallKeyRoot) + "Tarnlink";
+  const std::string app_path = std::string(install_layout::kAppPathsKeyRoot) + "Tarnlink.exe";
+  for (size_t at = 1; InstallKilled(at); ++at) {
+    SCOPED_TRACE("killed at event " + std::to_string(at));
+    EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, uninstall));
+    Installation installation{Canonical(dest_), Canonical(dest_) + "\\install.log",
+                              ProductScope::kUser};
+    const TStoppedSetup stopped = PutBackStoppedSetup(settings_, installation, {"", WindowsDir()});
+    EXPECT_EQ(stopped.report.not_removed, std::vector<std::string>{});
+    EXPECT_EQ(stopped.report.left_alone, std::vector<std::string>{});
+    EXPECT_TRUE(fs::is_empty(dest_));
+    EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, uninstall));
+    EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, app_path));
+    EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, "Software\\Classes\\ftp"));
+    ExpectNothingOfTheProduct();
+  }
+}
+
 // A reinstallation killed at each point, and then the next setup: before it
 // installs, everything is as before the killed run, but for the product's
 // uninstaller in the Windows directory, which is never put there from a

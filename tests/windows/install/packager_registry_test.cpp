@@ -43,7 +43,7 @@ class PackagerRegistry : public testing::Test {
     WritePackagerRegistry(settings_, dir, "", HKEY_LOCAL_MACHINE, journal_);
   }
   TPackagerRemoval Remove(const std::string& dir = "C:\\Apps\\Quillnote") {
-    return RemovePackagerRegistry(settings_, dir, HKEY_LOCAL_MACHINE);
+    return RemovePackagerRegistry(settings_, dir, ProductScope::kMachine);
   }
 
   TSetupControl settings_ = BuildSetupControl();

@@ -22,9 +22,8 @@ struct Program {
 
 std::vector<Program> Programs() {
   return {
-      {TARN_SETUP_PROGRAM, "requireAdministrator", "Tarnlink Setup"},
-      {(fs::path(TARN_PAYLOAD_DIR) / "untarn.exe").string(), "requireAdministrator",
-       "Tarnlink Uninstall"},
+      {TARN_SETUP_PROGRAM, "asInvoker", "Tarnlink Setup"},
+      {(fs::path(TARN_PAYLOAD_DIR) / "untarn.exe").string(), "asInvoker", "Tarnlink Uninstall"},
       {(fs::path(TARN_PAYLOAD_DIR) / "Tarnlink.exe").string(), "asInvoker", "Tarnlink FTP client"}};
 }
 

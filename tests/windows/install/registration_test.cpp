@@ -118,6 +118,48 @@ TEST_F(Registration, WritesUninstallAppPathsAndBothFtpKeys) {
   EXPECT_EQ(Log(), "RegKey: ftp\\shell\\open\\command\r\n");
 }
 
+// Each scope's entry records it; a per-user installation writes its entry,
+// its application path and the ftp keys (in the user's own classes, where
+// the system has the protocol) below HKEY_CURRENT_USER, and nothing of the
+// machine's.
+TEST_F(Registration, EachScopeWritesBelowItsOwnRoot) {
+  const std::string user_ftp = "Software\\Classes\\ftp\\shell\\open\\command";
+  classes_.SetString("ftp\\shell\\open\\command", "", "winebrowser \"%1\"");
+  // An earlier removal's uninstaller, to be deleted at the next logon: the
+  // new installation's own stays.
+  const char run_once[] = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+  user_.SetString(run_once, "Tarnlink Uninstall", "del untarn.exe");
+  user_.SetString(run_once, "Other", "other.exe");
+  TSetupControl s = ThisBuild();
+  s.Scope = ProductScope::kUser;
+  Run(s);
+  EXPECT_FALSE(ReadRegValue(HKEY_CURRENT_USER, run_once, "Tarnlink Uninstall").found);
+  EXPECT_EQ(Value(HKEY_CURRENT_USER, run_once, "Other"), "other.exe");
+  EXPECT_EQ(Value(HKEY_CURRENT_USER, kUninstall, "InstallScope"), "user");
+  EXPECT_EQ(Value(HKEY_CURRENT_USER, kUninstall, "UninstallString"),
+            "\"C:\\WINDOWS\\untarn.exe\" " + install_dir_ + "install.log");
+  EXPECT_EQ(Value(HKEY_CURRENT_USER, kAppPaths, ""), install_dir_ + "Tarnlink.exe");
+  EXPECT_EQ(Value(HKEY_CURRENT_USER, user_ftp, ""), "\"" + install_dir_ + "Tarnlink.exe\" \"%1\"");
+  // The user's classes had no key of the protocol: nothing to put back.
+  EXPECT_FALSE(ReadRegValue(HKEY_CURRENT_USER, kUninstall, "PreviousFtpCommand").found);
+  EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, "Software\\Classes\\ftp\\DefaultIcon"));
+  EXPECT_EQ(Value(HKEY_CLASSES_ROOT, "ftp\\shell\\open\\command", ""), "winebrowser \"%1\"");
+  EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kUninstall));
+  EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kAppPaths));
+  EXPECT_EQ(Log(), "RegKey: " + user_ftp + "\r\n");
+  // What the per-user run made goes with its undo.
+  EXPECT_EQ(journal_.Undo(), std::vector<std::string>{});
+  EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, kUninstall));
+  EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, "Software\\Classes\\ftp"));
+  EXPECT_EQ(Value(HKEY_CURRENT_USER, run_once, "Tarnlink Uninstall"), "del untarn.exe");
+  // The machine's entry records its scope too, and leaves the user's classes.
+  log_.Rewrite(install_dir_ + "install.log");
+  Run(ThisBuild());
+  EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, kUninstall, "InstallScope"), "machine");
+  EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, kUninstall));
+  EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, user_ftp));
+}
+
 TEST_F(Registration, MissingFtpKeysAreNeitherCreatedNorReported) {
   Run(ThisBuild());
   EXPECT_FALSE(RegKeyExists(HKEY_CLASSES_ROOT, "ftp"));
@@ -344,6 +386,23 @@ TEST_F(Shortcuts, ThreeLinksInOrderEachLogged) {
     EXPECT_EQ(f.icon_path, "");
     EXPECT_EQ(f.icon_index, 0);
   }
+}
+
+// For all users: the Start menu and the desktop of all users (found below
+// HKEY_LOCAL_MACHINE), SendTo the installing user's.
+TEST_F(Shortcuts, CommonShortcutsGoIntoTheFoldersOfAllUsers) {
+  RegistryRootSandbox machine{HKEY_LOCAL_MACHINE};
+  for (const char* folder : {"Common Start Menu", "Common Desktop"})
+    machine.SetString(kShellFolders, folder, (dir_.path() / folder).string());
+  TSetupControl s = ThisBuild();
+  s.CommonShortcuts = true;
+  CreateShortcuts(s, install_dir_, shortcut_, log_, placer_);
+  EXPECT_EQ(Log(), "CreateFile: " + Link("Common Start Menu\\Programs") + "\r\nCreateFile: " +
+                       Link("SendTo") + "\r\nCreateFile: " + Link("Common Desktop") + "\r\n");
+  for (const char* folder : {"Common Start Menu\\Programs", "Common Desktop"})
+    EXPECT_EQ(ReadLink(Link(folder)).target, install_dir_ + "Tarnlink.exe") << folder;
+  EXPECT_FALSE(fs::exists(dir_.path() / "Desktop"));
+  EXPECT_FALSE(fs::exists(dir_.path() / "Start Menu"));
 }
 
 TEST_F(Shortcuts, OnlyTheFoldersAskedFor) {

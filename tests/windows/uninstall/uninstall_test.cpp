@@ -420,6 +420,43 @@ TEST_F(Installed, TheInstallationIsTheOneTheUninstallEntryNames) {
   EXPECT_THROW(LocateInstallation(product, log_), ENotInstalled);
 }
 
+// A per-user installation: its entry, its application path and its ftp
+// command below HKEY_CURRENT_USER go (the keys made for the command too);
+// the machine's keys, even where they name the same program, are not its
+// to touch. An entry whose recorded scope is not its root's is refused.
+TEST_F(Installed, APerUserInstallationIsRemovedBelowTheCurrentUserOnly) {
+  const std::string user_ftp = std::string(kUserClassesKey) + kFtpOpenKey;
+  TRegistry hkcu(HKEY_CURRENT_USER);
+  ASSERT_TRUE(hkcu.OpenKey(kUninstallKey, true));
+  hkcu.WriteString("DisplayName", "TarnTest");
+  hkcu.WriteString(kInstallLocationValue, dest_);
+  hkcu.WriteString(kInstallScopeValue, "machine");
+  EXPECT_THROW(LocateInstallation(TarnTest(), log_), EDamagedInstallLog);
+  hkcu.WriteString(kInstallScopeValue, "user");
+  ASSERT_TRUE(hkcu.OpenKey(std::string("\\") + kAppPathsKey, true));
+  hkcu.WriteString("", program_);
+  ASSERT_TRUE(hkcu.OpenKey(std::string("\\") + user_ftp, true));
+  hkcu.WriteString("", FtpOpenData(program_));
+  hkcu.CloseKey();
+  EXPECT_EQ(LocateInstallation(TarnTest(), log_).scope, ProductScope::kUser);
+
+  const UninstallReport report = Run();
+  EXPECT_TRUE(report.Complete()) << FormatReport("TarnTest", report);
+  EXPECT_FALSE(fs::exists(dest_));
+  EXPECT_FALSE(TRegistry(HKEY_CURRENT_USER).KeyExists(kUninstallKey));
+  EXPECT_FALSE(TRegistry(HKEY_CURRENT_USER).KeyExists(kAppPathsKey));
+  EXPECT_FALSE(TRegistry(HKEY_CURRENT_USER).KeyExists(std::string(kUserClassesKey) + "ftp"));
+  EXPECT_TRUE(TRegistry(HKEY_LOCAL_MACHINE).KeyExists(kUninstallKey));
+  EXPECT_EQ(DefaultOf(HKEY_LOCAL_MACHINE, kAppPathsKey), program_);
+  EXPECT_EQ(DefaultOf(HKEY_CLASSES_ROOT, kFtpIconKey), FtpIconData(program_));
+  EXPECT_EQ(DefaultOf(HKEY_CLASSES_ROOT, kFtpOpenKey), FtpOpenData(program_));
+  EXPECT_NE(
+      FormatReport("TarnTest", report)
+          .find("HKEY_CURRENT_USER\\Software\\Classes\\ftp\\shell\\open\\command (default value)"),
+      std::string::npos)
+      << FormatReport("TarnTest", report);
+}
+
 TEST_F(Installed, AnInstallationDirectoryThatIsALinkIsRefused) {
   const ScopedLink link3(root_ + "\\Linked", "Tarn Test", true);
   TRegistry hklm(HKEY_LOCAL_MACHINE);
