@@ -47,4 +47,37 @@ void BuildDecodeTable(int n, const uint8_t* lengths, int tablebits, uint16_t* ta
 // The table of a one-symbol code: every entry is the symbol, taking no bits.
 void FillSingleSymbolTable(int symbol, int tablebits, uint16_t* table);
 
+// The widened literal/length table of the hot loop, 2^12 entries of 32 bits
+// by the next 12 bits of the stream:
+//   literals: one or two literals in bits 0..15, the first in bits 0..7 (as
+//             a little-endian 16-bit store writes them; the second byte is 0
+//             for one), how many in bits 21..22, their codes' bits together
+//             in bits 16..20 and the first code's alone in bits 23..27;
+//   kWideMatch: a match of the length in bits 0..8, its code's bits in 16..20;
+//   kWideTree:  the root of a tree for a longer code, in bits 0..9.
+// Two literals share an entry where the first one's code leaves room in the
+// 12 bits for the whole code of the second.
+inline constexpr uint32_t kWideMatch = 1u << 30;
+inline constexpr uint32_t kWideTree = 1u << 31;
+inline constexpr int kWideBitsShift = 16;
+inline constexpr int kWideCountShift = 21;
+inline constexpr int kWideFirstBitsShift = 23;
+static_assert(kLiteralTableBits < 32 && kMaxMatch < 512, "the fields fit their bits");
+
+// The wide entry of one literal/length symbol whose code takes `bits` bits.
+[[gnu::always_inline]] inline uint32_t WideEntry(int symbol, int bits) {
+  const auto b = static_cast<uint32_t>(bits) << kWideBitsShift;
+  return symbol < 256 ? static_cast<uint32_t>(symbol) | b | 1u << kWideCountShift |
+                            static_cast<uint32_t>(bits) << kWideFirstBitsShift
+                      : static_cast<uint32_t>(symbol - kMatchSymbolOffset) | kWideMatch | b;
+}
+
+// Builds the widened literal/length table (and the tree nodes for codes
+// longer than 12 bits) in one pass from the 510 code lengths, raising
+// ELZHBadDecodeTable as BuildDecodeTable does.
+void BuildWideLiteralTable(const uint8_t* lengths, uint32_t* wide, DecodeTree& tree);
+
+// The widened table of a one-symbol literal/length code.
+void FillSingleSymbolWideTable(int symbol, uint32_t* wide);
+
 }  // namespace lh5
