@@ -133,7 +133,7 @@ void BuildWideLiteralTable(const uint8_t* lengths, uint32_t* wide, DecodeTree& t
   // literal; that choice depends on the length alone, so the first literal
   // of each length lays out its run and every later one (whose run follows
   // the one before, their codes being consecutive) copies the run before it
-  // with its own symbol in the low byte.
+  // with its own symbol as the first.
   int32_t code = 0;  // in the top of 16 bits
   const int short_end = first[kBits + 1];
   for (int i = 0; i < short_end; ++i) {
@@ -146,11 +146,13 @@ void BuildWideLiteralTable(const uint8_t* lengths, uint32_t* wide, DecodeTree& t
       std::fill_n(run, size, WideEntry(s, len));
     } else if (i != first[len]) {
       const uint32_t* const before = run - size;
-      for (uint32_t k = 0; k < size; ++k) run[k] = (before[k] & ~0xFFu) | static_cast<uint32_t>(s);
+      constexpr uint32_t kFirst = 0xFFu << kWideValueShift;
+      for (uint32_t k = 0; k < size; ++k)
+        run[k] = (before[k] & ~kFirst) | static_cast<uint32_t>(s) << kWideValueShift;
     } else {
       std::fill_n(run, size, WideEntry(s, len));
       // The second literals: the codes of up to 12 - len bits, in order.
-      const uint32_t pair = static_cast<uint32_t>(s) | 2u << kWideCountShift |
+      const uint32_t pair = static_cast<uint32_t>(s) << kWideValueShift | 2u << kWideCountShift |
                             static_cast<uint32_t>(len) << kWideFirstBitsShift;
       int32_t code2 = 0;
       for (int j = 0; j < first[kBits - len + 1]; ++j) {
@@ -160,8 +162,8 @@ void BuildWideLiteralTable(const uint8_t* lengths, uint32_t* wide, DecodeTree& t
         code2 += 1 << (kMaxCodeLength - len2);
         if (s2 >= 256) continue;
         std::fill_n(run + (c2 >> (kJut + len)), 1u << (kBits - len - len2),
-                    pair | static_cast<uint32_t>(s2) << 8 |
-                        static_cast<uint32_t>(len + len2) << kWideBitsShift);
+                    pair | static_cast<uint32_t>(s2) << (kWideValueShift + 8) |
+                        static_cast<uint32_t>(len + len2));
       }
     }
   }

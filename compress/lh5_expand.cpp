@@ -50,15 +50,17 @@ static_assert(kHistorySize<kLh4> == kRingSize, "lh4's positions reach as far as 
 
 // Entries of the widened position table, by the next 8 bits: the distance
 // (position + 1) of a class j is its base (2^(j-1) + 1, or j + 1 for classes
-// 0 and 1) in bits 0..15 plus the j - 1 extra bits (their count in bits
-// 16..19) that follow the class's code; bits 24..28 hold the code's and the
-// extra bits together. A code longer than 8 bits has kWideTree set and goes the
+// 0 and 1) in bits 16..31 plus the j - 1 extra bits (their count in bits
+// 8..11) that follow the class's code; bits 0..4 hold the code's and the
+// extra bits together, so that the entry is the count of the shift that
+// drops them. A code longer than 8 bits has kPositionTree set and goes the
 // slow way.
-inline constexpr int kExtraShift = 16;
-inline constexpr int kTotalShift = 24;
-inline constexpr uint32_t kBaseMask = 0xFFFF;
-static_assert(kHistorySize<kLh7> <= kBaseMask + 1 && kLh7.position_classes - 2 < 16,
-              "the base and the count of extra bits fit their fields");
+inline constexpr int kExtraShift = 8;
+inline constexpr uint32_t kPositionTree = 1u << 12;
+inline constexpr int kBaseShift = 16;
+static_assert(kHistorySize<kLh7> <= 0x10000 && kLh7.position_classes - 2 < 16 &&
+                  kSmallTableBits + kLh7.position_classes - 2 <= 31,
+              "the base, the count of extra bits and the bits of both fit their fields");
 
 // The working storage of one run.
 template <Variant V>
@@ -123,14 +125,14 @@ void BuildWidePositionTable(const uint16_t* table, uint32_t* wide) {
   for (int i = 0; i < 1 << kSmallTableBits; ++i) {
     const uint16_t e = table[i];
     if (e & kTreeRootFlag) {
-      wide[i] = kWideTree;
+      wide[i] = kPositionTree;
       continue;
     }
     const int j = e & kEntryValueMask;
     const int extra = j <= 1 ? 0 : j - 1;
     const uint32_t base = (j <= 1 ? static_cast<uint32_t>(j) : uint32_t{1} << (j - 1)) + 1;
-    wide[i] = base | static_cast<uint32_t>(extra) << kExtraShift |
-              static_cast<uint32_t>((e >> kEntryLengthShift) + extra) << kTotalShift;
+    wide[i] = base << kBaseShift | static_cast<uint32_t>(extra) << kExtraShift |
+              static_cast<uint32_t>((e >> kEntryLengthShift) + extra);
   }
 }
 
@@ -257,6 +259,13 @@ template <Variant V, bool kChecked>
     window <<= n;
     count -= static_cast<int>(n);
   };
+  // Drops the bits that an entry of either wide table counts in its bits
+  // 0..4: the entry itself is the shift's count, so the shift need not
+  // wait for the count to be taken out of it.
+  const auto drop_by = [&](uint32_t entry) __attribute__((always_inline)) {
+    window <<= entry & 63;
+    count -= static_cast<int>(entry & kWideBitsMask);
+  };
   const auto refill = [&]() __attribute__((always_inline)) {
     if constexpr (kChecked) {
       br.window = window;
@@ -282,12 +291,17 @@ template <Variant V, bool kChecked>
   do {
     if (!(e & (kWideMatch | kWideTree))) [[likely]] {
       // One or two literals; only one when the run has one code left.
-      lz::StoreWord(out, static_cast<uint16_t>(e));
-      const bool last = run < 2;
-      const uint32_t n = last ? 1 : (e >> kWideCountShift) & 3;
-      out += n;
-      run -= n;
-      drop(last ? (e >> kWideFirstBitsShift) & 31 : (e >> kWideBitsShift) & 31);
+      lz::StoreWord(out, static_cast<uint16_t>(e >> kWideValueShift));
+      if (run >= 2) [[likely]] {
+        const uint32_t n = (e >> kWideCountShift) & 3;
+        out += n;
+        run -= n;
+        drop_by(e);
+      } else {
+        ++out;
+        --run;
+        drop((e >> kWideFirstBitsShift) & 15);
+      }
       e = st.wide_table[window >> (64 - kLiteralTableBits)];
       refill();
       continue;
@@ -298,24 +312,24 @@ template <Variant V, bool kChecked>
                    kLiteralSymbols, kLiteralTableBits, st.tree, st.literal_lengths);
       e = WideEntry(leaf & kEntryValueMask, leaf >> kEntryLengthShift);
       if (!(e & kWideMatch)) {
-        *out++ = static_cast<uint8_t>(e);
+        *out++ = static_cast<uint8_t>(e >> kWideValueShift);
         --run;
-        drop((e >> kWideBitsShift) & 31);
+        drop_by(e);
         e = st.wide_table[window >> (64 - kLiteralTableBits)];
         refill();
         continue;
       }
     }
-    drop((e >> kWideBitsShift) & 31);
-    const uint32_t len = e & 0x1FF;
+    drop_by(e);
+    const uint32_t len = (e >> kWideValueShift) & 0x1FF;
     const uint32_t p = st.wide_position_table[window >> (64 - kSmallTableBits)];
     uint32_t distance;
-    if (!(p & kWideTree)) [[likely]] {
-      const uint32_t total = p >> kTotalShift;
+    if (!(p & kPositionTree)) [[likely]] {
+      const uint32_t total = p & kWideBitsMask;
       const uint32_t extra = (p >> kExtraShift) & 15;
-      distance = (p & kBaseMask) +
+      distance = (p >> kBaseShift) +
                  (static_cast<uint32_t>((window >> (63 - total)) >> 1) & ((1u << extra) - 1));
-      drop(total);
+      drop_by(p);
     } else {
       br.window = window;
       br.count = count;

@@ -115,14 +115,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                    wide_tree, lengths.data());
         ws = leaf & kEntryValueMask, wlen = leaf >> kEntryLengthShift;
       } else if (w & kWideMatch) {
-        ws = static_cast<int>(w & 0x1FF) + kMatchSymbolOffset, wlen = (w >> kWideBitsShift) & 31;
+        ws = static_cast<int>((w >> kWideValueShift) & 0x1FF) + kMatchSymbolOffset;
+        wlen = static_cast<int>(w & kWideBitsMask);
       } else {
-        ws = static_cast<int>(w & 0xFF), wlen = (w >> kWideFirstBitsShift) & 31;
-        const uint32_t both = (w >> kWideBitsShift) & 31, count = (w >> kWideCountShift) & 3;
+        ws = static_cast<int>((w >> kWideValueShift) & 0xFF),
+        wlen = (w >> kWideFirstBitsShift) & 15;
+        const uint32_t both = w & kWideBitsMask, count = (w >> kWideCountShift) & 3;
         FUZZ_ASSERT_MSG(count == 1 || count == 2, "LH5 wide table: a literal count not 1 or 2");
         if (count == 2) {
           // The second literal's code follows the first's.
-          const int s2 = static_cast<int>((w >> 8) & 0xFF), len2 = lengths[s2];
+          const int s2 = static_cast<int>((w >> (kWideValueShift + 8)) & 0xFF), len2 = lengths[s2];
           FUZZ_ASSERT_MSG(len2 != 0 && both == static_cast<uint32_t>(wlen + len2) &&
                               both <= kLiteralTableBits &&
                               ((v << wlen & 0xFFFF) >> (16 - len2)) == code_of[s2] >> (16 - len2),
@@ -131,6 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           FUZZ_ASSERT_MSG(both == static_cast<uint32_t>(wlen), "LH5 wide table: bits of one");
         }
       }
+      FUZZ_ASSERT_MSG((w & kWideTree) || (w & 0xE0) == 0,
+                      "LH5 wide table: a shift count past the entry's bits");
       FUZZ_ASSERT_MSG(ws == s && wlen == len, "LH5 wide table: another symbol than the table's");
     }
   }
