@@ -18,6 +18,21 @@ uint32_t ByteSum(const uint8_t* p, const uint8_t* end) {
   return s;
 }
 
+// The frame gives up the rest of its time slice once per buffer on Windows,
+// where the setup program's expansion shares the processor with the user's
+// session and its own windows. On Linux nothing waits on it: the archiver
+// and the tests run alone, and under load a yield there can hand the
+// processor away for a whole slice, so it is left out.
+#ifdef _WIN32
+inline constexpr bool kYieldEachBuffer = true;
+#else
+inline constexpr bool kYieldEachBuffer = false;
+#endif
+
+void YieldEachBuffer() {
+  if constexpr (kYieldEachBuffer) os::YieldTimeSlice();
+}
+
 void MixWithKey(uint8_t* p, const uint8_t* end, const uint8_t key[4], int64_t first_offset) {
   unsigned k = static_cast<unsigned>(first_offset & 3);
   for (; p != end; ++p) {
@@ -108,7 +123,7 @@ CodecFrame::InChunk CodecFrame::NextChunk() {
     MixWithKey(buf, buf + got, key_bytes_, input_mixed_);
     input_mixed_ += got;
   }
-  os::YieldTimeSlice();
+  YieldEachBuffer();
   in_cur_ = buf;
   in_end_ = filled_;
   return {buf, filled_};
@@ -127,7 +142,7 @@ CodecFrame::OutSpan CodecFrame::MakeRoom(uint8_t* cur) {
   uint8_t* buf = out_buf_.get();
   if (cur - buf >= budget_left_) throw EUnableToCompress(msg::kCouldNotCompress);
   // The buffer is full: write it now that the next byte has arrived.
-  os::YieldTimeSlice();
+  YieldEachBuffer();
   FlushOutput(cur);
   // Only compression is bounded; an expander may write past 2 GiB by the
   // rest of its last match without this raising a compression error.

@@ -12,6 +12,8 @@ namespace lh5 {
 
 namespace {
 
+constexpr uint16_t kEmpty = 0xFFFF;
+
 [[noreturn]] void RejectTable() {
   throw ELZHBadDecodeTable(msg::kBadDecodeTable);
 }
@@ -28,10 +30,48 @@ void CountCompleteCode(int n, const uint8_t* lengths, int (&count)[kMaxCodeLengt
   if (total != 1 << kMaxCodeLength) RejectTable();
 }
 
+// Places the codes longer than tablebits in the tree: the first tablebits
+// bits of a code choose its root (made when the first code below it comes),
+// the bits after them, most significant first, the way down.
+class TreeBuilder {
+ public:
+  TreeBuilder(int n, int tablebits, DecodeTree& tree)
+      : tree_(tree), next_node_(n), jut_(kMaxCodeLength - tablebits) {}
+
+  // A new root, with both of its slots empty.
+  uint16_t NewNode() {
+    tree_.left[next_node_] = tree_.right[next_node_] = kEmpty;
+    return static_cast<uint16_t>(next_node_++);
+  }
+
+  // Puts symbol s, whose code c (in the top of 16 bits) takes len bits, in
+  // the tree below root.
+  void Place(int root, int32_t c, int len, int s) {
+    int node = root;
+    // The last bit chooses the slot of the symbol itself.
+    for (int bit = jut_ - 1; bit > kMaxCodeLength - len; --bit) {
+      uint16_t& slot = (c >> bit) & 1 ? tree_.right[node] : tree_.left[node];
+      if (slot == kEmpty) slot = NewNode();
+      node = slot;
+    }
+    ((c >> (kMaxCodeLength - len)) & 1 ? tree_.right[node] : tree_.left[node]) =
+        static_cast<uint16_t>(s);
+  }
+
+ private:
+  DecodeTree& tree_;
+  int next_node_;
+  const int jut_;
+};
+
 }  // namespace
 
 void FillSingleSymbolTable(int symbol, int tablebits, uint16_t* table) {
   std::fill_n(table, 1 << tablebits, LeafEntry(symbol, 0));
+}
+
+void FillSingleSymbolWideTable(int symbol, uint32_t* wide) {
+  std::fill_n(wide, 1 << kLiteralTableBits, WideEntry(symbol, 0));
 }
 
 void BuildDecodeTable(int n, const uint8_t* lengths, int tablebits, uint16_t* table,
@@ -48,17 +88,12 @@ void BuildDecodeTable(int n, const uint8_t* lengths, int tablebits, uint16_t* ta
   }
 
   const int jut = kMaxCodeLength - tablebits;
-  constexpr uint16_t kEmpty = 0xFFFF;
   // Entries past the short codes lead to trees; mark them empty first.
   const int32_t first_long =
       tablebits < kMaxCodeLength ? next_code[tablebits + 1] >> jut : 1 << tablebits;
   std::fill(table + first_long, table + (1 << tablebits), kEmpty);
 
-  int next_node = n;
-  auto new_node = [&] {
-    tree.left[next_node] = tree.right[next_node] = kEmpty;
-    return next_node++;
-  };
+  TreeBuilder trees(n, tablebits, tree);
   for (int s = 0; s < n; ++s) {
     const int len = lengths[s];
     if (len == 0) continue;
@@ -69,17 +104,85 @@ void BuildDecodeTable(int n, const uint8_t* lengths, int tablebits, uint16_t* ta
       continue;
     }
     uint16_t& root = table[c >> jut];
-    if (root == kEmpty) root = static_cast<uint16_t>(kTreeRootFlag | new_node());
-    int node = root & kEntryValueMask;
-    // The bits below the first tablebits, most significant first; the last
-    // one chooses the slot of the symbol itself.
-    for (int bit = jut - 1; bit > kMaxCodeLength - len; --bit) {
-      uint16_t& slot = (c >> bit) & 1 ? tree.right[node] : tree.left[node];
-      if (slot == kEmpty) slot = static_cast<uint16_t>(new_node());
-      node = slot;
+    if (root == kEmpty) root = static_cast<uint16_t>(kTreeRootFlag | trees.NewNode());
+    trees.Place(root & kEntryValueMask, c, len, s);
+  }
+}
+
+void BuildWideLiteralTable(const uint8_t* lengths, uint32_t* wide, DecodeTree& tree) {
+  constexpr int n = kLiteralSymbols;
+  constexpr int kBits = kLiteralTableBits;
+  constexpr int kJut = kMaxCodeLength - kBits;
+  int count[kMaxCodeLength + 1];
+  CountCompleteCode(n, lengths, count);
+
+  // The symbols in code order, by length and within a length by symbol, so
+  // that the literals of a length come before its matches. first[len] is
+  // where that length starts.
+  int first[kMaxCodeLength + 2];
+  first[1] = 0;
+  for (int len = 1; len <= kMaxCodeLength; ++len) first[len + 1] = first[len] + count[len];
+  uint16_t sorted[kLiteralSymbols];
+  int next[kMaxCodeLength + 1];
+  std::copy_n(first, kMaxCodeLength + 1, next);
+  for (int s = 0; s < n; ++s)
+    if (lengths[s] != 0) sorted[next[lengths[s]]++] = static_cast<uint16_t>(s);
+
+  // The codes of up to 12 bits, each filling a run of 2^(12 - len) entries.
+  // Over the run of a literal, the bits after its code choose the second
+  // literal; that choice depends on the length alone, so the first literal
+  // of each length lays out its run and every later one (whose run follows
+  // the one before, their codes being consecutive) copies the run before it
+  // with its own symbol as the first.
+  int32_t code = 0;  // in the top of 16 bits
+  const int short_end = first[kBits + 1];
+  for (int i = 0; i < short_end; ++i) {
+    const int s = sorted[i];
+    const int len = lengths[s];
+    uint32_t* const run = wide + (code >> kJut);
+    const uint32_t size = 1u << (kBits - len);
+    code += 1 << (kMaxCodeLength - len);
+    if (s >= 256 || len == kBits) {
+      std::fill_n(run, size, WideEntry(s, len));
+    } else if (i != first[len]) {
+      const uint32_t* const before = run - size;
+      constexpr uint32_t kFirst = 0xFFu << kWideValueShift;
+      for (uint32_t k = 0; k < size; ++k)
+        run[k] = (before[k] & ~kFirst) | static_cast<uint32_t>(s) << kWideValueShift;
+    } else {
+      std::fill_n(run, size, WideEntry(s, len));
+      // The second literals: the codes of up to 12 - len bits, in order.
+      const uint32_t pair = static_cast<uint32_t>(s) << kWideValueShift | 2u << kWideCountShift |
+                            static_cast<uint32_t>(len) << kWideFirstBitsShift;
+      int32_t code2 = 0;
+      for (int j = 0; j < first[kBits - len + 1]; ++j) {
+        const int s2 = sorted[j];
+        const int len2 = lengths[s2];
+        const int32_t c2 = code2;
+        code2 += 1 << (kMaxCodeLength - len2);
+        if (s2 >= 256) continue;
+        std::fill_n(run + (c2 >> (kJut + len)), 1u << (kBits - len - len2),
+                    pair | static_cast<uint32_t>(s2) << (kWideValueShift + 8) |
+                        static_cast<uint32_t>(len + len2));
+      }
     }
-    ((c >> (kMaxCodeLength - len)) & 1 ? tree.right[node] : tree.left[node]) =
-        static_cast<uint16_t>(s);
+  }
+
+  // The longer codes: each new 12-bit prefix is the root of a tree.
+  TreeBuilder trees(n, kBits, tree);
+  int32_t root_prefix = -1;
+  int root = 0;
+  for (int i = short_end; i < first[kMaxCodeLength + 1]; ++i) {
+    const int s = sorted[i];
+    const int len = lengths[s];
+    const int32_t c = code;
+    code += 1 << (kMaxCodeLength - len);
+    if (c >> kJut != root_prefix) {
+      root_prefix = c >> kJut;
+      root = trees.NewNode();
+      wide[root_prefix] = kWideTree | static_cast<uint32_t>(root);
+    }
+    trees.Place(root, c, len, s);
   }
 }
 

@@ -47,4 +47,41 @@ void BuildDecodeTable(int n, const uint8_t* lengths, int tablebits, uint16_t* ta
 // The table of a one-symbol code: every entry is the symbol, taking no bits.
 void FillSingleSymbolTable(int symbol, int tablebits, uint16_t* table);
 
+// The widened literal/length table of the hot loop, 2^12 entries of 32 bits
+// by the next 12 bits of the stream. Bits 0..4 hold the bits its codes take
+// and bits 5..7 are 0, so that the entry itself is the count of a shift that
+// drops them (a shift takes its count's low six bits).
+//   literals: one or two literals in bits 8..23, the first in bits 8..15
+//             (the second byte is 0 for one), how many in bits 24..25, and
+//             the first code's bits alone in bits 26..29;
+//   kWideMatch: a match of the length in bits 8..16;
+//   kWideTree:  the root of a tree for a longer code, in bits 0..9.
+// Two literals share an entry where the first one's code leaves room in the
+// 12 bits for the whole code of the second.
+inline constexpr uint32_t kWideMatch = 1u << 30;
+inline constexpr uint32_t kWideTree = 1u << 31;
+inline constexpr uint32_t kWideBitsMask = 31;
+inline constexpr int kWideValueShift = 8;
+inline constexpr int kWideCountShift = 24;
+inline constexpr int kWideFirstBitsShift = 26;
+static_assert(2 * kLiteralTableBits <= kWideBitsMask && kLiteralTableBits < 16 && kMaxMatch < 512,
+              "the fields fit their bits");
+
+// The wide entry of one literal/length symbol whose code takes `bits` bits.
+[[gnu::always_inline]] inline uint32_t WideEntry(int symbol, int bits) {
+  const auto b = static_cast<uint32_t>(bits);
+  return symbol < 256 ? static_cast<uint32_t>(symbol) << kWideValueShift | b |
+                            1u << kWideCountShift | b << kWideFirstBitsShift
+                      : static_cast<uint32_t>(symbol - kMatchSymbolOffset) << kWideValueShift |
+                            kWideMatch | b;
+}
+
+// Builds the widened literal/length table (and the tree nodes for codes
+// longer than 12 bits) in one pass from the 510 code lengths, raising
+// ELZHBadDecodeTable as BuildDecodeTable does.
+void BuildWideLiteralTable(const uint8_t* lengths, uint32_t* wide, DecodeTree& tree);
+
+// The widened table of a one-symbol literal/length code.
+void FillSingleSymbolWideTable(int symbol, uint32_t* wide);
+
 }  // namespace lh5

@@ -16,8 +16,9 @@
 // into a ring, so that a match is one forward copy that may write a few bytes
 // past its end (nothing there is decoded yet) and needs no wrap test; when the
 // buffer is full its new bytes go to the output and its last window's bytes
-// move to the front. Each block's 12-bit table is widened to 32-bit entries
-// that carry two literals at once when both codes fit in the 12 bits.
+// move to the front. Each block's literal/length code is decoded with a 12-bit
+// table of 32-bit entries that carry two literals at once when both codes fit
+// in the 12 bits, built straight from the code lengths.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -47,31 +48,19 @@ inline constexpr int kMaxCodeBits = 2 * kMaxCodeLength + V.position_classes - 2;
 static_assert(kHistorySize<kLh5> == kRingSize && kMaxCodeBits<kLh5> == 44);
 static_assert(kHistorySize<kLh4> == kRingSize, "lh4's positions reach as far as lh5's");
 
-// Entries of the widened literal/length table, by the next 12 bits:
-//   literals: one or two literals in bits 0..15, the first in bits 0..7 (as
-//             a little-endian 16-bit store writes them; the second byte is 0
-//             for one), how many in bits 21..22, their codes' bits together
-//             in bits 16..20 and the first code's alone in bits 23..27;
-//   kMatch:   a match of the length in bits 0..8, its code's bits in 16..20;
-//   kTree:    the root of a tree for a longer code, in bits 0..9.
-inline constexpr uint32_t kMatch = 1u << 30;
-inline constexpr uint32_t kTree = 1u << 31;
-inline constexpr int kBitsShift = 16;
-inline constexpr int kCountShift = 21;
-inline constexpr int kFirstBitsShift = 23;
-static_assert(kLiteralTableBits < 32 && kMaxMatch < 512, "the fields fit their bits");
-
 // Entries of the widened position table, by the next 8 bits: the distance
 // (position + 1) of a class j is its base (2^(j-1) + 1, or j + 1 for classes
-// 0 and 1) in bits 0..15 plus the j - 1 extra bits (their count in bits
-// 16..19) that follow the class's code; bits 24..28 hold the code's and the
-// extra bits together. A code longer than 8 bits has kTree set and goes the
+// 0 and 1) in bits 16..31 plus the j - 1 extra bits (their count in bits
+// 8..11) that follow the class's code; bits 0..4 hold the code's and the
+// extra bits together, so that the entry is the count of the shift that
+// drops them. A code longer than 8 bits has kPositionTree set and goes the
 // slow way.
-inline constexpr int kExtraShift = 16;
-inline constexpr int kTotalShift = 24;
-inline constexpr uint32_t kBaseMask = 0xFFFF;
-static_assert(kHistorySize<kLh7> <= kBaseMask + 1 && kLh7.position_classes - 2 < 16,
-              "the base and the count of extra bits fit their fields");
+inline constexpr int kExtraShift = 8;
+inline constexpr uint32_t kPositionTree = 1u << 12;
+inline constexpr int kBaseShift = 16;
+static_assert(kHistorySize<kLh7> <= 0x10000 && kLh7.position_classes - 2 < 16 &&
+                  kSmallTableBits + kLh7.position_classes - 2 <= 31,
+              "the base, the count of extra bits and the bits of both fit their fields");
 
 // The working storage of one run.
 template <Variant V>
@@ -81,9 +70,7 @@ struct ExpandStorage {
   // Lengths of the length code while the literal/length lengths are read,
   // then of the position code.
   uint8_t small_lengths[kLengthCodeSymbols];
-  uint16_t literal_table[1 << kLiteralTableBits];
-  uint32_t wide_table[1 << kLiteralTableBits];
-  uint32_t second_literals[1 << kLiteralTableBits];  // scratch of BuildWideTable
+  uint32_t wide_table[1 << kLiteralTableBits];  // see lh5_decode_table.h
   // The length code's table, then the position code's.
   uint16_t small_table[1 << kSmallTableBits];
   uint32_t wide_position_table[1 << kSmallTableBits];
@@ -131,69 +118,6 @@ template <Variant V>
   return (uint32_t{1} << (j - 1)) + extra;
 }
 
-// The wide entry of a literal/length symbol whose code takes `bits` bits.
-uint32_t WideEntry(int symbol, int bits) {
-  const auto b = static_cast<uint32_t>(bits) << kBitsShift;
-  return symbol < 256 ? static_cast<uint32_t>(symbol) | b | 1u << kCountShift |
-                            static_cast<uint32_t>(bits) << kFirstBitsShift
-                      : static_cast<uint32_t>(symbol - kMatchSymbolOffset) | kMatch | b;
-}
-
-// Widens the block's literal/length table: where a literal's code leaves
-// room in the 12 bits for the whole code of a second literal, the entry
-// carries both. The second code's entry is found by the bits after the
-// first; a code of l bits fills every entry that starts with it, so the
-// bits beyond the 12 that the entry cannot see do not matter.
-//
-// A code of l bits fills a run of 2^(12 - l) entries, and over that run the
-// second code is looked up by the run's offset k alone: table[k << l]. So
-// the second halves are found once per length (`seconds`, 2^(12 - l)
-// entries for length l) and each run is then a loop without lookups.
-void BuildWideTable(const uint16_t* table, uint32_t* wide, uint32_t* seconds) {
-  constexpr uint32_t kEntries = 1u << kLiteralTableBits;
-  // seconds + kEntries - 2 * 2^(12 - l): the second halves for length l,
-  // each the second literal, both codes' bits and the count 2, or 0 where
-  // no literal follows within the 12 bits.
-  bool have_seconds[kLiteralTableBits] = {};
-  const auto seconds_for = [&](int l) {
-    uint32_t* const row = seconds + kEntries - (2u << (kLiteralTableBits - l));
-    if (!have_seconds[l]) {
-      have_seconds[l] = true;
-      for (uint32_t k = 0; k < 1u << (kLiteralTableBits - l); ++k) {
-        const uint16_t e2 = table[k << l];
-        const int symbol2 = e2 & kEntryValueMask;
-        const int bits2 = e2 >> kEntryLengthShift;
-        row[k] = (e2 & kTreeRootFlag) || symbol2 >= 256 || l + bits2 > kLiteralTableBits
-                     ? 0
-                     : static_cast<uint32_t>(symbol2) << 8 |
-                           static_cast<uint32_t>(l + bits2) << kBitsShift | 2u << kCountShift;
-      }
-    }
-    return row;
-  };
-  uint32_t i = 0;
-  while (i < kEntries) {
-    const uint16_t e = table[i];
-    if (e & kTreeRootFlag) {
-      wide[i++] = kTree | (e & kEntryValueMask);
-      continue;
-    }
-    const int symbol = e & kEntryValueMask;
-    const int bits = e >> kEntryLengthShift;
-    const uint32_t single = WideEntry(symbol, bits);
-    const uint32_t run = bits == 0 ? kEntries : 1u << (kLiteralTableBits - bits);
-    if (symbol >= 256 || bits == 0 || bits >= kLiteralTableBits) {
-      std::fill_n(wide + i, run, single);
-    } else {
-      const uint32_t* const row = seconds_for(bits);
-      const uint32_t first = static_cast<uint32_t>(symbol) | static_cast<uint32_t>(bits)
-                                                                 << kFirstBitsShift;
-      for (uint32_t k = 0; k < run; ++k) wide[i + k] = row[k] != 0 ? first | row[k] : single;
-    }
-    i += run;
-  }
-}
-
 // Widens the block's position table: each entry gives the position's base,
 // and where its extra bits are, so that a position needs no branch on its
 // class.
@@ -201,14 +125,14 @@ void BuildWidePositionTable(const uint16_t* table, uint32_t* wide) {
   for (int i = 0; i < 1 << kSmallTableBits; ++i) {
     const uint16_t e = table[i];
     if (e & kTreeRootFlag) {
-      wide[i] = kTree;
+      wide[i] = kPositionTree;
       continue;
     }
     const int j = e & kEntryValueMask;
     const int extra = j <= 1 ? 0 : j - 1;
     const uint32_t base = (j <= 1 ? static_cast<uint32_t>(j) : uint32_t{1} << (j - 1)) + 1;
-    wide[i] = base | static_cast<uint32_t>(extra) << kExtraShift |
-              static_cast<uint32_t>((e >> kEntryLengthShift) + extra) << kTotalShift;
+    wide[i] = base << kBaseShift | static_cast<uint32_t>(extra) << kExtraShift |
+              static_cast<uint32_t>((e >> kEntryLengthShift) + extra);
   }
 }
 
@@ -228,16 +152,14 @@ int ReadSmallLength(BitReader& br) {
 }
 
 // The count of count_bits that starts a table. A count of 0 is followed by
-// the one symbol of the code: then the lengths are cleared, every entry of
-// the table is that symbol, and 0 is returned.
-int ReadTableCount(BitReader& br, int n, int count_bits, uint8_t* lengths, int tablebits,
-                   uint16_t* table) {
+// the one symbol of the code: then the lengths are cleared, that symbol is
+// left in single, and 0 is returned.
+int ReadTableCount(BitReader& br, int n, int count_bits, uint8_t* lengths, int& single) {
   const int c = static_cast<int>(br.ReadBits(count_bits));
   if (c == 0) {
-    const int s = static_cast<int>(br.ReadBits(count_bits));
-    if (s >= n) RejectTable();
+    single = static_cast<int>(br.ReadBits(count_bits));
+    if (single >= n) RejectTable();
     std::memset(lengths, 0, n);
-    FillSingleSymbolTable(s, tablebits, table);
   } else if (c > n) {
     RejectTable();
   }
@@ -251,8 +173,12 @@ template <Variant V>
 void ReadSmallTable(BitReader& br, ExpandStorage<V>& st, int n, int count_bits,
                     int zero_run_after) {
   uint8_t* lengths = st.small_lengths;
-  const int c = ReadTableCount(br, n, count_bits, lengths, kSmallTableBits, st.small_table);
-  if (c == 0) return;
+  int single;
+  const int c = ReadTableCount(br, n, count_bits, lengths, single);
+  if (c == 0) {
+    FillSingleSymbolTable(single, kSmallTableBits, st.small_table);
+    return;
+  }
   int i = 0;
   while (i < c) {
     lengths[i++] = static_cast<uint8_t>(ReadSmallLength(br));
@@ -274,9 +200,12 @@ void ReadSmallTable(BitReader& br, ExpandStorage<V>& st, int n, int count_bits,
 template <Variant V>
 void ReadLiteralLengths(BitReader& br, ExpandStorage<V>& st) {
   uint8_t* lengths = st.literal_lengths;
-  const int c = ReadTableCount(br, kLiteralSymbols, kLiteralCountBits, lengths, kLiteralTableBits,
-                               st.literal_table);
-  if (c == 0) return;
+  int single;
+  const int c = ReadTableCount(br, kLiteralSymbols, kLiteralCountBits, lengths, single);
+  if (c == 0) {
+    FillSingleSymbolWideTable(single, st.wide_table);
+    return;
+  }
   int i = 0;
   while (i < c) {
     br.Ensure(kMaxCodeLength + 9);
@@ -294,7 +223,7 @@ void ReadLiteralLengths(BitReader& br, ExpandStorage<V>& st) {
     i += run;
   }
   std::memset(lengths + i, 0, kLiteralSymbols - i);
-  BuildDecodeTable(kLiteralSymbols, lengths, kLiteralTableBits, st.literal_table, st.tree);
+  BuildWideLiteralTable(lengths, st.wide_table, st.tree);
 }
 
 // The three codes of a block, after its code count.
@@ -330,6 +259,13 @@ template <Variant V, bool kChecked>
     window <<= n;
     count -= static_cast<int>(n);
   };
+  // Drops the bits that an entry of either wide table counts in its bits
+  // 0..4: the entry itself is the shift's count, so the shift need not
+  // wait for the count to be taken out of it.
+  const auto drop_by = [&](uint32_t entry) __attribute__((always_inline)) {
+    window <<= entry & 63;
+    count -= static_cast<int>(entry & kWideBitsMask);
+  };
   const auto refill = [&]() __attribute__((always_inline)) {
     if constexpr (kChecked) {
       br.window = window;
@@ -353,42 +289,47 @@ template <Variant V, bool kChecked>
   refill();
   uint32_t e = st.wide_table[window >> (64 - kLiteralTableBits)];
   do {
-    if (!(e & (kMatch | kTree))) [[likely]] {
+    if (!(e & (kWideMatch | kWideTree))) [[likely]] {
       // One or two literals; only one when the run has one code left.
-      lz::StoreWord(out, static_cast<uint16_t>(e));
-      const bool last = run < 2;
-      const uint32_t n = last ? 1 : (e >> kCountShift) & 3;
-      out += n;
-      run -= n;
-      drop(last ? (e >> kFirstBitsShift) & 31 : (e >> kBitsShift) & 31);
+      lz::StoreWord(out, static_cast<uint16_t>(e >> kWideValueShift));
+      if (run >= 2) [[likely]] {
+        const uint32_t n = (e >> kWideCountShift) & 3;
+        out += n;
+        run -= n;
+        drop_by(e);
+      } else {
+        ++out;
+        --run;
+        drop((e >> kWideFirstBitsShift) & 15);
+      }
       e = st.wide_table[window >> (64 - kLiteralTableBits)];
       refill();
       continue;
     }
-    if (e & kTree) [[unlikely]] {
+    if (e & kWideTree) [[unlikely]] {
       const uint16_t leaf =
           WalkTree(window, static_cast<uint16_t>(kTreeRootFlag | (e & kEntryValueMask)),
                    kLiteralSymbols, kLiteralTableBits, st.tree, st.literal_lengths);
       e = WideEntry(leaf & kEntryValueMask, leaf >> kEntryLengthShift);
-      if (!(e & kMatch)) {
-        *out++ = static_cast<uint8_t>(e);
+      if (!(e & kWideMatch)) {
+        *out++ = static_cast<uint8_t>(e >> kWideValueShift);
         --run;
-        drop((e >> kBitsShift) & 31);
+        drop_by(e);
         e = st.wide_table[window >> (64 - kLiteralTableBits)];
         refill();
         continue;
       }
     }
-    drop((e >> kBitsShift) & 31);
-    const uint32_t len = e & 0x1FF;
+    drop_by(e);
+    const uint32_t len = (e >> kWideValueShift) & 0x1FF;
     const uint32_t p = st.wide_position_table[window >> (64 - kSmallTableBits)];
     uint32_t distance;
-    if (!(p & kTree)) [[likely]] {
-      const uint32_t total = p >> kTotalShift;
+    if (!(p & kPositionTree)) [[likely]] {
+      const uint32_t total = p & kWideBitsMask;
       const uint32_t extra = (p >> kExtraShift) & 15;
-      distance = (p & kBaseMask) +
+      distance = (p >> kBaseShift) +
                  (static_cast<uint32_t>((window >> (63 - total)) >> 1) & ((1u << extra) - 1));
-      drop(total);
+      drop_by(p);
     } else {
       br.window = window;
       br.count = count;
@@ -448,7 +389,6 @@ void Expand(CodecFrame& frame, int32_t expanded_size) {
       br.io = header.io;
       br.window = header.window;
       br.count = header.count;
-      BuildWideTable(s.literal_table, s.wide_table, s.second_literals);
       BuildWidePositionTable(s.small_table, s.wide_position_table);
     }
     if (out + kMaxMatch > limit) {

@@ -14,6 +14,10 @@
 // raises the bad checksum error (the truncation error when the archive ended
 // first). Only the moment of a chunk's progress report moves, by a few symbols.
 //
+// The walk starts with a lookup over the tree's first four levels, which an
+// update's swap there makes stale (rarely: the nodes near the root are the
+// heaviest); a longer table is made again too often to pay.
+//
 // It decodes into a linear buffer behind 4096 bytes of history rather than
 // into the ring: a match is one forward copy, and the buffer's new bytes go
 // to the output a buffer at a time, after which its last 4096 bytes move to
@@ -34,14 +38,54 @@ using namespace lzh;
 
 inline constexpr uint32_t kDecodeRoom = 65536;
 
-// Everything one expansion owns: 4,392 bytes of model and a 69,648-byte buffer.
+// The top of the code tree as a lookup: by the next kTopBits bits, the walk
+// from the root over them (or to a leaf reached sooner), with the nodes it
+// passes for the update. It holds while no swap moves a subtree at or above
+// the lowest node it reads the children of; it is made again before the
+// next symbol when one does.
+inline constexpr int kTopBits = 4;
+struct TopStep {
+  uint16_t path[kTopBits];  // the nodes passed, as the walk notes them
+  uint16_t node;            // where the walk stands after them: a node or a leaf
+  uint16_t depth;           // how many bits it took
+};
+struct TopLookup {
+  TopStep step[1 << kTopBits];
+  unsigned lowest_read;  // the lowest node whose child it read (at least 1)
+};
+
+// Everything one expansion owns: 4,392 bytes of model, the 196-byte lookup
+// and a 69,648-byte buffer.
 struct ExpandStorage {
   LzhModel model;
+  TopLookup top;
   // History, then kDecodeRoom bytes for new ones (no match ends past them),
   // then room for a copy's words past a match's end.
   uint8_t buffer[kRingSize + kDecodeRoom + lz::kMatchCopyOvershoot];
 };
-static_assert(sizeof(ExpandStorage::buffer) == 69648, "the buffer's size as stated above");
+static_assert(sizeof(ExpandStorage::buffer) == 69648 && sizeof(TopLookup) == 196,
+              "the sizes as stated above");
+
+// Walks over the first kTopBits levels from the root for every pattern of
+// kTopBits bits, filling each pattern's step.
+[[gnu::noinline]] void MakeTopLookup(TopLookup& top, const uint16_t* child) {
+  top.lowest_read = kNodeCount;
+  for (unsigned bits_ahead = 0; bits_ahead < 1u << kTopBits; ++bits_ahead) {
+    TopStep& t = top.step[bits_ahead];
+    unsigned node = child[kRootNode];
+    unsigned d = 0;
+    while (d < kTopBits && node < kNodeCount) {
+      const unsigned next = node + ((bits_ahead >> (kTopBits - 1 - d)) & 1);
+      t.path[d++] = static_cast<uint16_t>(next);
+      top.lowest_read = std::min(top.lowest_read, next);
+      node = child[next];
+    }
+    t.node = static_cast<uint16_t>(node);
+    t.depth = static_cast<uint16_t>(d);
+  }
+  // An update without a swap reports 0; every swap's upper node is 1 or more.
+  top.lowest_read = std::max(top.lowest_read, 1u);
+}
 
 }  // namespace
 
@@ -88,9 +132,16 @@ void ExpandLZH(CodecFrame& frame, int32_t expanded_size) {
   // which `valid` are the stream's: a refill only adds bits below those, so
   // the walk need not wait for the refill's load. A walk deeper than that
   // (the first symbol, say) is taken again on the refilled bits.
+  TopLookup& top = storage->top;
+  MakeTopLookup(top, child);
+
   const auto walk_tree = [&](uint64_t from, int& depth) __attribute__((always_inline)) {
-    unsigned node = child[kRootNode];
-    depth = 0;
+    const TopStep& t = top.step[from >> (64 - kTopBits)];
+    std::memcpy(path, t.path, sizeof t.path);
+    unsigned node = t.node;
+    depth = t.depth;
+    from <<= depth;
+    if (node >= kNodeCount) return node;
     for (;;) {
       const unsigned next = node + static_cast<unsigned>(from >> 63);
       from <<= 1;
@@ -112,10 +163,13 @@ void ExpandLZH(CodecFrame& frame, int32_t expanded_size) {
     }
     bit_count -= depth;
     const int symbol = static_cast<int>(node) - kNodeCount;
+    unsigned moved = kNodeCount;
     if (depth <= kPathCapacity) [[likely]]
-      model.UpdateModelAlong(symbol, path, depth);
+      moved = model.UpdateModelAlong(symbol, path, depth);
     else
       model.UpdateModel(symbol);  // deeper than any code can be; climbs by itself
+    if (moved >= top.lowest_read) [[unlikely]]
+      MakeTopLookup(top, child);
     return symbol;
   };
   // ReadMatchPosition: the upper six bits by their prefix code (found from the

@@ -64,12 +64,17 @@ struct LzhModel {
   // The same, for a symbol whose path from the root is known: path[0] is a
   // child of the root, path[depth - 1] the symbol's leaf. Until the first
   // swap the climb goes down that list instead of following the parent links
-  // one load after another; the result is the same.
-  [[gnu::always_inline]] inline void UpdateModelAlong(int symbol, const uint16_t* path, int depth);
+  // one load after another; the result is the same. Returns the highest
+  // node whose child has changed (a swap's upper node; every node for a
+  // rebuild), or 0 when the tree's shape is as it was, so that a decoder
+  // can tell whether a lookup over the top of the tree still holds.
+  [[gnu::always_inline]] inline unsigned UpdateModelAlong(int symbol, const uint16_t* path,
+                                                          int depth);
 
  private:
-  // The climb from node c (which is not yet counted) to the root.
-  [[gnu::always_inline]] inline void Climb(unsigned c);
+  // The climb from node c (which is not yet counted) to the root; returns
+  // the upper node of its last swap, or 0 when it makes none.
+  [[gnu::always_inline]] inline unsigned Climb(unsigned c);
   // c has just grown to weight k, past its right neighbour: swaps it with the
   // last node of its old weight and returns that node's index.
   [[gnu::always_inline]] inline unsigned SwapWithLastLighter(unsigned c, unsigned k);
@@ -120,13 +125,15 @@ inline unsigned LzhModel::SwapWithLastLighter(unsigned c, unsigned k) {
   return l;
 }
 
-inline void LzhModel::Climb(unsigned c) {
+inline unsigned LzhModel::Climb(unsigned c) {
+  unsigned moved = 0;
   do {
     const unsigned k = ++weight[c];
     if (k > weight[c + 1]) [[unlikely]]
-      c = SwapWithLastLighter(c, k);
+      moved = c = SwapWithLastLighter(c, k);
     c = parent[c];
   } while (c != 0);
+  return moved;
 }
 
 inline void LzhModel::UpdateModel(int symbol) {
@@ -135,21 +142,23 @@ inline void LzhModel::UpdateModel(int symbol) {
   Climb(parent[symbol + kNodeCount]);
 }
 
-inline void LzhModel::UpdateModelAlong(int symbol, const uint16_t* path, int depth) {
+inline unsigned LzhModel::UpdateModelAlong(int symbol, const uint16_t* path, int depth) {
   if (weight[kRootNode] == kWeightLimit) [[unlikely]] {
     UpdateModel(symbol);  // the rebuild changes the path
-    return;
+    return kNodeCount;
   }
   for (int k = depth - 1; k >= 0; --k) {
     const unsigned c = path[k];
     const unsigned n = ++weight[c];
     if (n > weight[c + 1]) [[unlikely]] {
       const unsigned l = SwapWithLastLighter(c, n);
-      if (parent[l] != 0) Climb(parent[l]);
-      return;
+      // Nodes climbed later are above l, and so is any later swap.
+      const unsigned later = parent[l] != 0 ? Climb(parent[l]) : 0;
+      return later != 0 ? later : l;
     }
   }
   ++weight[kRootNode];  // the root never outgrows the sentinel above it
+  return 0;
 }
 
 // The position code: a position (0 to 4095) is its upper six bits u with the

@@ -2,7 +2,10 @@
 // and whether the lengths are taken raw from the input (0 to 31, mostly not a
 // code) or built as a Huffman code of the input's bytes as frequencies (always
 // complete). A table that is accepted must decode every 16-bit pattern to the
-// symbol whose canonical code begins it, with that code's length.
+// symbol whose canonical code begins it, with that code's length; for the
+// literal/length alphabet the widened table is built beside it, accepts the
+// same codes and decodes every pattern to the same symbol, and where it
+// carries a second literal, to the symbol whose code follows.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -16,18 +19,23 @@ using namespace lh5;
 
 namespace {
 
-// The symbol and length that table and tree give for the 16 bits v.
-uint16_t Decode(uint32_t v, int n, int tablebits, const uint16_t* table, const DecodeTree& tree,
-                const uint8_t* lengths) {
-  const uint16_t e = table[v >> (16 - tablebits)];
-  if (!(e & kTreeRootFlag)) return e;
-  int node = e & kEntryValueMask;
+// The leaf that the bits of v below the first tablebits lead to from node.
+uint16_t Walk(uint32_t v, int node, int n, int tablebits, const DecodeTree& tree,
+              const uint8_t* lengths) {
   for (int bit = 15 - tablebits; node >= n; --bit) {
     FUZZ_ASSERT_MSG(bit >= 0 && node < kTreeSize,
                     "LH5 decode table: a walk past 16 bits or out of the tree");
     node = (v >> bit) & 1 ? tree.right[node] : tree.left[node];
   }
   return LeafEntry(node, lengths[node]);
+}
+
+// The symbol and length that table and tree give for the 16 bits v.
+uint16_t Decode(uint32_t v, int n, int tablebits, const uint16_t* table, const DecodeTree& tree,
+                const uint8_t* lengths) {
+  const uint16_t e = table[v >> (16 - tablebits)];
+  if (!(e & kTreeRootFlag)) return e;
+  return Walk(v, e & kEntryValueMask, n, tablebits, tree, lengths);
 }
 
 }  // namespace
@@ -53,9 +61,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::vector<uint16_t> table(1u << tablebits);
   static DecodeTree tree;
+  const bool wide = n == kLiteralSymbols;
+  std::vector<uint32_t> wide_table(1u << kLiteralTableBits);
+  static DecodeTree wide_tree;
+  bool wide_accepted = false;
+  if (wide) {
+    try {
+      BuildWideLiteralTable(lengths.data(), wide_table.data(), wide_tree);
+      wide_accepted = true;
+    } catch (const ELZHBadDecodeTable&) {
+    }
+  }
   try {
     BuildDecodeTable(n, lengths.data(), tablebits, table.data(), tree);
+    FUZZ_ASSERT_MSG(!wide || wide_accepted, "LH5 wide table: a code refused that is accepted");
   } catch (const ELZHBadDecodeTable&) {
+    FUZZ_ASSERT_MSG(!wide_accepted, "LH5 wide table: a code accepted that is refused");
     if (!raw && n > 1 && size > 0) {
       // A built code of two or more symbols is complete and must be accepted.
       int used = 0;
@@ -86,6 +107,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_ASSERT_MSG(
         (v >> (16 - len)) == (code_of[s] >> (16 - len)),
         "LH5 decode table: a pattern decodes to another symbol than its canonical code");
+    if (wide) {
+      const uint32_t w = wide_table[v >> (16 - kLiteralTableBits)];
+      int ws, wlen;
+      if (w & kWideTree) {
+        const uint16_t leaf = Walk(v, static_cast<int>(w & kEntryValueMask), n, kLiteralTableBits,
+                                   wide_tree, lengths.data());
+        ws = leaf & kEntryValueMask, wlen = leaf >> kEntryLengthShift;
+      } else if (w & kWideMatch) {
+        ws = static_cast<int>((w >> kWideValueShift) & 0x1FF) + kMatchSymbolOffset;
+        wlen = static_cast<int>(w & kWideBitsMask);
+      } else {
+        ws = static_cast<int>((w >> kWideValueShift) & 0xFF),
+        wlen = (w >> kWideFirstBitsShift) & 15;
+        const uint32_t both = w & kWideBitsMask, count = (w >> kWideCountShift) & 3;
+        FUZZ_ASSERT_MSG(count == 1 || count == 2, "LH5 wide table: a literal count not 1 or 2");
+        if (count == 2) {
+          // The second literal's code follows the first's.
+          const int s2 = static_cast<int>((w >> (kWideValueShift + 8)) & 0xFF), len2 = lengths[s2];
+          FUZZ_ASSERT_MSG(len2 != 0 && both == static_cast<uint32_t>(wlen + len2) &&
+                              both <= kLiteralTableBits &&
+                              ((v << wlen & 0xFFFF) >> (16 - len2)) == code_of[s2] >> (16 - len2),
+                          "LH5 wide table: a second literal that is not the code that follows");
+        } else {
+          FUZZ_ASSERT_MSG(both == static_cast<uint32_t>(wlen), "LH5 wide table: bits of one");
+        }
+      }
+      FUZZ_ASSERT_MSG((w & kWideTree) || (w & 0xE0) == 0,
+                      "LH5 wide table: a shift count past the entry's bits");
+      FUZZ_ASSERT_MSG(ws == s && wlen == len, "LH5 wide table: another symbol than the table's");
+    }
   }
   return 0;
 }
