@@ -56,6 +56,8 @@ ButtonKind KindOf(TMsgDlgBtn b) {
       return {"Cancel", mrCancel};
     case TMsgDlgBtn::mbOK:
       return {"OK", mrOk};
+    case TMsgDlgBtn::mbIgnore:
+      return {"&Ignore", mrIgnore};
     case TMsgDlgBtn::mbRetry:
       break;
   }
@@ -70,7 +72,7 @@ TMessageForm::TIconImage::TIconImage(TWinControl* parent, LPCSTR icon) : TWinCon
 
 TMessageForm::TMessageForm(const std::string& text, TMsgDlgType type,
                            const std::vector<TMsgDlgBtn>& buttons, TMsgDlgBtn default_button,
-                           TMsgDlgBtn cancel_button)
+                           TMsgDlgBtn cancel_button, const std::string& ignore_caption)
     : TForm("TMessageForm"), icon_(this, IconOf(type)), message_(this) {
   SetCaption(CaptionOf(type));
   SetBorderStyle(TBorderStyle::bsDialog);
@@ -105,17 +107,33 @@ TMessageForm::TMessageForm(const std::string& text, TMsgDlgType type,
   r.right += kGlyphOverhang;
   message_.SetBounds(text_left, kMargin, r.right, r.bottom);
 
-  const int count = static_cast<int>(buttons.size());
-  const int row_width = count * kButtonWidth + (count - 1) * kButtonSpacing;
+  // Each button as wide as the standard one, or as its caption needs.
+  std::vector<std::pair<ButtonKind, int>> row;
+  int row_width = 0;
+  for (TMsgDlgBtn b : buttons) {
+    ButtonKind kind = KindOf(b);
+    if (b == TMsgDlgBtn::mbIgnore) kind.caption = ignore_caption.c_str();
+    RECT c{0, 0, 0, 0};
+    {
+      TWindowDC screen(nullptr);
+      TSavedDC saved(screen.dc());
+      SelectObject(screen.dc(), FontHandle(Font()));
+      DrawTextIn(screen.dc(), kind.caption, c, DT_CALCRECT | DT_SINGLELINE);
+    }
+    const int w = std::max(kButtonWidth, static_cast<int>(c.right) + 2 * kGap);
+    row_width += (row.empty() ? 0 : kButtonSpacing) + w;
+    row.push_back({kind, w});
+  }
   const int width =
       std::max(text_left + static_cast<int>(r.right) + kMargin, row_width + 2 * kMargin);
   const int buttons_top =
       std::max(kMargin + static_cast<int>(r.bottom), kMargin + kIconSize) + scaled(16);
   int x = (width - row_width) / 2;
-  for (TMsgDlgBtn b : buttons) {
-    const ButtonKind kind = KindOf(b);
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    const TMsgDlgBtn b = buttons[i];
+    const auto& [kind, w] = row[i];
     auto button = std::make_unique<TButton>(this);
-    button->SetBounds(x, buttons_top, kButtonWidth, kButtonHeight);
+    button->SetBounds(x, buttons_top, w, kButtonHeight);
     button->SetCaption(kind.caption);
     button->SetModalResult(kind.result);
     if (b == default_button) {
@@ -123,7 +141,7 @@ TMessageForm::TMessageForm(const std::string& text, TMsgDlgType type,
       SetActiveControl(button.get());
     }
     if (b == cancel_button) button->SetCancel(true);
-    x += kButtonWidth + kButtonSpacing;
+    x += w + kButtonSpacing;
     buttons_.push_back(std::move(button));
   }
   SetClientSize(width, buttons_top + kButtonHeight + kMargin);
@@ -145,6 +163,13 @@ TModalResult MessageDlg(const std::string& text, TMsgDlgType type,
 TModalResult ConfirmDlg(const std::string& question) {
   return MessageDlg(question, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
                     TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo);
+}
+
+TModalResult RetryErrorDlg(const std::string& text, const std::string& third_caption) {
+  TMessageForm form(text, TMsgDlgType::mtError,
+                    {TMsgDlgBtn::mbCancel, TMsgDlgBtn::mbIgnore, TMsgDlgBtn::mbRetry},
+                    TMsgDlgBtn::mbRetry, TMsgDlgBtn::mbCancel, third_caption);
+  return form.ShowModal();
 }
 
 TModalResult RetryErrorDlg(const std::string& text) {

@@ -11,15 +11,17 @@
 #include "platform/std_ctrls.h"
 
 enum class TMsgDlgType { mtError, mtConfirmation, mtWarning, mtInformation };
-enum class TMsgDlgBtn { mbYes, mbNo, mbCancel, mbRetry, mbOK };
+enum class TMsgDlgBtn { mbYes, mbNo, mbCancel, mbRetry, mbOK, mbIgnore };
 
 // Window class "TMessageForm"; the caption names the type ("Confirm",
 // "Error", "Warning", "Information"); the system's icon of the type, the text, and the
-// buttons in the order given, centred below.
+// buttons in the order given, centred below, each wide enough for its
+// caption. mbIgnore's caption is the caller's (mrIgnore when chosen).
 class TMessageForm : public TForm {
  public:
   TMessageForm(const std::string& text, TMsgDlgType type, const std::vector<TMsgDlgBtn>& buttons,
-               TMsgDlgBtn default_button, TMsgDlgBtn cancel_button);
+               TMsgDlgBtn default_button, TMsgDlgBtn cancel_button,
+               const std::string& ignore_caption = "&Ignore");
 
   std::string Message() const { return message_.Caption(); }
   // The button with that caption, or null.
@@ -45,5 +47,8 @@ TModalResult MessageDlg(const std::string& text, TMsgDlgType type,
 TModalResult ConfirmDlg(const std::string& question);
 // "Error", error icon, "Cancel" (also Esc) then "&Retry" (the default).
 TModalResult RetryErrorDlg(const std::string& text);
+// The same with a third choice between them, of the given caption
+// (mrIgnore when chosen).
+TModalResult RetryErrorDlg(const std::string& text, const std::string& third_caption);
 // The type's caption and icon, the text, and "OK" (also Enter and Esc).
 void ShowMessageDlg(const std::string& text, TMsgDlgType type);

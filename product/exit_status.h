@@ -5,6 +5,9 @@
 
 // The setup program.
 inline constexpr int kExitInstalled = 0;
+// Installed, but a file in use is replaced only when Windows next starts
+// (the setup never restarts the machine itself).
+inline constexpr int kExitRestartNeeded = 3010;
 inline constexpr int kExitCancelled = 1602;  // by the user; everything put back
 inline constexpr int kExitFailed = 1603;     // everything put back
 inline constexpr int kExitAlreadyRunning = 1618;

@@ -105,6 +105,15 @@ bool ParseInto(const std::string& tail, TSetupOptions& o, bool quoted_whole = fa
       continue;
     }
     if (has_value) throw EInvalidCommandLine(word + " takes no value.");
+    // Silent with the progress window, and the restart left to the caller.
+    if (name == "/SILENT") {
+      o.silent = o.progress_only = true;
+      continue;
+    }
+    if (name == "/NORESTART") {
+      o.no_restart = true;
+      continue;
+    }
     if (name == "/S")
       o.silent = true;
     else if (name == "/BACKUP")
@@ -137,10 +146,13 @@ std::string SetupUsage(const std::string& program_name) {
          "/D=PATH\tthe destination (last: the rest of the line is the path)\r\n"
          "/BACKUP\tkeep the files that are replaced in Backup (with /S)\r\n"
          "/FORCE\tinstall over a newer version (with /S)\r\n"
-         "/LOG=FILE\twrite what a silent installation does to FILE\r\n"
+         "/LOG=FILE\twrite what Setup does to FILE\r\n"
          "/USER=NAME\tthe FTP user name (the build that asks for it)\r\n"
          "/PASSFILE=FILE\tthe FTP password, read from FILE\r\n"
+         "/SILENT\tinstall showing only the progress window, asking nothing\r\n"
+         "/NORESTART\tnever restart Windows (Setup never does)\r\n"
          "/?\tthis list\r\n\r\n"
-         "Exit status: 0 installed, 1602 cancelled, 1603 failed, 1618 another setup runs, "
+         "Exit status: 0 installed, 3010 installed, a restart of Windows finishes it, "
+         "1602 cancelled, 1603 failed, 1618 another setup runs, "
          "1638 a newer version is installed, 1639 the command line is not valid.";
 }

@@ -5,7 +5,8 @@
 //                 defaults make it; the exit status says how it ended
 //   /BACKUP       keep the files that are replaced in Backup (silent mode)
 //   /FORCE        install over a newer version (silent mode)
-//   /LOG=FILE     write what the silent run does, each error with its text
+//   /LOG=FILE     write what the run does (in every mode), each error with
+//                 its text, each line after its time
 //   /USER=NAME    the FTP user name of the build that asks for credentials
 //   /PASSFILE=FILE  that build's password, read from a file (a password is
 //                 never taken from the command line: it would be seen in
@@ -15,6 +16,11 @@
 //                 a drive or a share, below its root, with either slash; it
 //                 is kept in its canonical form (base/win_path.h's
 //                 CheckDirectoryPath), and any other is refused
+//   /SILENT       the progress window alone: asks nothing, answers and ends
+//                 as /S does (with the same exit statuses)
+//   /NORESTART    never restart the machine: what the setup always does (a
+//                 file in use replaced when Windows next starts ends with
+//                 3010, and the restart is the caller's)
 //   /?            the options
 // Options are case-insensitive; a value may be quoted ("/LOG="C:\a b.log"").
 #pragma once
@@ -33,6 +39,9 @@ struct TSetupOptions {
   bool user_given = false;
   std::string user;
   std::string password_file;
+  // /SILENT: silent as above, but with the progress window in view.
+  bool progress_only = false;
+  bool no_restart = false;
 };
 
 // An option that is not one of the above, or one used wrongly; the message

@@ -17,6 +17,7 @@ std::string WinDir;
 TTextFile LogFile;
 int ExitStatus = kExitInstalled;
 TSetupOptions SetupOptions;
+TRunLog SetupRunLog;
 
 TfrmMain::TfrmMain() : TForm("TfrmMain") {
   frmMain = this;

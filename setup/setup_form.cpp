@@ -225,8 +225,18 @@ void TfrmSetup::InstallFiles() {
       view_, main_.SetupControl, Comp,    Shortcut,     *FileList, LogFile, WinDir,
       user,  password,           Journal, PendingFiles, ""};
   try {
-    ::InstallFiles(run, lblDestPath.DirName(), BackupFiles, InstallDir);
+    SetupRunLog.Line("Installing into " + lblDestPath.DirName() +
+                     (BackupFiles ? ", replaced files kept in Backup." : "."));
+    const TRunOutcome outcome = ::InstallFiles(run, lblDestPath.DirName(), BackupFiles, InstallDir);
+    SetupRunLog.Line(main_.SetupControl.ProgramName + " has been installed.");
+    if (outcome.RestartNeeded()) {
+      SetupRunLog.Line(kRestartNeededText);
+      lblFinish.SetCaption(main_.SetupControl.ProgramName +
+                           " has been installed on your computer.  " + kRestartNeededText);
+      ExitStatus = kExitRestartNeeded;
+    }
   } catch (const ESetupCancelled&) {
+    SetupRunLog.Line("Setup was cancelled.");
     EndStoppedRun(nullptr, kExitCancelled);
   } catch (const std::exception& e) {
     EndStoppedRun(&e, kExitFailed);
@@ -234,8 +244,12 @@ void TfrmSetup::InstallFiles() {
 }
 
 void TfrmSetup::EndStoppedRun(const std::exception* failure, int exit_status) {
-  if (failure) Application->HandleException(*failure);
+  if (failure) {
+    SetupRunLog.Error(failure->what());
+    Application->HandleException(*failure);
+  }
   const std::vector<std::string> left = RollBackInstallation(view_, Journal, LogFile);
+  LogPutBack(SetupRunLog, left);
   view_.HideProgressWindow();
   if (!left.empty()) {
     std::string text = "Setup could not put everything back as it was:";
