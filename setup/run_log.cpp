@@ -19,6 +19,14 @@ void TRunLog::Attach(THandle file, const std::string& path) {
   if (file.valid()) file_.Attach(std::move(file), path);
 }
 
+void TRunLog::Close() {
+  if (!file_.IsOpen()) return;
+  try {
+    file_.Close();
+  } catch (const EInOutError&) {
+  }
+}
+
 void TRunLog::Line(const std::string& text) {
   if (!file_.IsOpen()) return;
   SYSTEMTIME now;

@@ -29,6 +29,7 @@ class TRunLog {
   // Writes to file (already opened and emptied: platform/log_target.h).
   void Attach(THandle file, const std::string& path);
   bool IsOpen() const { return file_.IsOpen(); }
+  void Close();
   // A line; nothing when no log was asked for. A line that cannot be
   // written is dropped: the run goes on, its exit status still tells.
   void Line(const std::string& text);
