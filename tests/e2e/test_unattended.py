@@ -11,7 +11,7 @@ import re
 
 import pytest
 
-from harness.install import INSTALL_DIR, check_installed
+from harness.install import INSTALL_DIR, check_installed, scheduled_renames
 from harness.tables import SCENARIOS, scenario
 
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnlink"
@@ -22,6 +22,45 @@ def test_silent_install(e2e):
     check_installed(e2e.bed.product, e2e.prefix)
     log = (e2e.c / "setup.log").read_bytes()
     assert b"Tarnlink has been installed.\r" in log.split(b"\n"), f"setup.log: {log!r}"
+
+
+def test_silent_in_use_replaced_at_restart(e2e):
+    # A reinstallation while a program holds a file of the earlier one (a
+    # changed copy, so that its replacement shows): after the retries the
+    # new file waits beside it, the rename is scheduled with the system, the
+    # run ends with 3010 and says so; Wine's restart puts the file in place.
+    hlp = r"C:\\Program Files\\Tarnlink\\Tarnlink.hlp"
+    e2e.run(e2e.bed.setup, args=["/S"], steps=[
+        "wait-exit SetupProg.exe", f'write-file "{hlp}" "the earlier help"', f'hold-open "{hlp}"',
+        r'start "%TARN_SETUP_PROGRAM% /S /NORESTART /LOG=C:\\setup.log"', "timeout 60",
+        "expect-exit 3010", f'release "{hlp}"'])
+    target = e2e.prefix / INSTALL_DIR / "Tarnlink.hlp"
+    pending = e2e.prefix / INSTALL_DIR / "Tarnlink.hlp.~Setup"
+    new_help = (e2e.bed.product.payload / "Tarnlink.hlp").read_bytes()
+    assert (r"\??\C:\Program Files\Tarnlink\Tarnlink.hlp.~Setup",
+            r"!\??\C:\Program Files\Tarnlink\Tarnlink.hlp") in scheduled_renames(e2e.prefix)
+    assert target.read_bytes() == b"the earlier help"
+    assert pending.read_bytes() == new_help
+    log = (e2e.c / "setup.log").read_text(errors="replace")
+    for said in [r"Setup cannot replace C:\Program Files\Tarnlink\Tarnlink.hlp: Sharing violation. "
+                 "It stayed so; it is replaced when Windows next starts.",
+                 "Tarnlink has been installed.",
+                 "Windows must be restarted to finish the installation"]:
+        assert said in log, f"setup.log: {log}"
+    assert all(re.match(r"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} ", line)
+               for line in log.splitlines()), f"a line without its time: {log}"
+    assert e2e.wine("wineboot", "-r") == 0
+    assert not pending.exists(), "the new file still waits after the restart"
+    check_installed(e2e.bed.product, e2e.prefix, "SITES.INI")  # the first installation's is kept
+    assert not any("Tarnlink.hlp" in source for source, _ in scheduled_renames(e2e.prefix))
+
+
+def test_progress_only(e2e):
+    # /SILENT: the progress window and no other, nothing asked, installed as
+    # with /S.
+    e2e.run(e2e.bed.setup, args=["/SILENT"], steps=["timeout 120",
+                                                   'only-window-until-exit SetupProg.exe Setup'])
+    check_installed(e2e.bed.product, e2e.prefix)
 
 
 def test_silent_install_dir(e2e):
