@@ -55,6 +55,25 @@ def test_silent_in_use_replaced_at_restart(e2e):
     assert not any("Tarnlink.hlp" in source for source, _ in scheduled_renames(e2e.prefix))
 
 
+def test_silent_put_back_incomplete(e2e):
+    # A reinstallation with backups that fails (a file held open whose
+    # backup cannot be made) while another program holds a backup the run
+    # made: the put back says what stayed, and never that everything was
+    # put back.
+    readme = r"C:\\Program Files\\Tarnlink\\README.TXT"
+    backup = r"C:\\Program Files\\Tarnlink\\Backup"
+    e2e.run(e2e.bed.setup, args=["/S"], steps=[
+        "wait-exit SetupProg.exe", f'hold-open "{readme}"',
+        r'start "%TARN_SETUP_PROGRAM% /S /BACKUP /LOG=C:\\setup.log"', "timeout 60",
+        rf'expect-file "{backup}\\Tarnlink.hlp" file', rf'hold-open "{backup}\\Tarnlink.exe"',
+        "expect-exit 1603", rf'release "{backup}\\Tarnlink.exe"', f'release "{readme}"'])
+    log = (e2e.c / "setup.log").read_text(errors="replace")
+    assert (r"Error: could not put back C:\Program Files\Tarnlink\Backup\Tarnlink.exe: "
+            "Sharing violation") in log, f"setup.log: {log}"
+    assert "Setup put back what it changed, except for what is listed above." in log, log
+    assert "Everything Setup changed has been put back." not in log, log
+
+
 def test_progress_only(e2e):
     # /SILENT: the progress window and no other, nothing asked, installed as
     # with /S.
