@@ -88,13 +88,15 @@ void TFilePlacer::MakeDirectories(const std::string& dir) {
       throw ESetupCancelled();
 }
 
-void TFilePlacer::Save(TGuardedTree& tree, const std::string& path) {
-  const std::string saved = journal_.WorkFile(".old");
-  Retrying("replace " + path, [&] {
-    TGuardedTree work(LookUpDirectory(ParentDirectory(saved)));
-    return CopyBelow(tree, path, work, saved);
-  });
-  journal_.FileSaved(path, saved);
+std::string TFilePlacer::Save(TGuardedTree& tree, const std::string& path, std::string& saved) {
+  const std::string copy = journal_.WorkFile(".old");
+  TGuardedTree work(LookUpDirectory(ParentDirectory(copy)));
+  std::string reason = CopyBelow(tree, path, work, copy);
+  if (!reason.empty()) return reason;
+  journal_.FileSaved(path, copy);
+  saved = copy;
+  ClearReadOnlyBelow(tree, path);
+  return {};
 }
 
 bool TFilePlacer::MakeWayFor(const TTrustedDirectory& root, const std::string& target,
@@ -154,49 +156,34 @@ bool TFilePlacer::MakeWay(TGuardedTree& tree, const std::string& target, const s
     Retrying("back up " + target + " to " + backup,
              [&] { return CopyBelow(tree, target, tree, backup); });
   }
-  if (!restart_allowed) {
-    Save(tree, target);
-    // The name is freed, so that the new file gets its own (the old one's
-    // letter case would otherwise stay); the copy keeps the old attributes.
-    ClearReadOnlyBelow(tree, target);
-    for (;;) {
-      const TRemovalOutcome o = tree.RemoveFile(target);
-      if (o.result == TRemoval::kRemoved || o.result == TRemoval::kAbsent) break;
-      if (!view_.AskRetry(RetryQuestion("replace " + target, o.reason))) throw ESetupCancelled();
-    }
-    return true;
-  }
-  // The same, where a program holding the file may be asked to close and
-  // the new file may wait for the next start of Windows instead.
+  // The file is saved, then its name freed, so that the new file gets its
+  // own (the old one's letter case would otherwise stay); the copy keeps the
+  // old attributes. Where the system refuses, the product's own program is
+  // asked once to let go of a product file, then the user answers.
   std::string saved;
-  bool asked_to_close = false;
+  bool asked_to_close = !restart_allowed || own_program_.empty();
   for (;;) {
-    std::string reason;
-    if (saved.empty()) {
-      const std::string copy = journal_.WorkFile(".old");
-      TGuardedTree work(LookUpDirectory(ParentDirectory(copy)));
-      reason = CopyBelow(tree, target, work, copy);
-      if (reason.empty()) {
-        journal_.FileSaved(target, copy);
-        saved = copy;
-        ClearReadOnlyBelow(tree, target);
-      }
-    }
+    std::string reason = saved.empty() ? Save(tree, target, saved) : std::string();
     if (reason.empty()) {
       const TRemovalOutcome o = tree.RemoveFile(target);
       if (o.result == TRemoval::kRemoved || o.result == TRemoval::kAbsent) return true;
       reason = o.reason;
     }
-    if (!asked_to_close && !own_program_.empty()) {
+    if (!asked_to_close) {
       asked_to_close = true;
       const THolderCloseOutcome closed = CloseOwnProgramHolding(target, own_program_);
       view_.Note(DescribeHolderClose(closed, target));
       if (closed.result == THolderClose::kClosed) continue;
     }
+    if (!restart_allowed) {
+      if (!view_.AskRetry(RetryQuestion("replace " + target, reason))) throw ESetupCancelled();
+      continue;
+    }
     switch (view_.AskInUse(InUseQuestion(target, reason))) {
       case TInUseAnswer::kRetry:
         break;
       case TInUseAnswer::kReplaceAtRestart:
+        // The file stays as it is: MoveIntoPlace puts the new one beside it.
         at_restart_ = true;
         return true;
       case TInUseAnswer::kCancel:

@@ -81,8 +81,10 @@ class TFilePlacer {
   bool MakeWay(TGuardedTree& tree, const std::string& target, const std::string& backup,
                bool restart_allowed);
   void PlaceAtRestart(const std::string& made, TGuardedTree& tree, const std::string& target);
-  // Copies an existing file into the work directory and records that.
-  void Save(TGuardedTree& tree, const std::string& path);
+  // Copies an existing file into the work directory (saved is set to the
+  // copy), records that and takes its read-only attribute off; empty when
+  // done, otherwise why not.
+  std::string Save(TGuardedTree& tree, const std::string& path, std::string& saved);
 
   TInstallJournal& journal_;
   InstallView& view_;

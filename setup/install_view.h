@@ -15,6 +15,12 @@ class ESetupCancelled : public Exception {
   ESetupCancelled() : Exception("Setup was cancelled.") {}
 };
 
+// A question's first line (what could not be done, and why), as a log
+// gives it.
+inline std::string QuestionHeadline(const std::string& text) {
+  return text.substr(0, text.find("\r\n"));
+}
+
 // What the user answers about a file that a program holds, so that the run
 // cannot replace it now.
 enum class TInUseAnswer { kRetry, kReplaceAtRestart, kCancel };

@@ -75,6 +75,7 @@ void TfrmMain::WMStartSetup() {
     TCompress comp;
     files = CheckSetupArchive(comp, "");
   } catch (const std::exception& e) {
+    SetupRunLog.Error(e.what());
     Application->HandleException(e);
     ExitStatus = kExitFailed;
     Application->Terminate();

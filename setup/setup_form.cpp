@@ -48,6 +48,10 @@ std::string NewerVersionQuestion(const TSetupControl& settings, const std::strin
          " over it?";
 }
 
+std::string RestartNeededFinishText(const std::string& program_name) {
+  return program_name + " has been installed on your computer.  " + kRestartNeededText;
+}
+
 std::string CreateDirectoryQuestion(const std::string& dir) {
   return "The directory: \r\r" + dir + "\r\r does not exist.  Do you want to create it ? ";
 }
@@ -231,8 +235,7 @@ void TfrmSetup::InstallFiles() {
     SetupRunLog.Line(main_.SetupControl.ProgramName + " has been installed.");
     if (outcome.RestartNeeded()) {
       SetupRunLog.Line(kRestartNeededText);
-      lblFinish.SetCaption(main_.SetupControl.ProgramName +
-                           " has been installed on your computer.  " + kRestartNeededText);
+      lblFinish.SetCaption(RestartNeededFinishText(main_.SetupControl.ProgramName));
       ExitStatus = kExitRestartNeeded;
     }
   } catch (const ESetupCancelled&) {

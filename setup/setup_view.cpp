@@ -7,12 +7,6 @@
 #include "setup/main_form.h"
 #include "setup/setup_form.h"
 
-namespace {
-std::string FirstLine(const std::string& text) {
-  return text.substr(0, text.find("\r\n"));
-}
-}  // namespace
-
 void TSetupView::SetStatusText(const std::string& text) {
   SetupRunLog.Line(text);
   frmCopy->lblCopyStatus.SetCaption(text);
@@ -47,15 +41,15 @@ bool TSetupView::CancelRequested() {
 
 bool TSetupView::AskRetry(const std::string& text) {
   const bool retry = RetryErrorDlg(text) == mrRetry;
-  SetupRunLog.Line(FirstLine(text) + (retry ? " Retry." : " Cancel."));
+  SetupRunLog.Line(QuestionHeadline(text) + (retry ? " Retry." : " Cancel."));
   return retry;
 }
 
 TInUseAnswer TSetupView::AskInUse(const std::string& text) {
   const TModalResult answer = RetryErrorDlg(text, kReplaceAtRestartButton);
-  SetupRunLog.Line(FirstLine(text) + (answer == mrRetry    ? " Retry."
-                                      : answer == mrIgnore ? " Replace at restart."
-                                                           : " Cancel."));
+  SetupRunLog.Line(QuestionHeadline(text) + (answer == mrRetry    ? " Retry."
+                                             : answer == mrIgnore ? " Replace at restart."
+                                                                  : " Cancel."));
   if (answer == mrRetry) return TInUseAnswer::kRetry;
   return answer == mrIgnore ? TInUseAnswer::kReplaceAtRestart : TInUseAnswer::kCancel;
 }

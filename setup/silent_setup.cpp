@@ -81,28 +81,25 @@ class TSilentView : public InstallView {
   bool CancelRequested() override { return false; }
   bool AskRetry(const std::string& text) override {
     if (!Waited(text)) return true;
-    log_.Error(FirstLine(text) + " It stayed so; the installation is undone.");
+    log_.Error(QuestionHeadline(text) + " It stayed so; the installation is undone.");
     return false;
   }
   TInUseAnswer AskInUse(const std::string& text) override {
     if (!Waited(text)) return TInUseAnswer::kRetry;
-    log_.Line(FirstLine(text) + " It stayed so; it is replaced when Windows next starts.");
+    log_.Line(QuestionHeadline(text) + " It stayed so; it is replaced when Windows next starts.");
     return TInUseAnswer::kReplaceAtRestart;
   }
   void Note(const std::string& text) override { log_.Line(text); }
   void ShowFinishPage() override {}
 
  private:
-  static std::string FirstLine(const std::string& text) {
-    return text.substr(0, text.find("\r\n"));
-  }
   // False while the question has been asked for less than the retry time
   // (after a pause); true once that time is over.
   bool Waited(const std::string& text) {
     if (text != question_) {
       question_ = text;
       waited_ = 0;
-      log_.Line(FirstLine(text) + " Trying again for a few seconds.");
+      log_.Line(QuestionHeadline(text) + " Trying again for a few seconds.");
     }
     if (waited_ >= kSilentRetryMilliseconds) return true;
     Sleep(kSilentRetryInterval);

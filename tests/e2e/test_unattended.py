@@ -21,7 +21,9 @@ def test_silent_install(e2e):
     e2e.run(e2e.bed.setup, args=["/S", r"/LOG=C:\setup.log"])
     check_installed(e2e.bed.product, e2e.prefix)
     log = (e2e.c / "setup.log").read_bytes()
-    assert b"Tarnlink has been installed.\r" in log.split(b"\n"), f"setup.log: {log!r}"
+    # Each line after its time, in one fixed form.
+    assert any(re.fullmatch(rb"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} Tarnlink has been installed\.\r", line)
+               for line in log.split(b"\n")), f"setup.log: {log!r}"
 
 
 def test_silent_in_use_replaced_at_restart(e2e):

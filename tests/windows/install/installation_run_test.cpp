@@ -800,6 +800,11 @@ TEST_F(InstallationRunTest, ATamperedJournalTouchesNothingOutside) {
        "not the product's program"},
       {TValueWritten{HKEY_CLASSES_ROOT, "ftp\\shell\\open\\command", "", text(evil)},
        "not the value the uninstall entry kept"},
+      {TReplacedAtRestart{(dir_.path() / "outside.txt").string(),
+                          (dir_.path() / "outside.txt.~Setup").string()},
+       "replaced by the setup's new file beside it"},
+      {TReplacedAtRestart{program, (dir_.path() / "evil.exe").string()},
+       "replaced by the setup's new file beside it"},
   };
   {
     TJournalWriter journal;
@@ -839,6 +844,31 @@ TEST_F(InstallationRunTest, ATamperedJournalTouchesNothingOutside) {
 
 // A damaged journal is refused as a whole: nothing it names is touched, and
 // it goes, so that it stops nobody.
+// A run killed after it left a file in use to the next start of Windows:
+// the new file beside it and its schedule go, the file in use stays.
+TEST_F(InstallationRunTest, AKilledRunsReplacementAtRestartIsPutBack) {
+  const std::string readme = Dest("README.TXT"), pending = readme + ".~Setup";
+  const fs::path work = dest_ / "~Setup.tmp";
+  fs::create_directories(work);
+  WriteFileBytes(readme, BytesOf("the earlier readme"));
+  WriteFileBytes(pending, BytesOf("the new readme"));
+  ASSERT_TRUE(ScheduleReplacement(pending, readme).ok());
+  {
+    TJournalWriter journal;
+    journal.Create(work.string());
+    journal.Append(TReplacedAtRestart{readme, pending});
+  }
+  const auto report =
+      PutBackStoppedRun(settings_, CanonicalPath(dest_.string()), win_dir_.string(), "");
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->failed, std::vector<std::string>{});
+  EXPECT_EQ(report->refused, std::vector<std::string>{});
+  EXPECT_EQ(report->put_back.size(), 1u);
+  EXPECT_FALSE(fs::exists(pending));
+  EXPECT_FALSE(Scheduled(pending, readme));
+  EXPECT_EQ(ReadFileBytes(readme), BytesOf("the earlier readme"));
+}
+
 TEST_F(InstallationRunTest, ADamagedJournalIsRefusedAndGoes) {
   const fs::path work = dest_ / "~Setup.tmp";
   fs::create_directories(work);
