@@ -110,19 +110,19 @@ TMessageForm::TMessageForm(const std::string& text, TMsgDlgType type,
   // Each button as wide as the standard one, or as its caption needs.
   std::vector<std::pair<ButtonKind, int>> row;
   int row_width = 0;
-  for (TMsgDlgBtn b : buttons) {
-    ButtonKind kind = KindOf(b);
-    if (b == TMsgDlgBtn::mbIgnore) kind.caption = ignore_caption.c_str();
-    RECT c{0, 0, 0, 0};
-    {
-      TWindowDC screen(nullptr);
-      TSavedDC saved(screen.dc());
-      SelectObject(screen.dc(), FontHandle(Font()));
+  {
+    TWindowDC screen(nullptr);
+    TSavedDC saved(screen.dc());
+    SelectObject(screen.dc(), FontHandle(Font()));
+    for (TMsgDlgBtn b : buttons) {
+      ButtonKind kind = KindOf(b);
+      if (b == TMsgDlgBtn::mbIgnore) kind.caption = ignore_caption.c_str();
+      RECT c{0, 0, 0, 0};
       DrawTextIn(screen.dc(), kind.caption, c, DT_CALCRECT | DT_SINGLELINE);
+      const int w = std::max(kButtonWidth, static_cast<int>(c.right) + 2 * kGap);
+      row_width += (row.empty() ? 0 : kButtonSpacing) + w;
+      row.push_back({kind, w});
     }
-    const int w = std::max(kButtonWidth, static_cast<int>(c.right) + 2 * kGap);
-    row_width += (row.empty() ? 0 : kButtonSpacing) + w;
-    row.push_back({kind, w});
   }
   const int width =
       std::max(text_left + static_cast<int>(r.right) + kMargin, row_width + 2 * kMargin);

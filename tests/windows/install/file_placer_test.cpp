@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/boot_renames.h"
 #include "platform/files.h"
 #include "platform/path_guard.h"
+#include "platform/restart_manager.h"
 #include "tests/support/test_support.h"
 #include "tests/windows/install/recording_view.h"
 #include "tests/windows/support/links.h"
@@ -189,6 +191,26 @@ TEST_F(InUse, ASavedFileThatStayedIsNotReportedAsNotPutBack) {
   EXPECT_EQ(journal_.Undo(), std::vector<std::string>{});
   CloseHandle(shared);
   EXPECT_EQ(ReadFileBytes(target_), BytesOf("old"));
+}
+
+// A file this test holds: a program that is not the product's is never
+// asked to close. Windows names this test as the holder; Wine's Restart
+// Manager opens its session but names no program that holds a file.
+TEST(RestartManager, OnlyTheProductsOwnProgramIsAskedToClose) {
+  TempDir dir;
+  const std::string file = CanonicalPath(dir.str()) + "\\held.txt";
+  WriteFileBytes(file, BytesOf("held"));
+  HeldFile held(file);
+  ASSERT_TRUE(held.held());
+  const THolderCloseOutcome outcome = CloseOwnProgramHolding(file, "C:\\Nowhere\\Tarnlink.exe");
+  std::printf("Restart Manager: %s\n", DescribeHolderClose(outcome, file).c_str());
+  EXPECT_TRUE(outcome.result == THolderClose::kOthersHold ||
+              outcome.result == THolderClose::kNoneFound ||
+              outcome.result == THolderClose::kUnavailable)
+      << DescribeHolderClose(outcome, file);
+  EXPECT_TRUE(held.held());
+  held.Release();
+  EXPECT_EQ(ReadFileBytes(file), BytesOf("held"));
 }
 
 }  // namespace
