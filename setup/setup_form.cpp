@@ -236,6 +236,9 @@ void TfrmSetup::InstallFiles() {
     if (outcome.RestartNeeded()) {
       SetupRunLog.Line(kRestartNeededText);
       lblFinish.SetCaption(RestartNeededFinishText(main_.SetupControl.ProgramName));
+      // Room for its four lines above the check boxes, at the DPI it is shown at.
+      lblFinish.SetBounds(lblFinish.Left(), lblFinish.Top(), lblFinish.Width(),
+                          lblFinish.Height() * 4);
       ExitStatus = kExitRestartNeeded;
     }
   } catch (const ESetupCancelled&) {
