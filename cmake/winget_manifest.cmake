@@ -21,7 +21,7 @@ set(_tarn_winget_placeholder_url "https://example.invalid/give-InstallerUrl-in-t
 # path), as winget passes an installer's InstallLocation.
 set(_tarn_winget_switches
   "Silent|/S"
-  "SilentWithProgress|"
+  "SilentWithProgress|/SILENT"
   "Log|/LOG=\"<LOGPATH>\""
   "InstallLocation|/D=<INSTALLPATH>")
 # Each exit status of the setup program (product/exit_status.h) and what
@@ -33,7 +33,7 @@ set(_tarn_winget_responses
   "kExitAlreadyRunning|installInProgress"
   "kExitNewerInstalled|downgrade"
   "kExitInvalidCommandLine|invalidParameter"
-  "kExitRebootRequired|rebootRequiredToFinish")
+  "kExitRestartNeeded|rebootRequiredToFinish")
 
 # A YAML scalar in single quotation marks, which hold any text of a line.
 function(_tarn_yaml out value)

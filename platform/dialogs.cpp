@@ -62,6 +62,8 @@ ButtonKind KindOf(TMsgDlgBtn b) {
       return {texts::TextId::CancelButton, mrCancel};
     case TMsgDlgBtn::mbOK:
       return {texts::TextId::OkButton, mrOk};
+    case TMsgDlgBtn::mbIgnore:
+      return {texts::TextId::ReplaceAtRestart, mrIgnore};
     case TMsgDlgBtn::mbRetry:
       break;
   }
@@ -76,7 +78,8 @@ TMessageForm::TIconImage::TIconImage(TWinControl* parent, LPCSTR icon) : TWinCon
 
 TMessageForm::TMessageForm(const std::string& text, TMsgDlgType type,
                            const std::vector<TMsgDlgBtn>& buttons, TMsgDlgBtn default_button,
-                           TMsgDlgBtn cancel_button, TMsgDlgText layout)
+                           TMsgDlgBtn cancel_button, TMsgDlgText layout,
+                           const std::string& ignore_caption)
     : TForm("TMessageForm"), icon_(this, IconOf(type)), message_(this) {
   SetCaption(texts::Text(CaptionOf(type)));
   SetBorderStyle(TBorderStyle::bsDialog);
@@ -117,11 +120,15 @@ TMessageForm::TMessageForm(const std::string& text, TMsgDlgType type,
   r.right += kGlyphOverhang;
   message_.SetBounds(text_left, kMargin, r.right, r.bottom);
 
+  // The buttons' captions: the language's, or the caller's for mbIgnore.
+  const auto caption_of = [&ignore_caption](TMsgDlgBtn b) {
+    return b == TMsgDlgBtn::mbIgnore && !ignore_caption.empty() ? ignore_caption
+                                                                : texts::Text(KindOf(b).caption);
+  };
   // One width for every button, wide enough for the longest caption.
   int button_width = kButtonWidth;
   for (TMsgDlgBtn b : buttons)
-    button_width = std::max<int>(
-        button_width, TextSizeIn(Font(), texts::Text(KindOf(b).caption)).cx + scaled(16));
+    button_width = std::max<int>(button_width, TextSizeIn(Font(), caption_of(b)).cx + scaled(16));
   const int count = static_cast<int>(buttons.size());
   const int row_width = count * button_width + (count - 1) * kButtonSpacing;
   const int width =
@@ -133,7 +140,7 @@ TMessageForm::TMessageForm(const std::string& text, TMsgDlgType type,
     const ButtonKind kind = KindOf(b);
     auto button = std::make_unique<TButton>(this);
     button->SetBounds(x, buttons_top, button_width, kButtonHeight);
-    button->SetCaption(texts::Text(kind.caption));
+    button->SetCaption(caption_of(b));
     button->SetModalResult(kind.result);
     if (b == default_button) {
       button->SetDefault(true);
@@ -162,6 +169,13 @@ TModalResult MessageDlg(const std::string& text, TMsgDlgType type,
 TModalResult ConfirmDlg(const std::string& question) {
   return MessageDlg(question, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
                     TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo);
+}
+
+TModalResult RetryErrorDlg(const std::string& text, const std::string& third_caption) {
+  TMessageForm form(text, TMsgDlgType::mtError,
+                    {TMsgDlgBtn::mbCancel, TMsgDlgBtn::mbIgnore, TMsgDlgBtn::mbRetry},
+                    TMsgDlgBtn::mbRetry, TMsgDlgBtn::mbCancel, TMsgDlgText::kProse, third_caption);
+  return form.ShowModal();
 }
 
 TModalResult RetryErrorDlg(const std::string& text) {

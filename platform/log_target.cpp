@@ -23,7 +23,8 @@ TLogTarget Refused(std::string problem) {
 
 }  // namespace
 
-TLogTarget OpenLogTarget(const std::string& path, const std::string& signature) {
+TLogTarget OpenLogTarget(const std::string& path, const std::string& signature,
+                         size_t signature_after) {
   const DWORD by_name = GetFileAttributesA(path.c_str());
   if (by_name != INVALID_FILE_ATTRIBUTES && (by_name & FILE_ATTRIBUTE_DIRECTORY))
     return Refused("it is a directory");
@@ -66,8 +67,11 @@ TLogTarget OpenLogTarget(const std::string& path, const std::string& signature) 
     return refuse("it is reached through a link" +
                   (resolved.empty() ? std::string() : " (it is " + resolved + ")"));
   if (!made) {
-    const std::string first = FirstBytes(h.get(), signature.size());
-    if (!first.empty() && first != signature)
+    const std::string first = FirstBytes(h.get(), signature_after + signature.size());
+    const bool earlier_log = first.compare(0, signature.size(), signature) == 0 ||
+                             (first.size() > signature_after &&
+                              first.compare(signature_after, std::string::npos, signature) == 0);
+    if (!first.empty() && !earlier_log)
       return Refused("it is a file that is not an earlier log of this program");
   }
   if (SetFilePointer(h.get(), 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||

@@ -6,7 +6,7 @@
 //  - an existing one is opened without following a final link and must be a
 //    plain file on a disk (no directory, device, pipe or link), resolve to the
 //    place its name says, and be empty or an earlier log of the same program
-//    (its text begins with the given signature), so that nothing else is ever
+//    (its text begins with the given signature, perhaps after a time), so that nothing else is ever
 //    overwritten;
 //  - only then is it emptied.
 // Nothing is written or left when the file is refused, and the reason says
@@ -22,4 +22,7 @@ struct TLogTarget {
   std::string problem;  // why it is refused ("it is a directory"); empty when not
 };
 
-TLogTarget OpenLogTarget(const std::string& path, const std::string& signature);
+// The signature is looked for at the start, or after the first
+// signature_after bytes (a log whose lines begin with a time of fixed width).
+TLogTarget OpenLogTarget(const std::string& path, const std::string& signature,
+                         size_t signature_after = 0);

@@ -6,13 +6,14 @@
 
 // The setup program.
 inline constexpr int kExitInstalled = 0;
+// Installed, but a file in use is replaced only when Windows next starts
+// (the setup never restarts the machine itself).
+inline constexpr int kExitRestartNeeded = 3010;
 inline constexpr int kExitCancelled = 1602;  // by the user; everything put back
 inline constexpr int kExitFailed = 1603;     // everything put back
 inline constexpr int kExitAlreadyRunning = 1618;
 inline constexpr int kExitNewerInstalled = 1638;
 inline constexpr int kExitInvalidCommandLine = 1639;
-// Installed; a file in use is put in place at the next restart.
-inline constexpr int kExitRebootRequired = 3010;
 
 // The uninstaller: 0 everything removed, 1 something stayed (listed), 2 the
 // log is missing, damaged or not the registered installation's (nothing

@@ -37,6 +37,14 @@ inline constexpr char kLogCompleted[] = "*** Install Completed: ";
 // gone when a run ends; the next setup or the uninstaller puts back a killed
 // run from its journal and removes it.
 inline constexpr char kSetupWorkDirName[] = "~Setup.tmp";
+// A file in use that a run replaces when Windows next starts: the new file
+// waits beside it under its name and this ending (as long as "\Backup", so
+// that a destination short enough for the backups is for these too); the
+// uninstaller removes it, and its schedule, with the installation.
+inline constexpr char kPendingReplacementSuffix[] = ".~Setup";
+inline std::string PendingReplacementPath(const std::string& target) {
+  return target + kPendingReplacementSuffix;
+}
 // The directory in the installation directory that keeps the files a
 // reinstallation replaced, when the user asks for backups.
 inline constexpr char kBackupDirName[] = "Backup";

@@ -124,6 +124,15 @@ bool ParseInto(const std::string& tail, TSetupOptions& o, bool quoted_whole = fa
       (name == "/ALLUSERS" ? o.all_users : o.current_user) = true;
       continue;
     }
+    // Silent with the progress window, and the restart left to the caller.
+    if (name == "/SILENT") {
+      o.silent = o.progress_only = true;
+      continue;
+    }
+    if (name == "/NORESTART") {
+      o.no_restart = true;
+      continue;
+    }
     if (name == "/S")
       o.silent = true;
     else if (name == "/BACKUP")
@@ -167,7 +176,9 @@ std::string SetupUsage(const ProductFacts& product) {
       {"/D=PATH", "the destination (last: the rest of the line is the path)"},
       {"/BACKUP", "keep the files that are replaced in Backup (with /S)"},
       {"/FORCE", "install over a newer version (with /S)"},
-      {"/LOG=FILE", "write what a silent installation does to FILE"},
+      {"/LOG=FILE", "write what Setup does to FILE"},
+      {"/SILENT", "install showing only the progress window, asking nothing"},
+      {"/NORESTART", "never restart Windows (Setup never does)"},
   };
   // The build that asks for the firm's FTP credentials.
   if (product.Custom) {
@@ -183,6 +194,7 @@ std::string SetupUsage(const ProductFacts& product) {
   options.push_back({"/?", "this list"});
   const std::vector<TUsageRow> statuses = {
       {std::to_string(kExitInstalled), "installed"},
+      {std::to_string(kExitRestartNeeded), "installed; a restart of Windows finishes it"},
       {std::to_string(kExitCancelled), "cancelled"},
       {std::to_string(kExitFailed), "failed, or this computer cannot run " + product.ProgramName},
       {std::to_string(kExitAlreadyRunning), "another setup of " + product.ProgramName + " runs"},

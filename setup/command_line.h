@@ -5,7 +5,8 @@
 //                 defaults make it; the exit status says how it ended
 //   /BACKUP       keep the files that are replaced in Backup (silent mode)
 //   /FORCE        install over a newer version (silent mode)
-//   /LOG=FILE     write what the silent run does, each error with its text
+//   /LOG=FILE     write what the run does (in every mode), each error with
+//                 its text, each line after its time
 //   /USER=NAME    the FTP user name of the build that asks for credentials
 //   /PASSFILE=FILE  that build's password, read from a file (a password is
 //                 never taken from the command line: it would be seen in
@@ -21,6 +22,11 @@
 //                 menu and desktop shortcuts in the folders of all users
 //   /CURRENTUSER  an installation for the current user alone, without
 //                 administrator rights (a product that allows it)
+//   /SILENT       the progress window alone: asks nothing, answers and ends
+//                 as /S does (with the same exit statuses)
+//   /NORESTART    never restart the machine: what the setup always does (a
+//                 file in use replaced when Windows next starts ends with
+//                 3010, and the restart is the caller's)
 //   /?            the options
 // Options are case-insensitive; a value may be quoted ("/LOG="C:\a b.log"").
 #pragma once
@@ -48,6 +54,9 @@ struct TSetupOptions {
   // Who the installation is for (setup/install_scope_choice.h decides).
   bool all_users = false;
   bool current_user = false;
+  // /SILENT: silent as above, but with the progress window in view.
+  bool progress_only = false;
+  bool no_restart = false;
 };
 
 // An option that is not one of the above, or one used wrongly; the message

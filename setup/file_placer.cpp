@@ -6,7 +6,10 @@
 
 #include "base/os_seam.h"
 #include "base/win_path.h"
+#include "platform/boot_renames.h"
 #include "platform/files.h"
+#include "platform/restart_manager.h"
+#include "product/install_layout.h"
 
 namespace {
 
@@ -64,6 +67,10 @@ void ClearReadOnlyBelow(TGuardedTree& tree, const std::string& path) {
 
 }  // namespace
 
+std::string InUseQuestion(const std::string& target, const std::string& reason) {
+  return "Setup cannot replace " + target + ": " + reason + ".\r\n\r\n" + kInUseChoices;
+}
+
 std::string RetryQuestion(const std::string& what, const std::string& reason) {
   return "Setup cannot " + what + ": " + reason +
          ".\r\n\r\nClose the programs that use it and click Retry, or click Cancel to stop Setup; "
@@ -81,18 +88,21 @@ void TFilePlacer::MakeDirectories(const std::string& dir) {
       throw ESetupCancelled();
 }
 
-void TFilePlacer::Save(TGuardedTree& tree, const std::string& path) {
-  const std::string saved = journal_.WorkFile(".old");
-  Retrying("replace " + path, [&] {
-    TGuardedTree work(LookUpDirectory(ParentDirectory(saved)));
-    return CopyBelow(tree, path, work, saved);
-  });
-  journal_.FileSaved(path, saved);
+std::string TFilePlacer::Save(TGuardedTree& tree, const std::string& path, std::string& saved) {
+  const std::string copy = journal_.WorkFile(".old");
+  TGuardedTree work(LookUpDirectory(ParentDirectory(copy)));
+  std::string reason = CopyBelow(tree, path, work, copy);
+  if (!reason.empty()) return reason;
+  journal_.FileSaved(path, copy);
+  saved = copy;
+  ClearReadOnlyBelow(tree, path);
+  return {};
 }
 
 bool TFilePlacer::MakeWayFor(const TTrustedDirectory& root, const std::string& target,
-                             const std::string& backup) {
+                             const std::string& backup, bool restart_allowed) {
   pending_target_.clear();
+  at_restart_ = false;
   pending_root_ = root;
   if (!root.path.empty() && root.resolved.empty()) {
     // The trusted directory itself is missing (a shell folder not made
@@ -103,13 +113,13 @@ bool TFilePlacer::MakeWayFor(const TTrustedDirectory& root, const std::string& t
   // The tree is let go on return, so that nothing stays held while others
   // work (a run put back removes the directories it made).
   TGuardedTree tree(pending_root_);
-  const bool replaced = MakeWay(tree, target, backup);
+  const bool replaced = MakeWay(tree, target, backup, restart_allowed);
   pending_target_ = target;
   return replaced;
 }
 
-bool TFilePlacer::MakeWay(TGuardedTree& tree, const std::string& target,
-                          const std::string& backup) {
+bool TFilePlacer::MakeWay(TGuardedTree& tree, const std::string& target, const std::string& backup,
+                          bool restart_allowed) {
   TPlaceState state = tree.Inspect(target);
   if (state.place == TPlace::kMissing) {
     // The missing directories on the way, each made in the one checked
@@ -141,21 +151,67 @@ bool TFilePlacer::MakeWay(TGuardedTree& tree, const std::string& target,
   if (!backup.empty()) {
     // A backup made anew is recorded before the copy, so that a run killed
     // during it still removes it.
-    const bool earlier_backup = MakeWay(tree, backup, {});
+    const bool earlier_backup = MakeWay(tree, backup, {}, false);
     if (!earlier_backup) journal_.WillMakeFile(backup);
     Retrying("back up " + target + " to " + backup,
              [&] { return CopyBelow(tree, target, tree, backup); });
   }
-  Save(tree, target);
-  // The name is freed, so that the new file gets its own (the old one's
-  // letter case would otherwise stay); the copy keeps the old attributes.
-  ClearReadOnlyBelow(tree, target);
+  // The file is saved, then its name freed, so that the new file gets its
+  // own (the old one's letter case would otherwise stay); the copy keeps the
+  // old attributes. Where the system refuses, the product's own program is
+  // asked once to let go of a product file, then the user answers.
+  std::string saved;
+  bool asked_to_close = !restart_allowed || own_program_.empty();
   for (;;) {
-    const TRemovalOutcome o = tree.RemoveFile(target);
-    if (o.result == TRemoval::kRemoved || o.result == TRemoval::kAbsent) break;
-    if (!view_.AskRetry(RetryQuestion("replace " + target, o.reason))) throw ESetupCancelled();
+    std::string reason = saved.empty() ? Save(tree, target, saved) : std::string();
+    if (reason.empty()) {
+      const TRemovalOutcome o = tree.RemoveFile(target);
+      if (o.result == TRemoval::kRemoved || o.result == TRemoval::kAbsent) return true;
+      reason = o.reason;
+    }
+    if (!asked_to_close) {
+      asked_to_close = true;
+      const THolderCloseOutcome closed = CloseOwnProgramHolding(target, own_program_);
+      view_.Note(DescribeHolderClose(closed, target));
+      if (closed.result == THolderClose::kClosed) continue;
+    }
+    if (!restart_allowed) {
+      if (!view_.AskRetry(RetryQuestion("replace " + target, reason))) throw ESetupCancelled();
+      continue;
+    }
+    switch (view_.AskInUse(InUseQuestion(target, reason))) {
+      case TInUseAnswer::kRetry:
+        break;
+      case TInUseAnswer::kReplaceAtRestart:
+        // The file stays as it is: MoveIntoPlace puts the new one beside it.
+        at_restart_ = true;
+        return true;
+      case TInUseAnswer::kCancel:
+        throw ESetupCancelled();
+    }
   }
-  return true;
+}
+
+void TFilePlacer::PlaceAtRestart(const std::string& made, TGuardedTree& tree,
+                                 const std::string& target) {
+  const std::string pending = install_layout::PendingReplacementPath(target);
+  // Recorded first, so that a run stopped from here on takes the new file
+  // and its schedule away again.
+  journal_.ReplacedAtRestart(target, pending);
+  Retrying("put the new " + target + " beside it as " + pending, [&] {
+    if (const TRemovalOutcome o = tree.RemoveFile(pending);
+        o.result != TRemoval::kRemoved && o.result != TRemoval::kAbsent)
+      return o.reason;
+    TGuardedTree work(LookUpDirectory(ParentDirectory(made)));
+    TGuardedTree::TOpenedFile file = work.OpenFile(made, DELETE, 0, false);
+    if (!file.handle.valid()) return file.reason;
+    return tree.MoveInto(file.handle.get(), pending);
+  });
+  if (const os::Status scheduled = ScheduleReplacement(pending, target); !scheduled)
+    throw EReplaceAtRestartRefused(msg::SystemFailure(
+        "Setup cannot have " + target + " replaced when Windows next starts", scheduled));
+  view_.Note(target + " is in use: it is replaced by " + pending + " when Windows next starts.");
+  replaced_at_restart_.push_back(target);
 }
 
 void TFilePlacer::MoveIntoPlace(const std::string& made, const std::string& target, bool replaced) {
@@ -164,6 +220,10 @@ void TFilePlacer::MoveIntoPlace(const std::string& made, const std::string& targ
                         ? pending_root_
                         : LookUpDirectory(ParentDirectory(target)));
   pending_target_.clear();
+  if (at_restart_) {
+    at_restart_ = false;
+    return PlaceAtRestart(made, tree, target);
+  }
   Retrying("replace " + target, [&] {
     TGuardedTree work(LookUpDirectory(ParentDirectory(made)));
     TGuardedTree::TOpenedFile file = work.OpenFile(made, DELETE, 0, false);

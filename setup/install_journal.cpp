@@ -41,6 +41,10 @@ void TInstallJournal::FileSaved(const std::string& path, const std::string& save
   Record(TFileSaved{path, saved});
 }
 
+void TInstallJournal::ReplacedAtRestart(const std::string& path, const std::string& pending) {
+  Record(TReplacedAtRestart{path, pending});
+}
+
 void TInstallJournal::KeyMade(HKEY root, const std::string& key) {
   Record(TKeyMade{root, key});
 }
@@ -116,6 +120,9 @@ std::string TInstallJournal::UndoEntry(const TJournalEntry& entry,
     }
     std::string operator()(const TFileSaved& e) const {
       return PutBackSavedFile(LookUpDirectory(ParentDirectory(e.path)), e.path, e.copy);
+    }
+    std::string operator()(const TReplacedAtRestart& e) const {
+      return PutBackReplacedAtRestart(LookUpDirectory(ParentDirectory(e.path)), e.path, e.pending);
     }
     std::string operator()(const TKeyMade& e) const { return PutBackKey(e.root, e.key); }
     std::string operator()(const TValueWritten& e) const {

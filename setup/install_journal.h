@@ -6,6 +6,8 @@
 //  - a directory made, and a file made where there was none, go again;
 //  - a file replaced was first copied into the run's work directory (inside
 //    the destination) and is moved back from there;
+//  - a file replaced when Windows next starts loses its schedule, and the
+//    new file beside it goes;
 //  - a registry key made goes again, a value written gets its earlier type
 //    and data back (or goes, when there was none).
 // From the moment the work directory is made, every record is also written
@@ -44,6 +46,9 @@ class TInstallJournal {
   void FileMade(const std::string& path);
   // The file at path was copied to saved, and is about to be replaced.
   void FileSaved(const std::string& path, const std::string& saved);
+  // The file at path is in use: pending, beside it, is about to be made
+  // and scheduled to replace it when Windows next starts.
+  void ReplacedAtRestart(const std::string& path, const std::string& pending);
   void KeyMade(HKEY root, const std::string& key);
   void ValueWritten(HKEY root, const std::string& key, const std::string& name,
                     std::optional<TRegistryValue> previous);

@@ -15,6 +15,16 @@ class ESetupCancelled : public Exception {
   ESetupCancelled() : Exception("Setup was cancelled.") {}
 };
 
+// A question's first line (what could not be done, and why), as a log
+// gives it.
+inline std::string QuestionHeadline(const std::string& text) {
+  return text.substr(0, text.find("\r\n"));
+}
+
+// What the user answers about a file that a program holds, so that the run
+// cannot replace it now.
+enum class TInUseAnswer { kRetry, kReplaceAtRestart, kCancel };
+
 // The windows the run drives: the progress window and the wizard.
 class InstallView {
  public:
@@ -30,6 +40,13 @@ class InstallView {
   // Tells the user what could not be done and why, and asks Retry (true) or
   // Cancel (false).
   virtual bool AskRetry(const std::string& text) = 0;
+  // The same for a file in use, with a third choice: the new file put in
+  // place when Windows next starts. Without it, the Retry or Cancel question.
+  virtual TInUseAnswer AskInUse(const std::string& text) {
+    return AskRetry(text) ? TInUseAnswer::kRetry : TInUseAnswer::kCancel;
+  }
+  // A line for the run's log (/LOG=), shown nowhere.
+  virtual void Note(const std::string&) {}
   // The wizard on its finish page: that page shown, Next captioned "Finish",
   // the page counter at 3, the wizard shown and repainted at once.
   virtual void ShowFinishPage() = 0;

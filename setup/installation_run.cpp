@@ -91,8 +91,8 @@ void PlaceFiles(const InstallationRun& run, TFilePlacer& placer, const std::stri
     const std::string backup = backup_files && in_dest
                                    ? backup_dir + CanonicalPath(f.target).substr(dest.path.size())
                                    : "";
-    const bool replaced = placer.MakeWayFor(in_dest ? dest : windows, f.target, backup);
-    run.journal.WillMakeFile(f.target);
+    const bool replaced = placer.MakeWayFor(in_dest ? dest : windows, f.target, backup, true);
+    if (!placer.LeftForRestart()) run.journal.WillMakeFile(f.target);
     placer.MoveIntoPlace(f.made, f.target, replaced);
   }
 }
@@ -109,8 +109,8 @@ void SetUpArchiveComponent(TCompress& comp, TFilenameCheckEvent on_check_file,
   comp.CheckSpaceBeforeExpand = false;
 }
 
-void InstallFiles(const InstallationRun& run, const std::string& dest_dir, bool backup_files,
-                  std::string& install_dir) {
+TRunOutcome InstallFiles(const InstallationRun& run, const std::string& dest_dir, bool backup_files,
+                         std::string& install_dir) {
   run.view.SetStatusText(texts::Text(texts::TextId::CopyingFiles));
   run.view.ShowProgressWindow();
   run.file_list.Clear();
@@ -118,6 +118,7 @@ void InstallFiles(const InstallationRun& run, const std::string& dest_dir, bool 
   install_dir = WithTrailingBackslash(dest_dir);
   PutBackUnfinishedRuns(run.view, run.settings, run.win_dir, dest_dir, run.journal);
   TFilePlacer placer(run.journal, run.view);
+  placer.SetOwnProgram(install_dir + run.settings.ExeName);
 
   // Opened once for its header and its list, again for the expansion.
   auto listing = OpenSetupArchive(run.comp, run.archive_module);
@@ -183,6 +184,7 @@ void InstallFiles(const InstallationRun& run, const std::string& dest_dir, bool 
   placer.MoveIntoPlace(new_log, log_path, log_replaced);
   run.journal.Commit();
   run.view.ShowFinishPage();
+  return TRunOutcome{placer.ReplacedAtRestart()};
 }
 
 std::vector<std::string> RollBackInstallation(InstallView& view, TInstallJournal& journal,

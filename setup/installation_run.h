@@ -60,12 +60,25 @@ struct InstallationRun {
 void SetUpArchiveComponent(TCompress& comp, TFilenameCheckEvent on_check_file,
                            TShowProgressEvent on_show_progress);
 
+// How a run that completed ended.
+struct TRunOutcome {
+  // Files in use that are replaced when Windows next starts: the product
+  // is complete only after that restart.
+  std::vector<std::string> replaced_at_restart;
+  bool RestartNeeded() const { return !replaced_at_restart.empty(); }
+};
+
+// Said at the end of a run that left files to the next start of Windows.
+inline constexpr char kRestartNeededText[] =
+    "Windows must be restarted to finish the installation: files that were in use are "
+    "replaced when it next starts.";
+
 // Installs into dest_dir (no trailing backslash), which exists. install_dir
 // is set to dest_dir + "\" before anything else can fail. Raises
 // ESetupCancelled when the user stops the run, any other exception when it
 // fails; either way the changes made so far are in the journal.
-void InstallFiles(const InstallationRun& run, const std::string& dest_dir, bool backup_files,
-                  std::string& install_dir);
+TRunOutcome InstallFiles(const InstallationRun& run, const std::string& dest_dir, bool backup_files,
+                         std::string& install_dir);
 
 // Puts back everything a stopped run changed (the log closed first) and
 // returns what could not be put back.

@@ -1,6 +1,7 @@
 #include "setup/license_page.h"
 
 #include "setup/license_text.h"
+#include "texts/texts.h"
 
 TLicensePage::TLicensePage(TWinControl* wizard, const std::string& license_utf8,
                            std::function<void(bool accepted)> accepted_changed)
@@ -11,14 +12,14 @@ TLicensePage::TLicensePage(TWinControl* wizard, const std::string& license_utf8,
   lblLicense.SetBounds(16, 16, 305, 33);
   lblLicense.SetAutoSize(false);
   lblLicense.SetWordWrap(true);
-  lblLicense.SetCaption(kLicenseHeading);
+  lblLicense.SetCaption(texts::Text(texts::TextId::LicenseHeading));
   memLicense.SetBounds(16, 56, 305, 161);
   memLicense.SetReadOnly(true);
   memLicense.SetWideText(LicenseTextForDisplay(license_utf8));
   rbAccept.SetBounds(16, 228, 289, 17);
-  rbAccept.SetCaption(kLicenseAccept);
+  rbAccept.SetCaption(texts::Text(texts::TextId::LicenseAccept));
   rbDecline.SetBounds(16, 252, 289, 17);
-  rbDecline.SetCaption(kLicenseDecline);
+  rbDecline.SetCaption(texts::Text(texts::TextId::LicenseDecline));
   rbDecline.SetChecked(true);
   rbAccept.OnClick = [this] { accepted_changed_(Accepted()); };
   rbDecline.OnClick = [this] { accepted_changed_(Accepted()); };

@@ -10,11 +10,6 @@
 #include "platform/ext_ctrls.h"
 #include "platform/std_ctrls.h"
 
-inline constexpr char kLicenseHeading[] =
-    "Please read the following license agreement. You must accept it to continue.";
-inline constexpr char kLicenseAccept[] = "I accept";
-inline constexpr char kLicenseDecline[] = "I do not accept";
-
 class TLicensePage {
  public:
   // The page on the wizard, hidden until shown; accepted_changed is told

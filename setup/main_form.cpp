@@ -20,6 +20,7 @@ std::string WinDir;
 TTextFile LogFile;
 int ExitStatus = kExitInstalled;
 TSetupOptions SetupOptions;
+TRunLog SetupRunLog;
 
 TfrmMain::TfrmMain() : TForm("TfrmMain") {
   frmMain = this;
@@ -77,6 +78,7 @@ void TfrmMain::WMStartSetup() {
     TCompress comp;
     files = CheckSetupArchive(comp, "");
   } catch (const std::exception& e) {
+    SetupRunLog.Error(e.what());
     Application->HandleException(e);
     ExitStatus = kExitFailed;
     Application->Terminate();

@@ -15,6 +15,7 @@
 #include "platform/text_file.h"
 #include "product/exit_status.h"
 #include "setup/command_line.h"
+#include "setup/run_log.h"
 #include "setup/setup_control.h"
 
 class TfrmSetup;
@@ -59,6 +60,8 @@ extern std::string WinDir;
 extern TTextFile LogFile;
 // The options of the command line (a destination given with /D=).
 extern TSetupOptions SetupOptions;
+// The log /LOG= asks for (closed when none was asked for).
+extern TRunLog SetupRunLog;
 
 // The program's exit status (setup/exit_status.h).
 extern int ExitStatus;

@@ -56,6 +56,10 @@ std::string NewerVersionQuestion(const TSetupControl& settings, const std::strin
                        {settings.ProgramName, installed, settings.Version});
 }
 
+std::string RestartNeededFinishText(const std::string& program_name) {
+  return texts::Format(TextId::RestartNeeded, {program_name});
+}
+
 std::string CreateDirectoryQuestion(const std::string& dir) {
   return texts::Format(TextId::CreateDirectoryQuestion, {dir});
 }
@@ -258,8 +262,20 @@ void TfrmSetup::InstallFiles() {
     const InstallationRun run{
         view_, main_.SetupControl, Comp,    Shortcut,     *FileList, LogFile, UninstallerDir,
         user,  password,           Journal, PendingFiles, ""};
-    ::InstallFiles(run, lblDestPath.DirName(), BackupFiles, InstallDir);
+    SetupRunLog.Line("Installing into " + lblDestPath.DirName() +
+                     (BackupFiles ? ", replaced files kept in Backup." : "."));
+    const TRunOutcome outcome = ::InstallFiles(run, lblDestPath.DirName(), BackupFiles, InstallDir);
+    SetupRunLog.Line(main_.SetupControl.ProgramName + " has been installed.");
+    if (outcome.RestartNeeded()) {
+      SetupRunLog.Line(kRestartNeededText);
+      lblFinish.SetCaption(RestartNeededFinishText(main_.SetupControl.ProgramName));
+      // Room for its four lines above the check boxes, at the DPI it is shown at.
+      lblFinish.SetBounds(lblFinish.Left(), lblFinish.Top(), lblFinish.Width(),
+                          lblFinish.Height() * 4);
+      ExitStatus = kExitRestartNeeded;
+    }
   } catch (const ESetupCancelled&) {
+    SetupRunLog.Line("Setup was cancelled.");
     EndStoppedRun(nullptr, kExitCancelled);
   } catch (const std::exception& e) {
     EndStoppedRun(&e, kExitFailed);
@@ -267,8 +283,12 @@ void TfrmSetup::InstallFiles() {
 }
 
 void TfrmSetup::EndStoppedRun(const std::exception* failure, int exit_status) {
-  if (failure) Application->HandleException(*failure);
+  if (failure) {
+    SetupRunLog.Error(failure->what());
+    Application->HandleException(*failure);
+  }
   const std::vector<std::string> left = RollBackInstallation(view_, Journal, LogFile);
+  LogPutBack(SetupRunLog, left);
   view_.HideProgressWindow();
   if (!left.empty()) {
     std::string text = texts::Text(TextId::CouldNotPutBack);

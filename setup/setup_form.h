@@ -119,3 +119,6 @@ class TfrmSetup : public TForm {
 // The questions of the destination page.
 std::string NewerVersionQuestion(const TSetupControl& settings, const std::string& installed);
 std::string CreateDirectoryQuestion(const std::string& dir);
+// The finish page's text when files in use are replaced when Windows next
+// starts.
+std::string RestartNeededFinishText(const std::string& program_name);

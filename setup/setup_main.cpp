@@ -17,6 +17,7 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/elevation.h"
+#include "platform/log_target.h"
 #include "platform/single_instance.h"
 #include "platform/user_language.h"
 #include "product/exit_status.h"
@@ -37,7 +38,26 @@ namespace {
 bool AsksForSilence(const std::string& tail) {
   std::string padded = " " + tail + " ";
   for (char& c : padded) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return padded.find(" /S ") != std::string::npos;
+  return padded.find(" /S ") != std::string::npos || padded.find(" /SILENT ") != std::string::npos;
+}
+
+// The run's log that /LOG= names, opened before anything is written: a name
+// that cannot be used is a mistake of the command line. False when refused.
+bool OpenRunLog(const TSetupControl& settings, TRunLog& log) {
+  if (SetupOptions.log_file.empty()) return true;
+  TLogTarget target =
+      OpenLogTarget(SetupOptions.log_file, RunLogSignature(settings.ProgramName), kRunLogTimeWidth);
+  if (!target.handle.valid()) {
+    const std::string text =
+        "Setup cannot write its log to " + SetupOptions.log_file + ": " + target.problem + ".";
+    if (SetupOptions.silent)
+      SayOnStandardError(text);
+    else
+      ShowMessageDlg(text, TMsgDlgType::mtError);
+    return false;
+  }
+  log.Attach(std::move(target.handle), SetupOptions.log_file);
+  return true;
 }
 
 // The setup itself; an exception that leaves it is the caller's.
@@ -95,8 +115,9 @@ int RunSetup(const std::string& tail) {
   // COM's apartment that makes no window either: under Wine the first
   // window, or the common controls' loading, starts the desktop process and
   // waits for it (some 0.3 s).
-  com.emplace(SetupOptions.silent ? TComApartment::kMultiThreaded : TComApartment::kSingleThreaded);
-  if (!SetupOptions.silent) app.Initialize();
+  const bool windowless = SetupOptions.silent && !SetupOptions.progress_only;
+  com.emplace(windowless ? TComApartment::kMultiThreaded : TComApartment::kSingleThreaded);
+  if (!windowless) app.Initialize();
   if (SetupOptions.help) {
     if (!SetupOptions.silent)
       ShowMessageDlg(SetupUsage(settings), TMsgDlgType::mtInformation, TMsgDlgText::kColumns);
@@ -112,12 +133,21 @@ int RunSetup(const std::string& tail) {
       app.ShowException(Exception(text));
     return kExitAlreadyRunning;
   }
-  if (SetupOptions.silent) return RunSilentSetup(SetupOptions, settings);
+  if (!OpenRunLog(settings, SetupRunLog)) return kExitInvalidCommandLine;
+  if (windowless) return RunSilentSetup(SetupOptions, settings, SetupRunLog);
+  if (SetupOptions.silent) {
+    // The progress window alone; its Cancel asks nothing, so it is off.
+    app.CreateForm<TfrmCopy>();
+    frmCopy->btnCancel.SetEnabled(false);
+    return RunSilentSetup(SetupOptions, settings, SetupRunLog, frmCopy);
+  }
+  SetupRunLog.Line(settings.ProgramName + " Setup " + settings.Version + ", with its wizard.");
   // A machine the product cannot run on is told so before the wizard asks
   // anything.
   const std::string unmet =
       UnmetCondition(settings.ProgramName, BuildSystemConditions(), ThisMachine());
   if (!unmet.empty()) {
+    SetupRunLog.Error(unmet);
     ShowMessageDlg(unmet, TMsgDlgType::mtError);
     return kExitFailed;
   }

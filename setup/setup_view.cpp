@@ -3,14 +3,18 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "setup/copy_form.h"
+#include "setup/file_placer.h"
 #include "setup/main_form.h"
 #include "setup/setup_form.h"
+#include "texts/texts.h"
 
 void TSetupView::SetStatusText(const std::string& text) {
+  SetupRunLog.Line(text);
   frmCopy->lblCopyStatus.SetCaption(text);
 }
 
 void TSetupView::SetFileNameText(const std::string& text) {
+  if (!text.empty()) SetupRunLog.Line("  " + text);
   frmCopy->lblFilename.SetCaption(text);
 }
 
@@ -37,7 +41,22 @@ bool TSetupView::CancelRequested() {
 }
 
 bool TSetupView::AskRetry(const std::string& text) {
-  return RetryErrorDlg(text) == mrRetry;
+  const bool retry = RetryErrorDlg(text) == mrRetry;
+  SetupRunLog.Line(QuestionHeadline(text) + (retry ? " Retry." : " Cancel."));
+  return retry;
+}
+
+TInUseAnswer TSetupView::AskInUse(const std::string& text) {
+  const TModalResult answer = RetryErrorDlg(text, texts::Text(texts::TextId::ReplaceAtRestart));
+  SetupRunLog.Line(QuestionHeadline(text) + (answer == mrRetry    ? " Retry."
+                                             : answer == mrIgnore ? " Replace at restart."
+                                                                  : " Cancel."));
+  if (answer == mrRetry) return TInUseAnswer::kRetry;
+  return answer == mrIgnore ? TInUseAnswer::kReplaceAtRestart : TInUseAnswer::kCancel;
+}
+
+void TSetupView::Note(const std::string& text) {
+  SetupRunLog.Line(text);
 }
 
 void TSetupView::ShowFinishPage() {

@@ -1,5 +1,6 @@
 // The windows the installation run drives, as the setup program has them: the
-// progress window frmCopy and the wizard's finish page.
+// progress window frmCopy and the wizard's finish page; each step, question
+// and answer also in the run's log when /LOG= asks for one.
 #pragma once
 
 #include "setup/installation_run.h"
@@ -17,6 +18,8 @@ class TSetupView : public InstallView {
   void ProcessMessages() override;
   bool CancelRequested() override;
   bool AskRetry(const std::string& text) override;
+  TInUseAnswer AskInUse(const std::string& text) override;
+  void Note(const std::string& text) override;
   void ShowFinishPage() override;
 
  private:

@@ -11,11 +11,12 @@
 #include "base/win_path.h"
 #include "compress/string_list.h"
 #include "compress/tcompress.h"
+#include "platform/application.h"
 #include "platform/files.h"
-#include "platform/log_target.h"
 #include "platform/text_file.h"
 #include "product/exit_status.h"
 #include "setup/archive_check.h"
+#include "setup/copy_form.h"
 #include "setup/earlier_install.h"
 #include "setup/install_journal.h"
 #include "setup/install_scope_choice.h"
@@ -29,30 +30,6 @@ namespace {
 
 // A newer version of the product is installed and /FORCE was not given.
 TARN_EXCEPTION_CLASS(ENewerVersionInstalled, Exception);
-
-// What the silent run does, one line each, in the /LOG= file when one was
-// named (already open); nothing otherwise. Errors also go to standard error.
-class TRunLog {
- public:
-  TRunLog(THandle file, const std::string& path) {
-    if (file.valid()) file_.Attach(std::move(file), path);
-  }
-  void Line(const std::string& text) {
-    if (!file_.IsOpen()) return;
-    try {
-      file_.WriteLine(text);
-    } catch (const EInOutError&) {
-      // The run goes on; its status still tells the outcome.
-    }
-  }
-  void Error(const std::string& text) {
-    Line("Error: " + text);
-    SayOnStandardError("Error: " + text);
-  }
-
- private:
-  TTextFile file_;
-};
 
 // The silent run's answers before a run: its options. A newer version is
 // installed over only with /FORCE; a missing destination is made.
@@ -74,38 +51,68 @@ class TSilentAnswers : public TPreparationAnswers {
   TRunLog& log_;
 };
 
-// The run's windows, none of them shown: each step goes into the log, and a
-// file in use is tried again for a while instead of asking.
+// The run's windows: none, or the progress window alone (/SILENT), which
+// asks nothing. Each step goes into the log, and a file in use is tried
+// again for a while instead of asking, then left to be replaced when
+// Windows next starts.
 class TSilentView : public InstallView {
  public:
-  explicit TSilentView(TRunLog& log) : log_(log) {}
-  void SetStatusText(const std::string& text) override { log_.Line(text); }
+  TSilentView(TRunLog& log, TfrmCopy* window) : log_(log), window_(window) {}
+  void SetStatusText(const std::string& text) override {
+    log_.Line(text);
+    if (window_) window_->lblCopyStatus.SetCaption(text);
+  }
   void SetFileNameText(const std::string& text) override {
     if (!text.empty()) log_.Line("  " + text);
+    if (window_) window_->lblFilename.SetCaption(text);
   }
-  void SetProgress(int32_t) override {}
-  void ShowProgressWindow() override {}
-  void HideProgressWindow() override {}
-  void ProcessMessages() override {}
+  void SetProgress(int32_t percent) override {
+    if (window_) window_->Progress.SetProgress(percent);
+  }
+  void ShowProgressWindow() override {
+    if (!window_) return;
+    window_->Show();
+    window_->Repaint();
+  }
+  void HideProgressWindow() override {
+    if (window_) window_->Hide();
+  }
+  void ProcessMessages() override {
+    if (window_) Application->ProcessMessages();
+  }
   bool CancelRequested() override { return false; }
   bool AskRetry(const std::string& text) override {
-    if (text != question_) {
-      question_ = text;
-      waited_ = 0;
-      log_.Line(text.substr(0, text.find("\r\n")) + " Trying again for a few seconds.");
-    }
-    if (waited_ >= kSilentRetryMilliseconds) {
-      log_.Error(text.substr(0, text.find("\r\n")) + " It stayed so; the installation is undone.");
-      return false;
-    }
-    Sleep(kSilentRetryInterval);
-    waited_ += kSilentRetryInterval;
-    return true;
+    if (!Waited(text)) return true;
+    log_.Error(QuestionHeadline(text) + " It stayed so; the installation is undone.");
+    return false;
   }
+  TInUseAnswer AskInUse(const std::string& text) override {
+    if (!Waited(text)) return TInUseAnswer::kRetry;
+    log_.Line(QuestionHeadline(text) + " It stayed so; it is replaced when Windows next starts.");
+    return TInUseAnswer::kReplaceAtRestart;
+  }
+  void Note(const std::string& text) override { log_.Line(text); }
   void ShowFinishPage() override {}
 
  private:
+  // False while the question has been asked for less than the retry time
+  // (after a pause); true once that time is over.
+  bool Waited(const std::string& text) {
+    if (text != question_) {
+      question_ = text;
+      waited_ = 0;
+      log_.Line(QuestionHeadline(text) + " Trying again for a few seconds.");
+    }
+    if (waited_ >= kSilentRetryMilliseconds) return true;
+    Sleep(kSilentRetryInterval);
+    waited_ += kSilentRetryInterval;
+    // A question with a window in view keeps it painted while it waits.
+    ProcessMessages();
+    return false;
+  }
+
   TRunLog& log_;
+  TfrmCopy* window_;
   std::string question_;
   int waited_ = 0;
 };
@@ -132,20 +139,10 @@ void SayOnStandardError(const std::string& text) {
   WriteFile(error, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
 
-int RunSilentSetup(const TSetupOptions& options, const TSetupControl& settings_in) {
-  // The log first, before anything is written: a name that cannot be used is
-  // a mistake of the command line.
-  TLogTarget log_file;
-  if (!options.log_file.empty()) {
-    log_file = OpenLogTarget(options.log_file, settings_in.ProgramName + " Setup ");
-    if (!log_file.handle.valid()) {
-      SayOnStandardError("Setup cannot write its log to " + options.log_file + ": " +
-                         log_file.problem + ".");
-      return kExitInvalidCommandLine;
-    }
-  }
-  TRunLog log(std::move(log_file.handle), options.log_file);
-  log.Line(settings_in.ProgramName + " Setup " + settings_in.Version + ", without windows.");
+int RunSilentSetup(const TSetupOptions& options, const TSetupControl& settings_in, TRunLog& log,
+                   TfrmCopy* progress_window) {
+  log.Line(settings_in.ProgramName + " Setup " + settings_in.Version +
+           (progress_window ? ", with its progress window alone." : ", without windows."));
   const std::string unmet =
       UnmetCondition(settings_in.ProgramName, BuildSystemConditions(), ThisMachine());
   if (!unmet.empty()) {
@@ -153,7 +150,7 @@ int RunSilentSetup(const TSetupOptions& options, const TSetupControl& settings_i
     return kExitFailed;
   }
   TSetupControl settings = settings_in;
-  TSilentView view(log);
+  TSilentView view(log, progress_window);
   TInstallJournal journal;
   TTextFile install_log;
   try {
@@ -197,9 +194,12 @@ int RunSilentSetup(const TSetupOptions& options, const TSetupControl& settings_i
     const InstallationRun run{view,    settings, comp,     shortcut, file_list, install_log,
                               win_dir, user,     password, journal,  pending,   ""};
     std::string install_dir;
-    InstallFiles(run, dest, options.backup, install_dir);
+    const TRunOutcome outcome = InstallFiles(run, dest, options.backup, install_dir);
+    view.HideProgressWindow();
     log.Line(settings.ProgramName + " has been installed.");
-    return kExitInstalled;
+    if (!outcome.RestartNeeded()) return kExitInstalled;
+    log.Line(kRestartNeededText);
+    return kExitRestartNeeded;
   } catch (const ENewerVersionInstalled& e) {
     log.Error(e.what());
     return kExitNewerInstalled;
@@ -210,8 +210,7 @@ int RunSilentSetup(const TSetupOptions& options, const TSetupControl& settings_i
   } catch (...) {
     log.Error("Setup stopped on an unexpected error.");
   }
-  for (const std::string& left : RollBackInstallation(view, journal, install_log))
-    log.Error("could not put back " + left);
-  log.Line("Everything Setup changed has been put back.");
+  LogPutBack(log, RollBackInstallation(view, journal, install_log));
+  view.HideProgressWindow();
   return kExitFailed;
 }

@@ -86,15 +86,14 @@ constexpr TextEntry kEntries[] = {
     {LeftAlone, "Left alone, as they are not part of this installation:"},
     {AndMore, "... and %1 more"},
 
-    {LicenseHeading, "License Agreement"},
+    {LicenseHeading,
+     "Please read the following license agreement. You must accept it to continue."},
     {LicenseAccept, "I accept"},
     {LicenseDecline, "I do not accept"},
-    {ReplaceAtRestart, "Replace at restart"},
-    {ReplaceAtRestartQuestion,
-     "%1 is in use. Replace it when Windows next starts, retry, or cancel Setup?"},
-    {RestartNeeded, "Windows must be restarted to finish the installation."},
-    {NeedsWindows, "This product needs Windows %1 or later."},
-    {Needs64Bit, "This product needs a 64-bit Windows."},
+    {ReplaceAtRestart, "Replace at re&start"},
+    {RestartNeeded,
+     "%1 has been installed on your computer.  Windows must be restarted to finish the "
+     "installation: files that were in use are replaced when it next starts."},
 };
 }  // namespace
 

@@ -95,16 +95,15 @@ constexpr TextEntry kEntries[] = {
     {LeftAlone, "Laissés en place, car ils ne font pas partie de cette installation\u00a0:"},
     {AndMore, "... et %1 de plus"},
 
-    {LicenseHeading, "Contrat de licence"},
+    {LicenseHeading,
+     "Veuillez lire le contrat de licence suivant. Vous devez l’accepter pour continuer."},
     {LicenseAccept, "J’accepte"},
     {LicenseDecline, "Je n’accepte pas"},
-    {ReplaceAtRestart, "Remplacer au redémarrage"},
-    {ReplaceAtRestartQuestion,
-     "%1 est en cours d’utilisation. Le remplacer au prochain démarrage de Windows, réessayer "
-     "ou annuler l’installation\u00a0?"},
-    {RestartNeeded, "Windows doit être redémarré pour terminer l’installation."},
-    {NeedsWindows, "Ce produit nécessite Windows %1 ou une version ultérieure."},
-    {Needs64Bit, "Ce produit nécessite une version 64\u00a0bits de Windows."},
+    {ReplaceAtRestart, "Remplacer au re&démarrage"},
+    {RestartNeeded,
+     "%1 a été installé sur votre ordinateur.  Windows doit être redémarré pour terminer "
+     "l’installation\u00a0: les fichiers qui étaient utilisés seront remplacés au prochain "
+     "démarrage."},
 };
 }  // namespace
 

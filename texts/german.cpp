@@ -94,16 +94,15 @@ constexpr TextEntry kEntries[] = {
     {LeftAlone, "Unverändert, da sie nicht zu dieser Installation gehören:"},
     {AndMore, "... und %1 weitere"},
 
-    {LicenseHeading, "Lizenzvertrag"},
+    {LicenseHeading,
+     "Bitte lesen Sie den folgenden Lizenzvertrag. Sie müssen ihn annehmen, um fortzufahren."},
     {LicenseAccept, "Ich stimme zu"},
     {LicenseDecline, "Ich stimme nicht zu"},
-    {ReplaceAtRestart, "Beim Neustart ersetzen"},
-    {ReplaceAtRestartQuestion,
-     "%1 wird verwendet. Beim nächsten Start von Windows ersetzen, erneut versuchen oder Setup "
-     "abbrechen?"},
-    {RestartNeeded, "Windows muss neu gestartet werden, um die Installation abzuschließen."},
-    {NeedsWindows, "Dieses Produkt erfordert Windows %1 oder höher."},
-    {Needs64Bit, "Dieses Produkt erfordert eine 64-Bit-Version von Windows."},
+    {ReplaceAtRestart, "Beim &Neustart ersetzen"},
+    {RestartNeeded,
+     "%1 wurde auf Ihrem Computer installiert.  Windows muss neu gestartet werden, um die "
+     "Installation abzuschließen: Dateien, die in Gebrauch waren, werden beim nächsten Start "
+     "ersetzt."},
 };
 }  // namespace
 

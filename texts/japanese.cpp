@@ -88,16 +88,13 @@ constexpr TextEntry kEntries[] = {
     {LeftAlone, "このインストールの一部ではないため、そのままにしました:"},
     {AndMore, "... ほか %1 個"},
 
-    {LicenseHeading, "使用許諾契約"},
+    {LicenseHeading, "次の使用許諾契約をお読みください。続行するには同意する必要があります。"},
     {LicenseAccept, "同意する"},
     {LicenseDecline, "同意しない"},
-    {ReplaceAtRestart, "再起動時に置き換える"},
-    {ReplaceAtRestartQuestion,
-     "%1 は使用中です。次回 Windows の起動時に置き換えるか、再試行するか、セットアップを中止"
-     "してください。"},
-    {RestartNeeded, "インストールを完了するには Windows を再起動する必要があります。"},
-    {NeedsWindows, "この製品には Windows %1 以降が必要です。"},
-    {Needs64Bit, "この製品には 64 ビット版の Windows が必要です。"},
+    {ReplaceAtRestart, "再起動時に置き換える(&S)"},
+    {RestartNeeded,
+     "%1 はコンピューターにインストールされました。インストールを完了するには Windows "
+     "を再起動する必要があります。使用中だったファイルは次回の起動時に置き換えられます。"},
 };
 }  // namespace
 

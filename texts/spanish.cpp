@@ -88,16 +88,13 @@ constexpr TextEntry kEntries[] = {
     {LeftAlone, "Sin cambios, porque no forman parte de esta instalación:"},
     {AndMore, "... y %1 más"},
 
-    {LicenseHeading, "Contrato de licencia"},
+    {LicenseHeading, "Lea el siguiente contrato de licencia. Debe aceptarlo para continuar."},
     {LicenseAccept, "Acepto"},
     {LicenseDecline, "No acepto"},
-    {ReplaceAtRestart, "Reemplazar al reiniciar"},
-    {ReplaceAtRestartQuestion,
-     "%1 está en uso. ¿Desea reemplazarlo la próxima vez que se inicie Windows, reintentar o "
-     "cancelar la instalación?"},
-    {RestartNeeded, "Debe reiniciar Windows para completar la instalación."},
-    {NeedsWindows, "Este producto requiere Windows %1 o posterior."},
-    {Needs64Bit, "Este producto requiere una versión de Windows de 64 bits."},
+    {ReplaceAtRestart, "Reemplazar al re&iniciar"},
+    {RestartNeeded,
+     "%1 se ha instalado en el equipo.  Debe reiniciar Windows para completar la instalación: los "
+     "archivos que estaban en uso se reemplazarán la próxima vez que se inicie."},
 };
 }  // namespace
 

@@ -9,83 +9,80 @@
 #include <optional>
 #include <string_view>
 
-#define TARN_TEXT_KEYS(X)                                       \
-  /* the wizard's frame and pages */                            \
-  X(SetupCaption)                                               \
-  X(MainCaption)                                                \
-  X(Next)                                                       \
-  X(Cancel)                                                     \
-  X(Finish)                                                     \
-  X(Welcome)                                                    \
-  X(CloseOtherPrograms)                                         \
-  X(ClickNext)                                                  \
-  X(CredentialsPrompt)                                          \
-  X(Username)                                                   \
-  X(Password)                                                   \
-  X(SelectDirectory)                                            \
-  X(ChangeDirectory)                                            \
-  X(DestinationGroup)                                           \
-  X(Browse)                                                     \
-  X(Installed)                                                  \
-  X(ViewReadme)                                                 \
-  X(RunProgram)                                                 \
-  X(ClickFinish)                                                \
-  X(SelectDestination)                                          \
-  /* the wizard's questions */                                  \
-  X(CreateDirectoryQuestion)                                    \
-  X(BackupQuestion)                                             \
-  X(CancelSetupQuestion)                                        \
-  X(NewerVersionQuestion)                                       \
-  /* the progress window */                                     \
-  X(CopyingFiles)                                               \
-  X(CreatingRegistryEntries)                                    \
-  X(PuttingBack)                                                \
-  X(CouldNotPutBack)                                            \
-  /* the browse dialog */                                       \
-  X(BrowseCaption)                                              \
-  X(PathLabel)                                                  \
-  X(DirectoriesLabel)                                           \
-  X(DrivesLabel)                                                \
-  X(BrowseOk)                                                   \
-  X(BrowseCancel)                                               \
-  X(UnableToAccess)                                             \
-  /* the message dialogs */                                     \
-  X(ConfirmCaption)                                             \
-  X(ErrorCaption)                                               \
-  X(WarningCaption)                                             \
-  X(InformationCaption)                                         \
-  X(Yes)                                                        \
-  X(No)                                                         \
-  X(CancelButton)                                               \
-  X(OkButton)                                                   \
-  X(Retry)                                                      \
-  /* the uninstaller */                                         \
-  X(UninstallCaption)                                           \
-  X(Removing)                                                   \
-  X(RemoveQuestion)                                             \
-  X(RemoveQuestionWithSettings)                                 \
-  X(AlreadyRemoving)                                            \
-  X(NoInstallLog)                                               \
-  X(NothingRemoved)                                             \
-  X(RemovedAll)                                                 \
-  X(RemovedExcept)                                              \
-  X(CouldNotBeRemoved)                                          \
-  X(KeptForAnotherRun)                                          \
-  X(RemovedSection)                                             \
-  X(RemovedAtRestart)                                           \
-  X(RemovedAtLogon)                                             \
-  X(KeptDirectories)                                            \
-  X(LeftAlone)                                                  \
-  X(AndMore)                                                    \
-  /* the license page, files in use, restarts and conditions */ \
-  X(LicenseHeading)                                             \
-  X(LicenseAccept)                                              \
-  X(LicenseDecline)                                             \
-  X(ReplaceAtRestart)                                           \
-  X(ReplaceAtRestartQuestion)                                   \
-  X(RestartNeeded)                                              \
-  X(NeedsWindows)                                               \
-  X(Needs64Bit)
+#define TARN_TEXT_KEYS(X)                           \
+  /* the wizard's frame and pages */                \
+  X(SetupCaption)                                   \
+  X(MainCaption)                                    \
+  X(Next)                                           \
+  X(Cancel)                                         \
+  X(Finish)                                         \
+  X(Welcome)                                        \
+  X(CloseOtherPrograms)                             \
+  X(ClickNext)                                      \
+  X(CredentialsPrompt)                              \
+  X(Username)                                       \
+  X(Password)                                       \
+  X(SelectDirectory)                                \
+  X(ChangeDirectory)                                \
+  X(DestinationGroup)                               \
+  X(Browse)                                         \
+  X(Installed)                                      \
+  X(ViewReadme)                                     \
+  X(RunProgram)                                     \
+  X(ClickFinish)                                    \
+  X(SelectDestination)                              \
+  /* the wizard's questions */                      \
+  X(CreateDirectoryQuestion)                        \
+  X(BackupQuestion)                                 \
+  X(CancelSetupQuestion)                            \
+  X(NewerVersionQuestion)                           \
+  /* the progress window */                         \
+  X(CopyingFiles)                                   \
+  X(CreatingRegistryEntries)                        \
+  X(PuttingBack)                                    \
+  X(CouldNotPutBack)                                \
+  /* the browse dialog */                           \
+  X(BrowseCaption)                                  \
+  X(PathLabel)                                      \
+  X(DirectoriesLabel)                               \
+  X(DrivesLabel)                                    \
+  X(BrowseOk)                                       \
+  X(BrowseCancel)                                   \
+  X(UnableToAccess)                                 \
+  /* the message dialogs */                         \
+  X(ConfirmCaption)                                 \
+  X(ErrorCaption)                                   \
+  X(WarningCaption)                                 \
+  X(InformationCaption)                             \
+  X(Yes)                                            \
+  X(No)                                             \
+  X(CancelButton)                                   \
+  X(OkButton)                                       \
+  X(Retry)                                          \
+  /* the uninstaller */                             \
+  X(UninstallCaption)                               \
+  X(Removing)                                       \
+  X(RemoveQuestion)                                 \
+  X(RemoveQuestionWithSettings)                     \
+  X(AlreadyRemoving)                                \
+  X(NoInstallLog)                                   \
+  X(NothingRemoved)                                 \
+  X(RemovedAll)                                     \
+  X(RemovedExcept)                                  \
+  X(CouldNotBeRemoved)                              \
+  X(KeptForAnotherRun)                              \
+  X(RemovedSection)                                 \
+  X(RemovedAtRestart)                               \
+  X(RemovedAtLogon)                                 \
+  X(KeptDirectories)                                \
+  X(LeftAlone)                                      \
+  X(AndMore)                                        \
+  /* the license page, files in use and restarts */ \
+  X(LicenseHeading)                                 \
+  X(LicenseAccept)                                  \
+  X(LicenseDecline)                                 \
+  X(ReplaceAtRestart)                               \
+  X(RestartNeeded)
 
 namespace texts {
 

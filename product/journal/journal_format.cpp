@@ -136,6 +136,7 @@ std::optional<TJournalEntry> EntryOf(const std::vector<std::string>& raw) {
   if (kind == kWorkDirectory && f.size() == 1) return TWorkDirectoryMade{f[0]};
   if (kind == kFile && f.size() == 1) return TFileMade{f[0]};
   if (kind == kSavedFile && f.size() == 2) return TFileSaved{f[0], f[1]};
+  if (kind == kReplacedAtRestart && f.size() == 2) return TReplacedAtRestart{f[0], f[1]};
   if ((kind == kKey && f.size() == 2) || (kind == kValue && f.size() == 5)) {
     const HKEY root = RootOf(f[0]);
     if (!root) return std::nullopt;
@@ -187,6 +188,10 @@ std::string LineOf(const TKeyMade& e) {
 }
 std::string LineOf(const TValueWritten& e) {
   return TRecordLine(kValue).Root(e.root).Field(e.key).Field(e.name).Previous(e.previous).Text();
+}
+
+std::string LineOf(const TReplacedAtRestart& e) {
+  return TRecordLine(kReplacedAtRestart).Field(e.path).Field(e.pending).Text();
 }
 
 }  // namespace

@@ -18,6 +18,9 @@
 //   value  ROOT KEY NAME TYPE DATA  a value about to be written or deleted,
 //                                 with its earlier type (decimal) and data
 //                                 (hex), TYPE "-" when there was none
+//   restart PATH NEW              NEW (beside PATH) is about to be made and
+//                                 scheduled to replace PATH when Windows
+//                                 next starts, PATH being in use
 // ROOT is HKLM, HKCU or HKCR. A last line without its CR LF, or whose
 // checksum does not match, is a record torn by the kill: it is ignored. Any
 // other damage makes the whole journal unusable.
@@ -45,6 +48,8 @@ inline constexpr char kSavedFile[] = "saved";
 inline constexpr char kKey[] = "key";
 inline constexpr char kValue[] = "value";
 inline constexpr char kNoValue[] = "-";
+// A file in use, replaced when Windows next starts.
+inline constexpr char kReplacedAtRestart[] = "restart";
 // Far more than a run writes (a record or two a file, a few for each
 // shortcut and registry value), so that the work a journal can cause stays
 // bounded; the setup stops a run that would write more.
@@ -89,8 +94,16 @@ struct TValueWritten {  // "value": about to be written or deleted
   bool operator==(const TValueWritten&) const = default;
 };
 
+// "restart": a file in use, replaced when Windows next starts by a new
+// file beside it; putting back removes the new file and the schedule.
+struct TReplacedAtRestart {
+  std::string path;
+  std::string pending;  // the new file, in the same directory
+  bool operator==(const TReplacedAtRestart&) const = default;
+};
+
 using TJournalEntry = std::variant<TDirectoryMade, TWorkDirectoryMade, TFileMade, TFileSaved,
-                                   TKeyMade, TValueWritten>;
+                                   TKeyMade, TValueWritten, TReplacedAtRestart>;
 
 // The version line with its CR LF, as the file starts.
 std::string JournalHeader();

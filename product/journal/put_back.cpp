@@ -4,6 +4,7 @@
 
 #include "base/os_seam.h"
 #include "base/win_path.h"
+#include "platform/boot_renames.h"
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "product/journal/journal_file.h"
@@ -12,6 +13,20 @@ namespace {
 
 bool Gone(const TRemovalOutcome& o) {
   return o.result == TRemoval::kRemoved || o.result == TRemoval::kAbsent;
+}
+
+// The most a saved copy is compared with the file at its place.
+constexpr size_t kMaxComparedBytes = 512u << 20;
+
+// True when the file at path still holds what its saved copy holds (the run
+// could not replace it, a program holding it): then nothing is to be put
+// back, whether or not the file may be written now.
+bool StillAsSaved(const std::string& path, const std::string& saved) {
+  const TFileRead now = ReadFileUpTo(path, kMaxComparedBytes, FILE_SHARE_READ | FILE_SHARE_WRITE);
+  if (!now.opened || !now.status) return false;
+  const TFileRead copy = ReadFileUpTo(saved, kMaxComparedBytes, FILE_SHARE_READ);
+  return copy.opened && copy.status && now.bytes.size() < kMaxComparedBytes &&
+         now.bytes == copy.bytes;
 }
 
 }  // namespace
@@ -65,7 +80,18 @@ std::string PutBackSavedFile(const TTrustedDirectory& root, const std::string& p
   const os::Status moved = MoveFileTo(
       saved, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH);
   if (moved) return {};
+  if (state.place == TPlace::kFile && StillAsSaved(path, saved)) {
+    DeleteFileAt(saved);
+    return {};
+  }
   return msg::SystemFailure(path, moved);
+}
+
+std::string PutBackReplacedAtRestart(const TTrustedDirectory& root, const std::string& path,
+                                     const std::string& pending) {
+  if (const os::Status cancelled = CancelBootRenames(pending); !cancelled)
+    return msg::SystemFailure(path + ": its replacement when Windows next starts", cancelled);
+  return PutBackFile(root, pending);
 }
 
 std::string PutBackKey(HKEY root, const std::string& key) {

@@ -36,6 +36,11 @@ std::string PutBackFile(const TTrustedDirectory& root, const std::string& path,
 // link there is removed itself); a copy that is gone was moved back already.
 std::string PutBackSavedFile(const TTrustedDirectory& root, const std::string& path,
                              const std::string& saved);
+// A replacement scheduled for when Windows next starts: the schedule of
+// pending is taken back, then pending (a file beside path) goes; the file at
+// path was never touched.
+std::string PutBackReplacedAtRestart(const TTrustedDirectory& root, const std::string& path,
+                                     const std::string& pending);
 std::string PutBackKey(HKEY root, const std::string& key);
 std::string PutBackValue(HKEY root, const std::string& key, const std::string& name,
                          const std::optional<TRegistryValue>& previous);

@@ -214,6 +214,19 @@ class StoppedRun {
     Refuse(e, "not part of the installation in " + install_.path);
   }
 
+  // A file in use that was to be replaced when Windows next starts: only by
+  // the new file of the setup's own name beside it, inside the installation.
+  void PutBack(const TReplacedAtRestart& e) {
+    const std::string path = CanonicalPath(e.path);
+    const std::string pending = CanonicalPath(e.pending);
+    if (path.empty() || pending.empty()) return Refuse(e, "not a full path");
+    if (!InInstallation(path) || !SameFileName(pending, PendingReplacementPath(path)))
+      return Refuse(e, "not a file of the installation in " + install_.path +
+                           " replaced by the setup's new file beside it");
+    Outcome(pending + ", no longer put in place when Windows next starts",
+            PutBackReplacedAtRestart(install_, path, pending));
+  }
+
   // The product's own keys: its uninstall entry, its application path, its
   // credentials.
   // A per-user installation has them below HKEY_CURRENT_USER, and the ftp

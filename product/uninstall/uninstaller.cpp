@@ -10,6 +10,7 @@
 
 #include "base/os_seam.h"
 #include "base/win_path.h"
+#include "platform/boot_renames.h"
 #include "platform/files.h"
 #include "platform/path_guard.h"
 #include "platform/registry.h"
@@ -160,7 +161,22 @@ class Remover {
     if (SameFileName(path, installation_.log_path) || SameFileName(path, work_) ||
         IsBelow(path, work_))
       return;
+    RemovePendingReplacement(path);
     RemoveOwnFile(path);
+  }
+
+  // A file that a setup left to be replaced when Windows next starts (it was
+  // in use): the new file beside it goes too, its schedule first, so that
+  // the restart brings back nothing of a product that was removed.
+  void RemovePendingReplacement(const std::string& path) {
+    const std::string pending = PendingReplacementPath(path);
+    if (tree_.Inspect(pending).place != TPlace::kFile) return;
+    if (const os::Status cancelled = CancelBootRenames(pending); !cancelled) {
+      report_.not_removed.push_back(
+          msg::SystemFailure(pending + ": its replacement when Windows next starts", cancelled));
+      return;
+    }
+    Record(pending, tree_.RemoveFile(pending));
   }
 
   void RemoveOwnFile(const std::string& path) {

@@ -5,12 +5,13 @@ a second setup. Every test that must leave nothing compares the whole prefix
 and after; scenarios/NAME.robot holds each one's steps."""
 
 import os
+import re
 import subprocess
 
 import pytest
 
 from harness.install import (INSTALL_DIR, check_holds, check_installed, damaged_setup,
-                             drive_leading_nowhere, earlier_install)
+                             drive_leading_nowhere, earlier_install, scheduled_renames)
 from harness.tables import SCENARIOS, scenario
 
 SHELL_FOLDERS_DELETED = r"^- user \[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\Shell Folders\]"
@@ -59,6 +60,29 @@ def test_killed_first_install(e2e):
 
 def test_file_in_use_retry(e2e):
     e2e.run(e2e.bed.setup)
+    check_installed(e2e.bed.product, e2e.prefix, "SITES.INI")  # the first installation's is kept
+
+
+def test_file_in_use_restart(e2e):
+    # The wizard's third choice: the held file stays as it was until Wine's
+    # restart, the new one waits beside it, scheduled; the log (/LOG= in the
+    # wizard) has each step after its time, the question and its answer.
+    e2e.run(e2e.bed.setup)
+    target = e2e.prefix / INSTALL_DIR / "Tarnlink.hlp"
+    pending = e2e.prefix / INSTALL_DIR / "Tarnlink.hlp.~Setup"
+    assert (r"\??\C:\Program Files\Tarnlink\Tarnlink.hlp.~Setup",
+            r"!\??\C:\Program Files\Tarnlink\Tarnlink.hlp") in scheduled_renames(e2e.prefix)
+    check_holds(target, b"the earlier help")
+    check_holds(pending, (e2e.bed.product.payload / "Tarnlink.hlp").read_bytes())
+    log = (e2e.c / "setup.log").read_text(errors="replace")
+    for said in ["Tarnlink Setup 2.51, with its wizard.", "Copying Files", "  Tarnlink.hlp",
+                 r"Setup cannot replace C:\Program Files\Tarnlink\Tarnlink.hlp: Sharing violation. "
+                 "Replace at restart.", "Tarnlink has been installed."]:
+        assert said in log, f"setup.log: {log}"
+    assert all(re.match(r"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} ", line)
+               for line in log.splitlines()), f"a line without its time: {log}"
+    assert e2e.wine("wineboot", "-r") == 0
+    assert not pending.exists(), "the new file still waits after the restart"
     check_installed(e2e.bed.product, e2e.prefix, "SITES.INI")  # the first installation's is kept
 
 

@@ -13,7 +13,7 @@ import re
 import pytest
 
 from harness import snapshot
-from harness.install import INSTALL_DIR, check_installed, reg_file_value, shell_folder
+from harness.install import INSTALL_DIR, check_installed, reg_file_value, scheduled_renames, shell_folder
 from harness.tables import SCENARIOS, scenario
 
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnlink"
@@ -23,7 +23,67 @@ def test_silent_install(e2e):
     e2e.run(e2e.bed.setup, args=["/S", r"/LOG=C:\setup.log"])
     check_installed(e2e.bed.product, e2e.prefix)
     log = (e2e.c / "setup.log").read_bytes()
-    assert b"Tarnlink has been installed.\r" in log.split(b"\n"), f"setup.log: {log!r}"
+    # Each line after its time, in one fixed form.
+    assert any(re.fullmatch(rb"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} Tarnlink has been installed\.\r", line)
+               for line in log.split(b"\n")), f"setup.log: {log!r}"
+
+
+def test_silent_in_use_replaced_at_restart(e2e):
+    # A reinstallation while a program holds a file of the earlier one (a
+    # changed copy, so that its replacement shows): after the retries the
+    # new file waits beside it, the rename is scheduled with the system, the
+    # run ends with 3010 and says so; Wine's restart puts the file in place.
+    hlp = r"C:\\Program Files\\Tarnlink\\Tarnlink.hlp"
+    e2e.run(e2e.bed.setup, args=["/S"], steps=[
+        "wait-exit SetupProg.exe", f'write-file "{hlp}" "the earlier help"', f'hold-open "{hlp}"',
+        r'start "%TARN_SETUP_PROGRAM% /S /NORESTART /LOG=C:\\setup.log"', "timeout 60",
+        "expect-exit 3010", f'release "{hlp}"'])
+    target = e2e.prefix / INSTALL_DIR / "Tarnlink.hlp"
+    pending = e2e.prefix / INSTALL_DIR / "Tarnlink.hlp.~Setup"
+    new_help = (e2e.bed.product.payload / "Tarnlink.hlp").read_bytes()
+    assert (r"\??\C:\Program Files\Tarnlink\Tarnlink.hlp.~Setup",
+            r"!\??\C:\Program Files\Tarnlink\Tarnlink.hlp") in scheduled_renames(e2e.prefix)
+    assert target.read_bytes() == b"the earlier help"
+    assert pending.read_bytes() == new_help
+    log = (e2e.c / "setup.log").read_text(errors="replace")
+    for said in [r"Setup cannot replace C:\Program Files\Tarnlink\Tarnlink.hlp: Sharing violation. "
+                 "It stayed so; it is replaced when Windows next starts.",
+                 "Tarnlink has been installed.",
+                 "Windows must be restarted to finish the installation"]:
+        assert said in log, f"setup.log: {log}"
+    assert all(re.match(r"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} ", line)
+               for line in log.splitlines()), f"a line without its time: {log}"
+    assert e2e.wine("wineboot", "-r") == 0
+    assert not pending.exists(), "the new file still waits after the restart"
+    check_installed(e2e.bed.product, e2e.prefix, "SITES.INI")  # the first installation's is kept
+    assert not any("Tarnlink.hlp" in source for source, _ in scheduled_renames(e2e.prefix))
+
+
+def test_silent_put_back_incomplete(e2e):
+    # A reinstallation with backups that fails (a file held open whose
+    # backup cannot be made) while another program holds a backup the run
+    # made: the put back says what stayed, and never that everything was
+    # put back.
+    readme = r"C:\\Program Files\\Tarnlink\\README.TXT"
+    backup = r"C:\\Program Files\\Tarnlink\\Backup"
+    e2e.run(e2e.bed.setup, args=["/S"], steps=[
+        "wait-exit SetupProg.exe", f'hold-open "{readme}"',
+        r'start "%TARN_SETUP_PROGRAM% /S /BACKUP /LOG=C:\\setup.log"', "timeout 60",
+        rf'expect-file "{backup}\\Tarnlink.hlp" file', rf'hold-open "{backup}\\Tarnlink.exe"',
+        "expect-exit 1603", rf'release "{backup}\\Tarnlink.exe"', f'release "{readme}"'])
+    log = (e2e.c / "setup.log").read_text(errors="replace")
+    assert (r"Error: could not put back C:\Program Files\Tarnlink\Backup\Tarnlink.exe: "
+            "Sharing violation") in log, f"setup.log: {log}"
+    assert "Setup put back what it changed, except for what is listed above." in log, log
+    assert "Everything Setup changed has been put back." not in log, log
+
+
+def test_progress_only(e2e):
+    # /SILENT: the progress window and no other, nothing asked, installed as
+    # with /S.
+    e2e.run(e2e.bed.setup, args=["/SILENT"], steps=["timeout 120",
+                                                   'only-window-until-exit SetupProg.exe Setup'])
+    check_installed(e2e.bed.product, e2e.prefix)
 
 
 def test_silent_install_dir(e2e):

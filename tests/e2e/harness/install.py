@@ -217,3 +217,42 @@ def check_holds(path, data):
 def copy_into(source, target):
     Path(target).parent.mkdir(parents=True, exist_ok=True)
     shutil.copy(source, target)
+
+
+SESSION_MANAGER = r"System\CurrentControlSet\Control\Session Manager"
+
+
+def scheduled_renames(prefix):
+    """The renames the system makes when Windows next starts, as system.reg
+    holds them (PendingFileRenameOperations, after a flush of the prefix):
+    (source, target) pairs, the target with its "!" when it replaces a file,
+    empty for a deletion."""
+    from harness.wine import flush_prefix
+    flush_prefix(prefix)
+    key_line = "[" + SESSION_MANAGER.replace("\\", "\\\\") + "] "
+    text = (Path(prefix) / "system.reg").read_text(encoding="utf-8", errors="surrogateescape")
+    lines = text.splitlines()
+    strings = None
+    name = '"PendingFileRenameOperations"='
+    for i, line in enumerate(lines):
+        if not line.startswith(key_line):
+            continue
+        for j in range(i + 1, len(lines)):
+            if lines[j].startswith("["):
+                break
+            if lines[j].startswith(name + 'str(7):"'):
+                # Wine's form: the strings quoted, "\0" between them.
+                quoted = lines[j][len(name) + len('str(7):"'):-1]
+                text = re.sub(r'\\(.)', lambda m: "\0" if m.group(1) == "0" else m.group(1), quoted)
+                strings = text.split("\0")
+            elif lines[j].startswith(name + "hex(7):"):
+                hex_text = lines[j].split(":", 1)[1]
+                while hex_text.endswith("\\"):
+                    j += 1
+                    hex_text = hex_text[:-1] + lines[j].strip()
+                strings = bytes(int(b, 16) for b in hex_text.split(",") if b).decode(
+                    "utf-16-le").split("\0")
+        break
+    if strings is None:
+        return []
+    return [(strings[k], strings[k + 1]) for k in range(0, len(strings) - 1, 2) if strings[k]]

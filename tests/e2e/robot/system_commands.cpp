@@ -481,6 +481,39 @@ void NoWindowsUntilExit(Session& s, const Words& w) {
   }
 }
 
+// The visible top-level windows of those processes.
+BOOL CALLBACK CollectVisibleWindowsOf(HWND h, LPARAM p) {
+  auto* found = reinterpret_cast<std::pair<const std::vector<DWORD>*, std::vector<HWND>>*>(p);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(h, &pid);
+  for (DWORD id : *found->first)
+    if (id == pid && IsWindowVisible(h)) found->second.push_back(h);
+  return TRUE;
+}
+
+// only-window-until-exit NAME CAPTION: the program runs, shows a window of
+// that caption and no other, and ends.
+void OnlyWindowUntilExit(Session& s, const Words& w) {
+  const DWORD deadline = GetTickCount() + s.timeout_ms;
+  bool seen = false;
+  for (;;) {
+    const std::vector<DWORD> ids = RunningProcessesNamed(w[1]);
+    if (ids.empty()) break;
+    std::pair<const std::vector<DWORD>*, std::vector<HWND>> found{&ids, {}};
+    EnumWindows(CollectVisibleWindowsOf, reinterpret_cast<LPARAM>(&found));
+    for (HWND h : found.second) {
+      wchar_t caption[256] = {};
+      GetWindowTextW(h, caption, 256);
+      if (Narrow(caption) != w[2])
+        throw StepFailed(Quoted(w[1]) + " showed another window: " + Quoted(Narrow(caption)));
+      seen = true;
+    }
+    if (GetTickCount() > deadline) throw StepFailed(Quoted(w[1]) + " still runs");
+    Sleep(5);
+  }
+  if (!seen) throw StepFailed(Quoted(w[1]) + " ended without showing " + Quoted(w[2]));
+}
+
 // kill NAME: every process of that program file name ends at once, with
 // status 9, as a process killed from outside does.
 void Kill(Session&, const Words& w) {
@@ -578,6 +611,9 @@ const std::map<std::string, Command>& SystemCommands() {
       {"no-windows-until-exit",
        {2, 2, NoWindowsUntilExit,
         "no-windows-until-exit NAME   the program runs and ends without showing a window"}},
+      {"only-window-until-exit",
+       {3, 3, OnlyWindowUntilExit,
+        "only-window-until-exit NAME CAPTION   the program shows that window alone, then ends"}},
       {"kill", {2, 2, Kill, "kill NAME   end every process of that program at once (status 9)"}},
       {"start-reg",
        {3, 3, StartReg,

@@ -63,7 +63,7 @@ TEST(UsageBox, ItsColumnsLineUp) {
       starts.push_back(before.cx);
       EXPECT_LE(whole.cx, client.right) << "wrapped: " << line;
     }
-    ASSERT_EQ(starts.size(), custom ? 14u : 12u);
+    ASSERT_EQ(starts.size(), custom ? 20u : 18u);
     for (const int start : starts) EXPECT_EQ(start, starts.front()) << "custom " << custom;
   }
 }

@@ -63,6 +63,26 @@ TEST(SetupCommandLine, Options) {
   }
 }
 
+// The progress window alone, silent in every other way; /NORESTART taken
+// (the setup never restarts Windows).
+TEST(SetupCommandLine, ProgressOnlyAndNoRestart) {
+  const struct {
+    const char* tail;
+    bool silent, progress_only, no_restart;
+  } rows[] = {
+      {"/SILENT", true, true, false},       {"/silent /NORESTART", true, true, true},
+      {"/S /NORESTART", true, false, true}, {"/NORESTART", false, false, true},
+      {"/S", true, false, false},
+  };
+  for (const auto& row : rows) {
+    const TSetupOptions o = ParseSetupCommandLine(row.tail);
+    EXPECT_EQ(o.silent, row.silent) << row.tail;
+    EXPECT_EQ(o.progress_only, row.progress_only) << row.tail;
+    EXPECT_EQ(o.no_restart, row.no_restart) << row.tail;
+  }
+  EXPECT_THROW(ParseSetupCommandLine("/SILENT=1"), EInvalidCommandLine);
+}
+
 TEST(SetupCommandLine, MistakesAreRefusedByName) {
   const struct {
     const char* tail;
@@ -138,7 +158,7 @@ TEST(SetupUsage, ListsTheOptionsOfTheBuildInOneColumn) {
         rows.push_back(line);
       at = end + 2;
     }
-    ASSERT_EQ(rows.size(), (custom ? 10u : 8u) + 6u) << text;
+    ASSERT_EQ(rows.size(), (custom ? 12u : 10u) + 7u) << text;
     for (const std::string& row : rows) {
       ASSERT_GT(row.size(), width + 2) << row;
       EXPECT_NE(row[width + 2], ' ') << row;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/exceptions.h"
+#include "platform/boot_renames.h"
 #include "platform/files.h"
 #include "platform/path_guard.h"
 #include "platform/registry.h"
@@ -76,10 +77,10 @@ class InstallationRunTest : public testing::Test {
         [this](int32_t& percent) { CompShowProgress(view_, percent); });
     shortcut_.Options = kShortcutOptions;
   }
-  void Install(bool backup_files, const std::string& module = "") {
+  TRunOutcome Install(bool backup_files, const std::string& module = "") {
     const InstallationRun run{view_,        settings_,  comp_,     shortcut_, file_list_, log_,
                               win_dir_str_, user_text_, password_, journal_,  pending_,   module};
-    InstallFiles(run, dest_.string(), backup_files, install_dir_);
+    return InstallFiles(run, dest_.string(), backup_files, install_dir_);
   }
   std::string Dest(const std::string& name) const { return dest_.string() + "\\" + name; }
   std::string Link(const char* folder) const {
@@ -337,7 +338,7 @@ TEST_F(StoppedRun, AFileInUseIsAskedAboutAndRetried) {
   EXPECT_EQ(ReadFileBytes(dest_ / "README.TXT"), Payload("README.TXT"));
   const auto asked =
       std::count_if(view_.events.begin(), view_.events.end(), [&](const std::string& e) {
-        return e == "ask " + RetryQuestion("replace " + Dest("README.TXT"), "Sharing violation");
+        return e == "ask " + InUseQuestion(Dest("README.TXT"), "Sharing violation");
       });
   EXPECT_EQ(asked, 2);
   EXPECT_FALSE(fs::exists(dest_ / "~Setup.tmp"));
@@ -349,6 +350,48 @@ TEST_F(StoppedRun, AFileInUseAndCancelPutsEverythingBack) {
   ASSERT_NE(busy, INVALID_HANDLE_VALUE);
   InstallAndRollBack<ESetupCancelled>(false);
   CloseHandle(busy);
+  ExpectAsBefore();
+}
+
+bool Scheduled(const std::string& pending, const std::string& target) {
+  const std::vector<TBootRename> renames = ScheduledBootRenames();
+  return std::find(renames.begin(), renames.end(), TBootRename{pending, target, true}) !=
+         renames.end();
+}
+
+// A file in use left to the next start of Windows: the run completes and
+// says so, the log names the file as the product's, the earlier file stays
+// until then with the new one beside it.
+TEST_F(StoppedRun, AFileInUseIsReplacedAtTheNextStart) {
+  const std::string readme = Dest("README.TXT"), pending = readme + ".~Setup";
+  HANDLE busy = CreateFileA(readme.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(busy, INVALID_HANDLE_VALUE);
+  view_.in_use_answers = {TInUseAnswer::kReplaceAtRestart};
+  const TRunOutcome outcome = Install(false);
+  CloseHandle(busy);
+  EXPECT_EQ(outcome.replaced_at_restart, std::vector<std::string>{readme});
+  EXPECT_EQ(ReadFileBytes(readme), BytesOf("the earlier readme"));
+  EXPECT_EQ(ReadFileBytes(pending), Payload("README.TXT"));
+  EXPECT_TRUE(Scheduled(pending, readme));
+  EXPECT_EQ(ReadFileBytes(dest_ / "Tarnlink.exe"), Payload("Tarnlink.exe"));
+  const std::vector<std::string> log = Lines(dest_ / "install.log");
+  EXPECT_NE(std::find(log.begin(), log.end(), "Copy: " + readme), log.end());
+  EXPECT_FALSE(fs::exists(dest_ / "~Setup.tmp"));
+  CancelBootRenames(pending);
+}
+
+// The same, and then a failure later in the run: the new file and its
+// schedule go with everything else.
+TEST_F(StoppedRun, AReplacementAtTheNextStartIsPutBackToo) {
+  const std::string readme = Dest("README.TXT"), pending = readme + ".~Setup";
+  HANDLE busy = CreateFileA(readme.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(busy, INVALID_HANDLE_VALUE);
+  view_.in_use_answers = {TInUseAnswer::kReplaceAtRestart};
+  user_.SetString(kShellFolders, "SendTo", "");
+  EXPECT_THROW(Install(false), ERegistryException);
+  CloseHandle(busy);
+  EXPECT_EQ(RollBackInstallation(view_, journal_, log_), std::vector<std::string>{});
+  EXPECT_FALSE(Scheduled(pending, readme));
   ExpectAsBefore();
 }
 
@@ -808,6 +851,11 @@ TEST_F(InstallationRunTest, ATamperedJournalTouchesNothingOutside) {
        "not the product's program"},
       {TValueWritten{HKEY_CLASSES_ROOT, "ftp\\shell\\open\\command", "", text(evil)},
        "not the value the uninstall entry kept"},
+      {TReplacedAtRestart{(dir_.path() / "outside.txt").string(),
+                          (dir_.path() / "outside.txt.~Setup").string()},
+       "replaced by the setup's new file beside it"},
+      {TReplacedAtRestart{program, (dir_.path() / "evil.exe").string()},
+       "replaced by the setup's new file beside it"},
   };
   {
     TJournalWriter journal;
@@ -847,6 +895,31 @@ TEST_F(InstallationRunTest, ATamperedJournalTouchesNothingOutside) {
 
 // A damaged journal is refused as a whole: nothing it names is touched, and
 // it goes, so that it stops nobody.
+// A run killed after it left a file in use to the next start of Windows:
+// the new file beside it and its schedule go, the file in use stays.
+TEST_F(InstallationRunTest, AKilledRunsReplacementAtRestartIsPutBack) {
+  const std::string readme = Dest("README.TXT"), pending = readme + ".~Setup";
+  const fs::path work = dest_ / "~Setup.tmp";
+  fs::create_directories(work);
+  WriteFileBytes(readme, BytesOf("the earlier readme"));
+  WriteFileBytes(pending, BytesOf("the new readme"));
+  ASSERT_TRUE(ScheduleReplacement(pending, readme).ok());
+  {
+    TJournalWriter journal;
+    journal.Create(work.string());
+    journal.Append(TReplacedAtRestart{readme, pending});
+  }
+  const auto report =
+      PutBackStoppedRun(settings_, CanonicalPath(dest_.string()), win_dir_.string(), "");
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->failed, std::vector<std::string>{});
+  EXPECT_EQ(report->refused, std::vector<std::string>{});
+  EXPECT_EQ(report->put_back.size(), 1u);
+  EXPECT_FALSE(fs::exists(pending));
+  EXPECT_FALSE(Scheduled(pending, readme));
+  EXPECT_EQ(ReadFileBytes(readme), BytesOf("the earlier readme"));
+}
+
 TEST_F(InstallationRunTest, ADamagedJournalIsRefusedAndGoes) {
   const fs::path work = dest_ / "~Setup.tmp";
   fs::create_directories(work);

@@ -20,6 +20,7 @@ std::vector<TJournalEntry> EveryKind() {
                     TRegistryValue{REG_SZ, {'a', '\t', '%', 0}}},
       TValueWritten{HKEY_LOCAL_MACHINE, "Software\\X", "Pass",
                     TRegistryValue{REG_BINARY, {0, 1, 0xff, '\r', '\n'}}},
+      TReplacedAtRestart{"C:\\P\\T\\Tarnlink.exe", "C:\\P\\T\\Tarnlink.exe.~Setup"},
       TValueWritten{HKEY_LOCAL_MACHINE, "Software\\X", "New", std::nullopt},
   };
 }
@@ -50,6 +51,7 @@ TEST(JournalFormat, EachKindIsWrittenAsJournalsOnDiskHoldIt) {
       "key\tHKCU\tSoftware\\Firm\\Tarnlink\tb7327897\r\n",
       "value\tHKCR\tftp\\shell\\open\\command\t\t1\t61092500\t784f583a\r\n",
       "value\tHKLM\tSoftware\\X\tPass\t3\t0001ff0d0a\t192bf482\r\n",
+      "restart\tC:\\P\\T\\Tarnlink.exe\tC:\\P\\T\\Tarnlink.exe.~Setup\t7b924a31\r\n",
       "value\tHKLM\tSoftware\\X\tNew\t-\t\t4eb83469\r\n",
   };
   ASSERT_EQ(entries.size(), std::size(lines));

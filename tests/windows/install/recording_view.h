@@ -41,6 +41,16 @@ class RecordingView : public InstallView {
     if (on_retry) on_retry();
     return retry;
   }
+  // A file in use: the answers given in turn; when none is left, the Retry
+  // or Cancel answers above.
+  TInUseAnswer AskInUse(const std::string& text) override {
+    if (in_use_answers.empty()) return InstallView::AskInUse(text);
+    events.push_back("ask " + text);
+    const TInUseAnswer answer = in_use_answers.front();
+    in_use_answers.erase(in_use_answers.begin());
+    return answer;
+  }
+  void Note(const std::string& text) override { notes.push_back(text); }
   void ShowFinishPage() override { events.push_back("finish page"); }
 
   std::vector<std::string> events;
@@ -49,6 +59,8 @@ class RecordingView : public InstallView {
   int messages_processed = 0;
   bool cancel_requested = false;
   std::vector<bool> retry_answers;
+  std::vector<TInUseAnswer> in_use_answers;
+  std::vector<std::string> notes;     // the lines for the run's log
   std::function<void()> on_messages;  // run at each message point
   std::function<void()> on_retry;     // run when Retry is answered
 };

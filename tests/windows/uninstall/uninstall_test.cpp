@@ -5,9 +5,11 @@
 #include <objbase.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/application.h"
+#include "platform/boot_renames.h"
 #include "platform/files.h"
 #include "platform/path_guard.h"
 #include "platform/registry.h"
@@ -359,6 +361,29 @@ TEST_F(Installed, EmptyBackupGoesAndADestinationWithTheUsersFilesStays) {
 }
 
 // A reinstallation that was killed left its work directory: it goes too.
+// A file that a setup left to be replaced when Windows next starts: the new
+// file beside it and its schedule go with the installation, and a rename
+// of another program's stays scheduled.
+TEST_F(Installed, AReplacementWaitingForTheNextStartGoesWithTheInstallation) {
+  const std::string pending = dest_ + "\\readme.txt.~Setup";
+  const std::string other = root_ + "\\other.new";
+  WriteFileBytes(pending, BytesOf("new"));
+  WriteFileBytes(other, BytesOf("other"));
+  ASSERT_TRUE(ScheduleReplacement(pending, dest_ + "\\readme.txt").ok());
+  ASSERT_TRUE(ScheduleReplacement(other, root_ + "\\other.txt").ok());
+  const UninstallReport report = Run();
+  EXPECT_TRUE(report.Complete()) << FormatReport("TarnTest", report);
+  EXPECT_FALSE(fs::exists(dest_));
+  const std::vector<TBootRename> renames = ScheduledBootRenames();
+  auto scheduled = [&](const std::string& source) {
+    return std::any_of(renames.begin(), renames.end(),
+                       [&](const TBootRename& r) { return SameFileName(r.source, source); });
+  };
+  EXPECT_FALSE(scheduled(pending));
+  EXPECT_TRUE(scheduled(other));
+  CancelBootRenames(other);
+}
+
 TEST_F(Installed, TheWorkDirectoryOfAStoppedSetupGoes) {
   const std::string work = dest_ + "\\" + kSetupWorkDirName;
   fs::create_directories(work);
