@@ -40,8 +40,9 @@ sha = hashlib.sha256(open(sys.argv[2], "rb").read()).hexdigest().upper()
 header = open(sys.argv[3]).read().split("// The uninstaller")[0]
 statuses = {int(n) for n in re.findall(r"^inline constexpr int kExit\w+ = (\d+);", header, re.M)} - {0}
 said = open(sys.argv[4]).read()
-installer, = m["Installers"]
-assert installer["InstallerSha256"] == sha, installer
+installers = m["Installers"]
+installer = installers[0]
+assert all(i["InstallerSha256"] == sha for i in installers), installers
 assert {c["InstallerReturnCode"] for c in m["ExpectedReturnCodes"]} == statuses, m["ExpectedReturnCodes"]
 assert (m["ManifestType"], m["ManifestVersion"], m["InstallerType"]) == ("installer", "1.6.0", "exe"), m
 $checks
@@ -55,10 +56,11 @@ written "Tarnlink's own description" '' Halyard.Tarnlink.installer.yaml '
 assert m["PackageIdentifier"] == "Halyard.Tarnlink" and m["PackageVersion"] == "2.51", m
 assert m["ProductCode"] == "Tarnlink" and m["AppsAndFeaturesEntries"][0]["Publisher"] == "Halyard", m
 assert "MinimumOSVersion" not in m, m
-assert (installer["Architecture"], installer["Scope"]) == ("x64", "machine"), installer
+assert [(i["Architecture"], i["Scope"], i["InstallerSwitches"]) for i in installers] == [
+    ("x64", "machine", {"Custom": "/ALLUSERS"}), ("x64", "user", {"Custom": "/CURRENTUSER"})], installers
 assert installer["InstallerUrl"] == "https://example.invalid/give-InstallerUrl-in-the-product-description"
 assert "the winget manifest has no InstallerUrl" in said, said
-assert m["InstallerSwitches"] == {"Silent": "/S", "Log": "/LOG=\"<LOGPATH>\"", "InstallLocation": "/D=<INSTALLPATH>"}
+assert m["InstallerSwitches"] == {"Silent": "/S", "SilentWithProgress": "/SILENT", "Log": "/LOG=\"<LOGPATH>\"", "InstallLocation": "/D=<INSTALLPATH>"}
 assert m["UpgradeBehavior"] == "install"
 assert {c["InstallerReturnCode"]: c["ReturnResponse"] for c in m["ExpectedReturnCodes"]}[1638] == "downgrade"'
 written "an identifier, an address and a lowest Windows of its own" \
@@ -68,6 +70,8 @@ assert m["PackageIdentifier"] == "Halyard.Tarnlink.Classic", m
 assert installer["InstallerUrl"] == "https://example.com/get/Setup-Tarnlink-2.51.exe", installer
 assert m["MinimumOSVersion"] == "10.0.19041.0", m
 assert "InstallerUrl" not in said, said'
+written "a product for the whole machine alone" 's/^Scope = .*/Scope = machine/' Halyard.Tarnlink.installer.yaml '
+assert [(i["Scope"], "InstallerSwitches" in i) for i in installers] == [("machine", False)], installers'
 written "a lowest Windows of two parts" 's/^; MinWindows = .*/MinWindows = 6.1/' Halyard.Tarnlink.installer.yaml '
 assert m["MinimumOSVersion"] == "6.1.0.0", m'
 written "names with quotation marks and letters outside ASCII" \
