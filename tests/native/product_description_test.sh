@@ -141,6 +141,7 @@ check "an open command without a quoted %1" "${assoc/\"%1\"/%1}" "$p:$((end + 4)
 check "an icon that is not one of the files" "${assoc/Description/Icon = Other.exe,0\\nDescription}" "$p:$((end + 3)): key Icon: Other.exe is not one of the files"
 check "an icon without its index" "${assoc/Description/Icon = Tarnlink.exe\\nDescription}" "$p:$((end + 3)): key Icon: \"Tarnlink.exe\" is not a file and an icon's index"
 check "an extension twice" "$assoc;$assoc" "$p:$((end + 6)): [Association]: the same Association as an earlier one"
+check "a machine's value in a product for the user alone" "s/^Scope = .*/Scope = user/;${value/HKCU/HKLM}" "$p:$((end + 2)): key Root: HKLM is the machine's, which a product installed for the user alone (Scope = user) cannot write"
 check "a bad root" "${value/HKCU/HKCR}" "$p:$((end + 2)): key Root: \"HKCR\" is not a root the setup writes (HKLM or HKCU)"
 check "a bad type" "${value/Name = Sites/Type = REG_BINARY}" "$p:$((end + 4)): key Type: \"REG_BINARY\" is not a type the setup writes (REG_SZ, REG_DWORD or REG_EXPAND_SZ)"
 check "a DWORD that is not a number" "${value/Name = Sites/Type = REG_DWORD}" "$p:$((end + 5)): key Data: \"{app}\\SITES.INI\" is not a number for a REG_DWORD"
