@@ -123,9 +123,11 @@ int ExtractArchive(const std::string& archive, const std::vector<std::string>& p
     std::string name;                // in the member's held directory
     std::unique_ptr<TempFile> temp;  // expanded and checked, waiting for its turn
     bool made = false;               // a directory made, or a link to make in its turn
+    bool dir_properties = false;     // a directory to be given its time and permissions last
     std::string error;
   };
   std::vector<Outcome> outcomes(sel.members.size());
+  std::vector<const ArchiveMember*> directories;  // made, in archive order
   const auto work = [&](size_t i) {
     const ArchiveMember& m = *sel.members[i];
     Outcome& o = outcomes[i];
@@ -135,7 +137,8 @@ int ExtractArchive(const std::string& archive, const std::vector<std::string>& p
       if (const os::Status fits = os::PathFits(o.target); !fits)
         throw ESystemError(msg::SystemFailure(DisplayPath(o.target), fits));
       if (IsMadeNotWritten(m)) {
-        if (m.lha->directory) MakeLhaDirectory(dirs, m);
+        // -k keeps a directory that was there as it was.
+        if (m.lha->directory) o.dir_properties = MakeLhaDirectory(dirs, m) || !opt.keep;
         o.made = true;
         return;
       }
@@ -179,6 +182,7 @@ int ExtractArchive(const std::string& archive, const std::vector<std::string>& p
       // is checked against what the earlier ones made.
       try {
         const ArchiveMember& m = *sel.members[i];
+        if (o.dir_properties) directories.push_back(&m);
         if (m.lha->directory || MakeLhaLink(dirs, m, o.target, opt.force, opt.keep))
           report.Line("extracting: %s", DisplayPath(o.target).c_str());
       } catch (const std::exception& e) {
@@ -194,6 +198,14 @@ int ExtractArchive(const std::string& archive, const std::vector<std::string>& p
     o.temp.reset();
   };
   OrderedJobs(sel.members.size(), Threads(opt), 0).Run(work, commit);
+  OrderDeepestFirst(directories);
+  for (const ArchiveMember* m : directories) {
+    try {
+      SetLhaDirectoryProperties(dirs, *m);
+    } catch (const std::exception& e) {
+      report.Error(MemberError(*m, e));
+    }
+  }
   return report.Status();
 }
 

@@ -1,5 +1,6 @@
 #include "tools/lha_member.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -38,9 +39,36 @@ bool IsMadeNotWritten(const ArchiveMember& m) {
   return m.lha && (m.lha->directory || !m.lha->link_target.empty());
 }
 
-void MakeLhaDirectory(HeldDirectories& dirs, const ArchiveMember& m) {
-  // The held directory of a name that ends in a separator is the directory itself.
-  dirs.For(m.name + "/");
+namespace {
+// The held directory of a name that ends in a separator is the directory itself.
+std::shared_ptr<const os::Directory> HeldItself(HeldDirectories& dirs, const ArchiveMember& m) {
+  return dirs.For(m.name + "/");
+}
+
+size_t Depth(const ArchiveMember& m) {
+  size_t parts = 0;
+  for (const std::string_view part : PathNames(m.name, kEitherSlash)) parts += part != ".";
+  return parts;
+}
+}  // namespace
+
+bool MakeLhaDirectory(HeldDirectories& dirs, const ArchiveMember& m) {
+  const os::Result<os::PathKind> kind =
+      dirs.For(m.name)->KindOf(FileNamePart(m.name, kEitherSlash));
+  HeldItself(dirs, m);
+  return !kind || *kind != os::PathKind::kDirectory;
+}
+
+void SetLhaDirectoryProperties(HeldDirectories& dirs, const ArchiveMember& m) {
+  const auto dir = HeldItself(dirs, m);
+  (void)dir->SetUnixTime(m.lha->unix_time);
+  if (m.lha->header.has_unix_mode) (void)dir->SetUnixPermissions(m.lha->header.unix_mode);
+}
+
+void OrderDeepestFirst(std::vector<const ArchiveMember*>& directories) {
+  std::stable_sort(
+      directories.begin(), directories.end(),
+      [](const ArchiveMember* a, const ArchiveMember* b) { return Depth(*a) > Depth(*b); });
 }
 
 bool MakeLhaLink(HeldDirectories& dirs, const ArchiveMember& m, const std::string& target_path,

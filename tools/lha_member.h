@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class HeldDirectories;
 class ProgressBar;
@@ -24,8 +25,17 @@ void ExpandLhaMember(const std::string& archive, const ArchiveMember& m, const A
 // and that t and p pass over.
 bool IsMadeNotWritten(const ArchiveMember& m);
 // Makes the directory member (its directories too), as x's held
-// directories make them, never through a link.
-void MakeLhaDirectory(HeldDirectories& dirs, const ArchiveMember& m);
+// directories make them, never through a link. False when it was there
+// already.
+bool MakeLhaDirectory(HeldDirectories& dirs, const ArchiveMember& m);
+// A directory member's time and, where the header carries them, its
+// permissions, set through the held directories, never through a link; a
+// time or mode the system refuses is left, as for a file. Set once
+// everything below it is written (writing there would change the time
+// again), the deepest first: a directory that may not be written or entered
+// is so only when nothing below it is left to do.
+void SetLhaDirectoryProperties(HeldDirectories& dirs, const ArchiveMember& m);
+void OrderDeepestFirst(std::vector<const ArchiveMember*>& directories);
 // Makes the link member name, in its held directory, pointing at its target
 // as stored: with replace, whatever file or link is at name is replaced,
 // never followed; without it, something there is an error (EFileExists).

@@ -7,7 +7,9 @@
 # executable, an old timestamp. Every peer that knows the method must
 # extract the same files; lhasa and bsdtar must also give back the
 # timestamps and the permissions (jLHA sets neither when it extracts; its
-# listing must show the time). Left out: bsdtar and lh1 (it has no lh1),
+# listing must show the time); tcompress itself reads each back the same
+# way, directories' times and permissions too (a directory that may not be
+# written among them: its mode comes after its files). Left out: bsdtar and lh1 (it has no lh1),
 # jLHA and lh1 (its lh1 window starts as zeros where the format's starts as
 # spaces), and jLHA and names outside ASCII (it reads names as ISO-8859-1 or
 # Shift_JIS, never as UTF-8); jLHA's loss of a last code that starts in the
@@ -30,11 +32,11 @@ done
 [ $fail = 0 ] || exit 1
 
 tmp=$(mktemp -d)
-trap 'cd /; rm -rf "$tmp"' EXIT
+trap 'cd /; chmod -R u+w "$tmp"; rm -rf "$tmp"' EXIT
 cd "$tmp" || exit 1
 
 # The fixtures.
-mkdir -p src/docs/deep/er "src/with blank" src/bin
+mkdir -p src/docs/deep/er "src/with blank" src/bin src/sealed/inner
 for i in $(seq 1 400); do echo "line $i of a text that repeats itself, more or less"; done >src/docs/text.txt
 head -c 50000 /dev/urandom >src/random.bin
 : >src/empty
@@ -52,14 +54,21 @@ chmod 755 src/bin/run.sh
 chmod 640 src/docs/text.txt
 touch -d '2001-02-03 04:05:06 UTC' src/docs/text.txt
 touch -d '1999-12-31 23:59:58 UTC' src/docs/deep
+echo "kept under a directory that may not be written" >src/sealed/inner/note.txt
+chmod 700 src/sealed/inner
+touch -d '2005-06-07 08:09:10 UTC' src/sealed/inner
+chmod 555 src/sealed
+touch -d '2004-05-06 07:08:09 UTC' src/sealed
 
 # extract PEER ARCHIVE DIR: the peer's extraction into DIR.
 extract() {
-  rm -rf "$3" && mkdir "$3"
+  { chmod -R u+w "$3" && rm -rf "$3"; } 2>/dev/null
+  mkdir "$3"
   case $1 in
     lhasa) (cd "$3" && lhasa xq "$tmp/$2") ;;
     bsdtar) bsdtar -xpf "$2" -C "$3" ;;
     jlha) (cd "$3" && jlha x "$tmp/$2" >/dev/null) ;;
+    tcompress) tc x -q -C "$3" "$2" ;;
   esac
 }
 # stamps DIR: each path's permissions (not from Windows) and modification
@@ -75,8 +84,8 @@ for method in non lzh lh5 lh6 lh7; do
     [ $level = fast ] && opts+=(--fast)
     archive=$method-$level.lzh
     tc a "${opts[@]}" "$archive" src || { failed "$archive: tcompress a"; continue; }
-    for peer in lhasa bsdtar jlha; do
-      [ $method = lzh ] && [ $peer != lhasa ] && continue
+    for peer in tcompress lhasa bsdtar jlha; do
+      [ $method = lzh ] && { [ $peer = bsdtar ] || [ $peer = jlha ]; } && continue
       extract $peer "$archive" out 2>err || { failed "$archive: $peer: $(cat err)"; continue; }
       # jLHA reads names as ISO-8859-1 (or Shift_JIS), never as UTF-8.
       unread=()
@@ -100,6 +109,18 @@ for method in non lzh lh5 lh6 lh7; do
     done
   done
 done
+# A directory member whose place is a link: refused, and what the link
+# leads to keeps its time and permissions.
+{ chmod -R u+w out && rm -rf out; } 2>/dev/null
+mkdir -p out elsewhere && ln -s ../elsewhere out/src
+chmod 711 elsewhere && touch -d '2010-01-01 00:00:00 UTC' elsewhere
+before=$(stat -c '%a %Y' elsewhere)
+tc x -q -C out lh5-exact.lzh 2>err && failed "x through a link to a directory succeeded"
+grep -q 'Cannot extract through symlink' err || failed "x through a link: $(cat err)"
+[ "$(stat -c '%a %Y' elsewhere)" = "$before" ] ||
+  failed "x set the time or mode of what a link leads to: $(stat -c '%a %Y' elsewhere)"
+[ -z "$(ls elsewhere)" ] || failed "x wrote through a link"
+
 # jLHA shows each member's time as stored (in UTC here).
 TZ=UTC jlha v lh5-exact.lzh 2>/dev/null | grep 'text.txt' | grep -q 'Feb 03  2001' ||
   failed "jlha lists another time for text.txt: $(TZ=UTC jlha v lh5-exact.lzh 2>&1 | grep text.txt)"

@@ -46,6 +46,10 @@ open('src/run.sh', 'wb').write(b'#!/bin/sh\necho hello\n')
 open('src/Grüße.txt', 'wb').write(text[:777])
 EOF
 chmod 755 src/run.sh
+# Directories' times come back too (to the two seconds of MS-DOS at levels
+# 0 and 1), set once what is below them is written.
+touch -d '2003-04-05 06:07:08 UTC' src/sub/deeper src/empty
+dir_times() { stat -c '%n %Y' "$1/sub/deeper" "$1/empty" | sed "s|^$1/||"; }
 
 # jLHA: every method it writes (lh0 with z; lh5, lh6, lh7 with o5, o6,
 # o7; directories as lhd) at every header level it writes (0, 1, 2).
@@ -57,6 +61,8 @@ for method in z o5 o6 o7; do
     out=out-$arc
     tc x -q -C "$out" "$arc" || failed "$arc: x failed"
     diff -r src "$out" >/dev/null || failed "$arc: extracted files differ: $(diff -r src "$out" | head -3)"
+    [ "$(dir_times src)" = "$(dir_times "$out")" ] ||
+      failed "$arc: other directory times: $(dir_times "$out")"
     tc t -q "$arc" || failed "$arc: t failed"
     listing=$(tc l "$arc")
     case $method in
