@@ -123,7 +123,6 @@ int ExtractArchive(const std::string& archive, const std::vector<std::string>& p
     std::string name;                // in the member's held directory
     std::unique_ptr<TempFile> temp;  // expanded and checked, waiting for its turn
     bool made = false;               // a directory made, or a link to make in its turn
-    bool dir_properties = false;     // a directory to be given its time and permissions last
     std::string error;
   };
   std::vector<Outcome> outcomes(sel.members.size());
@@ -137,8 +136,7 @@ int ExtractArchive(const std::string& archive, const std::vector<std::string>& p
       if (const os::Status fits = os::PathFits(o.target); !fits)
         throw ESystemError(msg::SystemFailure(DisplayPath(o.target), fits));
       if (IsMadeNotWritten(m)) {
-        // -k keeps a directory that was there as it was.
-        if (m.lha->directory) o.dir_properties = MakeLhaDirectory(dirs, m) || !opt.keep;
+        if (m.lha->directory) MakeLhaDirectory(dirs, m);
         o.made = true;
         return;
       }
@@ -182,7 +180,7 @@ int ExtractArchive(const std::string& archive, const std::vector<std::string>& p
       // is checked against what the earlier ones made.
       try {
         const ArchiveMember& m = *sel.members[i];
-        if (o.dir_properties) directories.push_back(&m);
+        if (m.lha->directory) directories.push_back(&m);
         if (m.lha->directory || MakeLhaLink(dirs, m, o.target, opt.force, opt.keep))
           report.Line("extracting: %s", DisplayPath(o.target).c_str());
       } catch (const std::exception& e) {

@@ -52,11 +52,8 @@ size_t Depth(const ArchiveMember& m) {
 }
 }  // namespace
 
-bool MakeLhaDirectory(HeldDirectories& dirs, const ArchiveMember& m) {
-  const os::Result<os::PathKind> kind =
-      dirs.For(m.name)->KindOf(FileNamePart(m.name, kEitherSlash));
+void MakeLhaDirectory(HeldDirectories& dirs, const ArchiveMember& m) {
   HeldItself(dirs, m);
-  return !kind || *kind != os::PathKind::kDirectory;
 }
 
 void SetLhaDirectoryProperties(HeldDirectories& dirs, const ArchiveMember& m) {

@@ -25,9 +25,8 @@ void ExpandLhaMember(const std::string& archive, const ArchiveMember& m, const A
 // and that t and p pass over.
 bool IsMadeNotWritten(const ArchiveMember& m);
 // Makes the directory member (its directories too), as x's held
-// directories make them, never through a link. False when it was there
-// already.
-bool MakeLhaDirectory(HeldDirectories& dirs, const ArchiveMember& m);
+// directories make them, never through a link.
+void MakeLhaDirectory(HeldDirectories& dirs, const ArchiveMember& m);
 // A directory member's time and, where the header carries them, its
 // permissions, set through the held directories, never through a link; a
 // time or mode the system refuses is left, as for a file. Set once

@@ -121,6 +121,18 @@ grep -q 'Cannot extract through symlink' err || failed "x through a link: $(cat 
   failed "x set the time or mode of what a link leads to: $(stat -c '%a %Y' elsewhere)"
 [ -z "$(ls elsewhere)" ] || failed "x wrote through a link"
 
+# A directory that is there already takes the member's time and mode, with
+# -k too (which keeps files, not directories).
+for keep in -k -f; do
+  { chmod -R u+w out && rm -rf out; } 2>/dev/null
+  mkdir -p out/src/docs/deep && chmod 700 out/src/docs/deep
+  touch -d '2015-01-01 00:00:00 UTC' out/src/docs/deep
+  tc x -q $keep -C out lh5-exact.lzh || failed "x $keep over an existing directory"
+  want=$(stat -c "${format#%n }" src/docs/deep)
+  got=$(stat -c "${format#%n }" out/src/docs/deep)
+  [ "$got" = "$want" ] || failed "x $keep: the existing directory has '$got', not '$want'"
+done
+
 # jLHA shows each member's time as stored (in UTC here).
 TZ=UTC jlha v lh5-exact.lzh 2>/dev/null | grep 'text.txt' | grep -q 'Feb 03  2001' ||
   failed "jlha lists another time for text.txt: $(TZ=UTC jlha v lh5-exact.lzh 2>&1 | grep text.txt)"
