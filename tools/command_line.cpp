@@ -30,7 +30,7 @@ const char kUsage[] =
     "                       expanded at once (default: one per core)\n"
     "  -f, --force          x: replace existing files\n"
     "  -k, --keep           x: skip existing files\n"
-    "  -v, --verbose        l: add the ratio and a totals line\n"
+    "  -v, --verbose        l: add the ratio, the owners (in LHA archives) and a totals line\n"
     "  -q, --quiet          print nothing but errors (and what l and p are asked for)\n"
     "  -h, --help           show this help\n"
     "      --version        show the version\n"

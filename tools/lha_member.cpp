@@ -8,6 +8,7 @@
 #include "base/win_path.h"
 #include "compress/engine_errors.h"
 #include "compress/lha_methods.h"
+#include "compress/lha_names.h"
 #include "tools/archive_index.h"
 #include "tools/archiver.h"
 #include "tools/errors.h"
@@ -104,6 +105,17 @@ void SetLhaFileProperties(SysFile& file, const ArchiveMember& m) {
   if (m.lha->header.has_unix_mode) file.SetUnixPermissions(m.lha->header.unix_mode);
 }
 
+namespace {
+std::string OwnerColumn(const lha::Header& h) {
+  const auto part = [&](const std::string& name, uint16_t id) {
+    if (!name.empty()) return Printable(lha::NameToUtf8(name, h.os_id));
+    return h.has_unix_owner ? std::to_string(id) : std::string("-");
+  };
+  if (!h.has_unix_owner && h.user.empty() && h.group.empty()) return "-";
+  return part(h.user, h.uid) + "/" + part(h.group, h.gid);
+}
+}  // namespace
+
 LhaColumns LhaColumnsOf(const ArchiveMember& m) {
   const LhaMemberInfo& info = *m.lha;
   LhaColumns c;
@@ -123,5 +135,6 @@ LhaColumns LhaColumnsOf(const ArchiveMember& m) {
   c.checksum = buf;
   if (info.directory) c.name_suffix = "/";
   if (!info.link_target.empty()) c.name_suffix = " -> " + Printable(info.link_target);
+  c.owner = OwnerColumn(info.header);
   return c;
 }

@@ -47,9 +47,11 @@ bool MakeLhaLink(HeldDirectories& dirs, const ArchiveMember& m, const std::strin
 void SetLhaFileProperties(SysFile& file, const ArchiveMember& m);
 
 // l's columns for an LHA member: its method ("lh5"), date and time (local,
-// to the second), CRC-16, and what follows the name ("/" for a directory,
-// " -> target" for a link).
+// to the second), CRC-16, what follows the name ("/" for a directory,
+// " -> target" for a link), and for -v its owner as "user/group": the names
+// where the header has them, else the ids ("1000/100"), "-" for what it
+// lacks, and "-" alone for a header without an owner.
 struct LhaColumns {
-  std::string method, date, checksum, name_suffix;
+  std::string method, date, checksum, name_suffix, owner;
 };
 LhaColumns LhaColumnsOf(const ArchiveMember& m);

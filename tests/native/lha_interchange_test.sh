@@ -52,6 +52,8 @@ printf 'caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac\n' >"src/with blank/"$'na\xc3\xafve
 printf '#!/bin/sh\necho hello\n' >src/bin/run.sh
 chmod 755 src/bin/run.sh
 chmod 640 src/docs/text.txt
+# An owner that no name stands for (only root may give one away).
+[ "$(id -u)" = 0 ] && chown 1234:5678 src/bin/run.sh
 touch -d '2001-02-03 04:05:06 UTC' src/docs/text.txt
 touch -d '1999-12-31 23:59:58 UTC' src/docs/deep
 echo "kept under a directory that may not be written" >src/sealed/inner/note.txt
@@ -133,13 +135,44 @@ for keep in -k -f; do
   [ "$got" = "$want" ] || failed "x $keep: the existing directory has '$got', not '$want'"
 done
 
+# The owners (not from Windows, which stores none): lhasa and bsdtar
+# (--numeric-owner) list each member's ids as the files have them, and
+# l -v the names where the system has them, else the ids; lhasa, extracting
+# as root, gives the files those ids. bsdtar shows a member that has ids but
+# no names under the names of the member before it: a row of its own.
+name_or_id() { getent "$1" "$2" | cut -d: -f1 | grep . || echo "$2"; }
+for p in src/bin/run.sh src/docs/text.txt src/docs/deep; do
+  ids=$(stat -c %u/%g $p)
+  want=$ids
+  [ $windows = 1 ] && want=-
+  names="$(name_or_id passwd "${ids%/*}")/$(name_or_id group "${ids#*/}")"
+  [ $windows = 1 ] && names=-
+  suffix=
+  [ -d $p ] && suffix=/
+  got=$(lhasa v lh5-exact.lzh | awk -v n="$p$suffix" '$NF == n {print $2}')
+  [ $windows = 1 ] && [ -z "$got" ] && got=-
+  [ "$got" = "$want" ] || failed "lhasa lists $p as owned by '$got', not '$want'"
+  got=$(bsdtar --numeric-owner -tvf lh5-exact.lzh | awk -v n="$p$suffix" '$NF == n {print $3 "/" $4}')
+  [ $windows = 1 ] || [ "$got" = "$want" ] || failed "bsdtar lists $p as owned by '$got', not '$want'"
+  got=$(tc l -v lh5-exact.lzh | awk -v n="$p$suffix" '$NF == n {print $(NF-1)}')
+  [ "$got" = "$names" ] || failed "l -v lists $p as owned by '$got', not '$names'"
+done
+if [ $windows = 0 ] && [ "$(id -u)" = 0 ]; then
+  extract lhasa lh5-exact.lzh out
+  [ "$(stat -c %u/%g out/src/bin/run.sh)" = 1234/5678 ] ||
+    failed "lhasa gives run.sh the owner $(stat -c %u/%g out/src/bin/run.sh), not 1234/5678"
+  got=$(bsdtar -tvf lh5-exact.lzh | awk '$NF == "src/bin/run.sh" {print $3 "/" $4}')
+  [ "$got" = "$(bsdtar -tvf lh5-exact.lzh | awk '$NF == "src/bin/" {print $3 "/" $4}')" ] ||
+    failed "bsdtar no longer shows run.sh under the names before it ($got): see if the row can go"
+fi
+
 # jLHA shows each member's time as stored (in UTC here).
 TZ=UTC jlha v lh5-exact.lzh 2>/dev/null | grep 'text.txt' | grep -q 'Feb 03  2001' ||
   failed "jlha lists another time for text.txt: $(TZ=UTC jlha v lh5-exact.lzh 2>&1 | grep text.txt)"
 
 # The window of each method, seen from the sizes: the far repeats shrink only
 # where the window reaches them.
-size_of() { lhasa v "$1" | awk -v n="$2" '$NF == n {print $2}'; }
+size_of() { lhasa v "$1" | awk -v n="$2" '$NF == n {print $(NF - 8)}'; }  # the packed size
 for m in lh5 lh6 lh7; do
   [ "$(size_of $m-exact.lzh src/far_40000.txt)" -lt "$(size_of lh5-exact.lzh src/far_40000.txt)" ] &&
     [ $m != lh7 ] && failed "$m reaches 40 KB back"

@@ -113,6 +113,23 @@ grep -qx level2-link fx.names || failed "no link fixture"
 [ "$(stat -c %Y ours-level1-lh1/sub/deeper/text.txt)" = 1234567890 ] ||
   failed "a level 1 header's Unix time extension was not kept"
 
+# Owners as the headers store them: l -v shows the names where there are
+# some, else the ids, as "user/group"; lhasa lists the same ids, so that the
+# fixtures' order of the ids (the group's first) is the format's.
+owner_rows=(
+  "level2-lh4 run.sh someone/staff 1000/100"
+  "level0-unix notes.txt 1000/1000 1000/1000"
+)
+for row in "${owner_rows[@]}"; do
+  read -r name member want ids <<<"$row"
+  got=$(tc l -v "fx/$name.lzh" | awk -v n="$member" '$NF == n {print $(NF-1)}')
+  [ "$got" = "$want" ] || failed "$name: l -v shows the owner '$got', not '$want'"
+  got=$(lhasa v "fx/$name.lzh" | awk -v n="$member" '$NF == n {print $2}')
+  [ "$got" = "$ids" ] || failed "$name: lhasa lists the owner '$got', not '$ids'"
+done
+got=$(tc l -v jlha-o5-2.lzh | awk '$NF == "text.txt" {print $(NF-1)}')
+[ "$got" = - ] || failed "jlha-o5-2.lzh: an owner '$got' where the header has none"
+
 # Extraction rules hold for LHA members too: -k, -f, no writing through links.
 tc x -q -C ours-level2-link fx/level2-link.lzh 2>/dev/null && failed "x over existing files without -f or -k"
 tc x -q -k -C ours-level2-link fx/level2-link.lzh || failed "x -k over existing files"
