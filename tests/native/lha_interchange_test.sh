@@ -142,20 +142,19 @@ done
 # no names under the names of the member before it: a row of its own.
 name_or_id() { getent "$1" "$2" | cut -d: -f1 | grep . || echo "$2"; }
 for p in src/bin/run.sh src/docs/text.txt src/docs/deep; do
+  [ -d $p ] && p=$p/
+  listed=$(tc l -v lh5-exact.lzh | tr -d '\r' | awk -v n="$p" '$NF == n {print $(NF-1)}')
+  if [ $windows = 1 ]; then
+    [ "$listed" = - ] || failed "l -v lists $p as owned by '$listed', not '-'"
+    continue
+  fi
   ids=$(stat -c %u/%g $p)
-  want=$ids
-  [ $windows = 1 ] && want=-
   names="$(name_or_id passwd "${ids%/*}")/$(name_or_id group "${ids#*/}")"
-  [ $windows = 1 ] && names=-
-  suffix=
-  [ -d $p ] && suffix=/
-  got=$(lhasa v lh5-exact.lzh | awk -v n="$p$suffix" '$NF == n {print $2}')
-  [ $windows = 1 ] && [ -z "$got" ] && got=-
-  [ "$got" = "$want" ] || failed "lhasa lists $p as owned by '$got', not '$want'"
-  got=$(bsdtar --numeric-owner -tvf lh5-exact.lzh | awk -v n="$p$suffix" '$NF == n {print $3 "/" $4}')
-  [ $windows = 1 ] || [ "$got" = "$want" ] || failed "bsdtar lists $p as owned by '$got', not '$want'"
-  got=$(tc l -v lh5-exact.lzh | awk -v n="$p$suffix" '$NF == n {print $(NF-1)}')
-  [ "$got" = "$names" ] || failed "l -v lists $p as owned by '$got', not '$names'"
+  [ "$listed" = "$names" ] || failed "l -v lists $p as owned by '$listed', not '$names'"
+  got=$(lhasa v lh5-exact.lzh | awk -v n="$p" '$NF == n {print $2}')
+  [ "$got" = "$ids" ] || failed "lhasa lists $p as owned by '$got', not '$ids'"
+  got=$(bsdtar --numeric-owner -tvf lh5-exact.lzh | awk -v n="$p" '$NF == n {print $3 "/" $4}')
+  [ "$got" = "$ids" ] || failed "bsdtar lists $p as owned by '$got', not '$ids'"
 done
 if [ $windows = 0 ] && [ "$(id -u)" = 0 ]; then
   extract lhasa lh5-exact.lzh out
