@@ -17,6 +17,7 @@
 #include "tools/member_names.h"
 #include "tools/progress_bar.h"
 #include "tools/sys_file.h"
+#include "tools/temp_file.h"
 
 void ExpandLhaMember(const std::string& archive, const ArchiveMember& m, const ArchiverOptions&,
                      TStream& out, ProgressBar& bar) {
@@ -83,20 +84,7 @@ bool MakeLhaLink(HeldDirectories& dirs, const ArchiveMember& m, const std::strin
       throw EFileExists(DisplayPath(target_path) +
                         ": exists; not replaced (-f replaces, -k skips)");
   }
-  // Made beside its place and renamed there, so that the rename replaces
-  // whatever is there without following it. Something already under the
-  // made name is a failure, never removed.
-  const std::string made = name + ".tcompress-link";
-  const auto fail = [&](const os::Status& why) {
-    throw ESystemError(
-        msg::SystemFailure(DisplayPath(target_path) + ": cannot make the link", why));
-  };
-  if (const os::Status made_link = dir->MakeLink(made, m.lha->link_target); !made_link)
-    fail(made_link);
-  if (const os::Status renamed = dir->Rename(made, name, replace); !renamed) {
-    (void)dir->Remove(made);  // the link just made, nothing else
-    fail(renamed);
-  }
+  TempFile::PlaceLink(*dir, name, m.lha->link_target, replace, DisplayPath(target_path));
   return true;
 }
 

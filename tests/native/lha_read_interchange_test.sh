@@ -135,6 +135,25 @@ tc x -q -C ours-level2-link fx/level2-link.lzh 2>/dev/null && failed "x over exi
 tc x -q -k -C ours-level2-link fx/level2-link.lzh || failed "x -k over existing files"
 tc x -q -f -C ours-level2-link fx/level2-link.lzh || failed "x -f over existing files"
 [ "$(readlink ours-level2-link/link)" = target.txt ] || failed "x -f did not replace the link with the link"
+# An interrupt while a link goes into its place (made under a temporary
+# name beside it, then renamed; the test pause holds the two steps apart):
+# the clean-up waits for the rename, so the link is in its place and
+# nothing is left beside it. The status is 130, or 0 when the run ended
+# before the clean-up had its turn.
+mkdir int-link
+set -m
+TCOMPRESS_TEST_LINK_PAUSE_MS=3000 tc x -q -C int-link fx/level2-link.lzh 2>err.txt &
+pid=$!
+set +m
+for _ in $(seq 1000); do compgen -G 'int-link/tc*.tmp' >/dev/null && break; sleep 0.01; done
+compgen -G 'int-link/tc*.tmp' >/dev/null || failed "no temporary link appeared: $(ls -A int-link)"
+kill -INT -- -$pid
+wait $pid
+status=$?
+[ $status = 130 ] || [ $status = 0 ] || failed "an interrupted link: status $status ($(cat err.txt))"
+[ "$(readlink int-link/link)" = target.txt ] || failed "an interrupted link is not in its place"
+[ -z "$(find int-link -name 'tc*.tmp' -o -name '*tcompress*')" ] ||
+  failed "an interrupted link left $(ls -A int-link)"
 mkdir -p through/elsewhere && ln -s elsewhere through/sub
 tc x -q -C through fx/level1-lh1.lzh 2>err.txt && failed "x through a link succeeded"
 grep -q 'Cannot extract through symlink' err.txt || failed "x through a link: $(cat err.txt)"
