@@ -143,7 +143,8 @@ done
 name_or_id() { getent "$1" "$2" | cut -d: -f1 | grep . || echo "$2"; }
 for p in src/bin/run.sh src/docs/text.txt src/docs/deep; do
   [ -d $p ] && p=$p/
-  listed=$(tc l -v lh5-exact.lzh | tr -d '\r' | awk -v n="$p" '$NF == n {print $(NF-1)}')
+  # tcompress.exe ends its lines with CR LF and separates names with '\'.
+  listed=$(tc l -v lh5-exact.lzh | tr -d '\r' | tr '\\' / | awk -v n="$p" '$NF == n {print $(NF-1)}')
   if [ $windows = 1 ]; then
     [ "$listed" = - ] || failed "l -v lists $p as owned by '$listed', not '-'"
     continue
