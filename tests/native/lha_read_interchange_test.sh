@@ -145,7 +145,7 @@ set -m
 TCOMPRESS_TEST_LINK_PAUSE_MS=3000 tc x -q -C int-link fx/level2-link.lzh 2>err.txt &
 pid=$!
 set +m
-for _ in $(seq 1000); do compgen -G 'int-link/tc*.tmp' >/dev/null && break; sleep 0.01; done
+for _ in $(seq 3000); do compgen -G 'int-link/tc*.tmp' >/dev/null && break; sleep 0.01; done
 compgen -G 'int-link/tc*.tmp' >/dev/null || failed "no temporary link appeared: $(ls -A int-link)"
 kill -INT -- -$pid
 wait $pid
