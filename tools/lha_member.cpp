@@ -121,7 +121,8 @@ LhaColumns LhaColumnsOf(const ArchiveMember& m) {
   std::snprintf(buf, sizeof buf, info.header.has_data_crc ? "%04X" : "-",
                 static_cast<unsigned>(info.header.data_crc));
   c.checksum = buf;
-  if (info.directory) c.name_suffix = "/";
+  // assign, not = "/": GCC 12 warns, falsely, of an overlapping copy there.
+  if (info.directory) c.name_suffix.assign(1, '/');
   if (!info.link_target.empty()) c.name_suffix = " -> " + Printable(info.link_target);
   c.owner = OwnerColumn(info.header);
   return c;
