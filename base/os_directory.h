@@ -59,17 +59,25 @@ class Directory {
   // Makes name a symbolic link to target (as it stands, never resolved);
   // anything at name already is a failure. Windows makes none: a failure
   // that says so.
-  bool MakeLink(const std::string& name, const std::string& target, std::string& why) const;
-
-  // Makes name a symbolic link to target (as it stands, never resolved);
-  // anything at name already is a failure. Windows makes none: a failure
-  // that says so.
   Status MakeLink(const std::string& name, const std::string& target) const;
 
   // Removes the file (or link) name.
   Status Remove(const std::string& name) const;
 
+  // This very directory's last-write time, whole seconds since 1970 UTC, and
+  // its permission bits rwxrwxrwx, as File sets a file's (on Windows the
+  // permissions change nothing: a directory's read-only bit means another
+  // thing there). Set through the handle, so never on what a link leads to.
+  Status SetUnixTime(int64_t seconds) const {
+    Result<File> itself = Itself();
+    return itself ? itself->SetUnixTime(seconds) : itself.status();
+  }
+  Status SetUnixPermissions(unsigned mode) const;
+
  private:
+  // This directory opened again, to change it rather than look in it.
+  Result<File> Itself() const;
+
   intptr_t handle_ = -1;  // a descriptor on Linux, a HANDLE on Windows
   std::string path_;
 };

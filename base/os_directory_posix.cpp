@@ -126,6 +126,19 @@ Status Directory::Remove(const std::string& name) const {
   return CheckedCall(::unlinkat(static_cast<int>(handle_), name.c_str(), 0));
 }
 
+Result<File> Directory::Itself() const {
+  // The held descriptor is only good for looking names up in (O_PATH): the
+  // directory opened again through it, as ".", which is never a link.
+  const int fd = ::openat(static_cast<int>(handle_), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Errno();
+  return File::Adopt(fd);
+}
+
+Status Directory::SetUnixPermissions(unsigned mode) const {
+  Result<File> itself = Itself();
+  return itself ? itself->SetUnixPermissions(mode) : itself.status();
+}
+
 Status PathFits(const std::string& path) {
   if (path.size() < PATH_MAX) return {};
   return Status::FromSystem(ENAMETOOLONG);

@@ -225,6 +225,19 @@ Status Directory::Remove(const std::string& name) const {
   return nt::FromNtStatus(MarkForDeletion(f.h));
 }
 
+Result<File> Directory::Itself() const {
+  // The empty name, relative to the held handle, is the directory itself.
+  HANDLE h = nullptr;
+  const NTSTATUS status = OpenAt(handle_, std::string(), FILE_WRITE_ATTRIBUTES, kShareAll,
+                                 FILE_OPEN, FILE_DIRECTORY_FILE, h);
+  if (!NT_SUCCESS(status)) return Failed(status);
+  return File::Adopt(reinterpret_cast<intptr_t>(h));
+}
+
+Status Directory::SetUnixPermissions(unsigned) const {
+  return {};
+}
+
 Status PathFits(const std::string& path) {
   // The programs are not marked as aware of long paths: no path of MAX_PATH
   // characters or more, in full, can be opened by its name.

@@ -14,6 +14,9 @@ enum ExtendedType : uint8_t {
   kFileName = 0x01,
   kDirectoryName = 0x02,
   kUnixPermissions = 0x50,
+  kUnixOwnerIds = 0x51,
+  kUnixGroupName = 0x52,
+  kUnixUserName = 0x53,
 };
 constexpr uint8_t kDirectorySeparator = 0xFF;
 constexpr uint8_t kReservedAttribute = 0x20;  // the MS-DOS "archive" bit, as every writer sets
@@ -30,6 +33,10 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
 void Set16(std::vector<uint8_t>& out, size_t at, uint32_t v) {
   out[at] = static_cast<uint8_t>(v);
   out[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+std::string Bytes16(uint32_t v) {
+  return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
 }
 
 // Appends one extended header: the size field before it (already written by
@@ -60,7 +67,9 @@ std::vector<uint8_t> EncodeLevel2Header(const MemberHeader& h) {
   if (!directory.empty()) directory.push_back(static_cast<char>(kDirectorySeparator));
   // The fixed part, the extended headers and a byte of padding at most.
   constexpr size_t kMaxHeader = 0xFFFF;
-  if (kFixedSize + 5 + (3 + directory.size()) + (3 + file_name.size()) + 5 + 1 > kMaxHeader)
+  const size_t owner_size = 7 + (3 + h.owner.group.size()) + (3 + h.owner.user.size());
+  if (kFixedSize + 5 + (3 + directory.size()) + (3 + file_name.size()) + 5 + owner_size + 1 >
+      kMaxHeader)
     throw EFileNameTooLong(msg::FileNameTooLong(h.name));
 
   std::vector<uint8_t> out;
@@ -79,10 +88,12 @@ std::vector<uint8_t> EncodeLevel2Header(const MemberHeader& h) {
   AddExtended(out, kHeaderCrc, std::string(2, '\0'));
   if (h.method != Method::kLhd) AddExtended(out, kFileName, file_name);
   if (!directory.empty()) AddExtended(out, kDirectoryName, directory);
-  if (h.has_unix_mode)
-    AddExtended(
-        out, kUnixPermissions,
-        std::string{static_cast<char>(h.unix_mode & 0xFF), static_cast<char>(h.unix_mode >> 8)});
+  if (h.has_unix_mode) AddExtended(out, kUnixPermissions, Bytes16(h.unix_mode));
+  const UnixOwner& owner = h.owner;
+  if (owner.has_ids && owner.uid <= 0xFFFF && owner.gid <= 0xFFFF)
+    AddExtended(out, kUnixOwnerIds, Bytes16(owner.gid) + Bytes16(owner.uid));
+  if (!owner.group.empty()) AddExtended(out, kUnixGroupName, owner.group);
+  if (!owner.user.empty()) AddExtended(out, kUnixUserName, owner.user);
   // A header whose size has a zero low byte would read as the end of the
   // archive to a reader that looks at that byte first: one byte of padding.
   if ((out.size() & 0xFF) == 0) out.push_back(0);

@@ -3,7 +3,8 @@
 // system's id, followed by extended headers, each led by its type and ended
 // by the size of the next one (0 after the last): the header's own CRC-16
 // (computed over the whole header with that field zero), the file name, the
-// directory part (its names separated by 0xFF) and the Unix permissions.
+// directory part (its names separated by 0xFF), the Unix permissions, and
+// the owner: its ids (group first) and the group's and the user's names.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,14 @@ inline constexpr char kOsWindows = 'W';
 
 inline constexpr uint8_t kEndOfArchive = 0;  // one zero byte after the last member
 
+// Who owns a file on a Unix system: ids that do not fit the header's 16
+// bits are not stored, nor an empty name.
+struct UnixOwner {
+  bool has_ids = false;
+  uint32_t uid = 0, gid = 0;
+  std::string user, group;
+};
+
 struct MemberHeader {
   Method method = Method::kLh0;
   uint32_t compressed_size = 0;
@@ -32,6 +41,7 @@ struct MemberHeader {
   std::string name;
   bool has_unix_mode = false;
   uint16_t unix_mode = 0;  // file type and permission bits (S_IFREG | 0644 ...)
+  UnixOwner owner;
 };
 
 // The header's bytes; a header that cannot hold the name (its size field is

@@ -64,6 +64,7 @@ lha::MemberHeader HeaderOf(const TLhaWriter::FileSpec& file, lha::Method method)
   h.os_id = file.os_id;
   h.has_unix_mode = file.has_unix_mode;
   h.unix_mode = file.unix_mode;
+  h.owner = file.owner;
   return h;
 }
 

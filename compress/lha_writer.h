@@ -24,6 +24,7 @@ class TLhaWriter {
     uint32_t unix_time = 0;
     bool has_unix_mode = false;
     uint16_t unix_mode = 0;
+    lha::UnixOwner owner;
     char os_id = lha::kOsUnix;
   };
   struct Written {

@@ -1,6 +1,7 @@
 #include "tools/command_line.h"
 
 #include <cstdlib>
+#include <string_view>
 
 #include "tools/errors.h"
 
@@ -30,11 +31,12 @@ const char kUsage[] =
     "                       expanded at once (default: one per core)\n"
     "  -f, --force          x: replace existing files\n"
     "  -k, --keep           x: skip existing files\n"
-    "  -v, --verbose        l: add the ratio and a totals line\n"
+    "  -v, --verbose        l: add the ratio, the owners (in LHA archives) and a totals line\n"
     "  -q, --quiet          print nothing but errors (and what l and p are asked for)\n"
     "  -h, --help           show this help\n"
     "      --version        show the version\n"
     "      --               end of options\n"
+    "Short options may be grouped (-qf), long ones shortened to a start no other shares (--verb).\n"
     "\n"
     "Exit status: 0 all went well, 1 some file or member failed (each named), "
     "2 usage, 130 interrupted.\n";
@@ -95,12 +97,14 @@ void SetJobs(ArchiverOptions& o, const std::string& v) {
   o.jobs = static_cast<unsigned>(n);
 }
 
-// Every option: a flag (a member set to true) or one with a value.
+// Every option: a flag (a member set to true), one with a value, or one
+// that asks for something other than a run (help, the version).
 struct Option {
   char short_name;  // 0: long only
   const char* long_name;
   bool ArchiverOptions::*flag;
   void (*set)(ArchiverOptions&, const std::string&);
+  CommandLine::Action action = CommandLine::Action::kRun;
 };
 const Option kOptions[] = {
     {'q', "quiet", &ArchiverOptions::quiet, nullptr},
@@ -112,6 +116,8 @@ const Option kOptions[] = {
     {'C', "directory", nullptr, SetDirectory},
     {'j', "jobs", nullptr, SetJobs},
     {0, "format", nullptr, SetFormat},
+    {'h', "help", nullptr, nullptr, CommandLine::Action::kHelp},
+    {0, "version", nullptr, nullptr, CommandLine::Action::kVersion},
 };
 
 const Option* FindShort(char c) {
@@ -120,24 +126,56 @@ const Option* FindShort(char c) {
   return nullptr;
 }
 
-const Option* FindLong(const std::string& name) {
-  for (const Option& o : kOptions)
-    if (name == o.long_name) return &o;
-  return nullptr;
+// The long options that name (an option's whole name, or as getopt_long
+// takes them, the start of the names) stands for: the one of that very
+// name, else every one it begins.
+std::vector<const Option*> MatchLong(const std::string& name) {
+  std::vector<const Option*> found;
+  if (name.empty()) return found;
+  for (const Option& o : kOptions) {
+    const std::string_view whole = o.long_name;
+    if (whole == name) return {&o};
+    if (whole.starts_with(name)) found.push_back(&o);
+  }
+  return found;
+}
+
+// The option "--name" stands for, or EUsage when it stands for none or for
+// more than one.
+const Option& FindLong(const std::string& name) {
+  const std::vector<const Option*> found = MatchLong(name);
+  if (found.empty()) throw EUsage("unknown option '--" + name + "'");
+  if (found.size() > 1) {
+    std::string names;
+    for (const Option* o : found)
+      names += (names.empty() ? "--" : ", --") + std::string(o->long_name);
+    throw EUsage("ambiguous option '--" + name + "' (" + names + ")");
+  }
+  return *found.front();
+}
+
+// The name of "--name=value" or "--name".
+std::string LongName(const std::string& word) {
+  const size_t eq = word.find('=');
+  return word.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
 }
 
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine cl;
-  // Help and the version are given whatever else the line holds.
+  // Help and the version are given whatever else the line holds, help
+  // before the version.
+  using Action = CommandLine::Action;
   for (const std::string& a : args) {
     if (a == "--") break;
-    if (a == "-h" || a == "--help") cl.action = CommandLine::Action::kHelp;
-    if (a == "--version" && cl.action == CommandLine::Action::kRun)
-      cl.action = CommandLine::Action::kVersion;
+    const Option* o = a == "-h" ? FindShort('h') : nullptr;
+    if (a.starts_with("--"))
+      if (const auto found = MatchLong(LongName(a)); found.size() == 1) o = found.front();
+    if (o && o->action != Action::kRun && (cl.action == Action::kRun || o->action == Action::kHelp))
+      cl.action = o->action;
   }
-  if (cl.action != CommandLine::Action::kRun) return cl;
+  if (cl.action != Action::kRun) return cl;
   std::vector<std::string> words;
   bool options_end = false;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -152,22 +190,24 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       options_end = true;
     } else if (a[1] == '-') {
       const size_t eq = a.find('=');
-      const std::string name = a.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
-      const Option* o = FindLong(name);
-      if (!o) throw EUsage("unknown option '--" + name + "'");
-      if (o->flag) {
-        if (eq != std::string::npos) throw EUsage("option --" + name + " takes no value");
-        cl.options.*(o->flag) = true;
+      const Option& o = FindLong(LongName(a));
+      const std::string name = std::string("--") + o.long_name;
+      if (!o.set) {
+        if (eq != std::string::npos) throw EUsage("option " + name + " takes no value");
+        if (o.flag)
+          cl.options.*(o.flag) = true;
+        else
+          cl.action = o.action;  // help or the version
       } else {
-        o->set(cl.options, eq != std::string::npos ? a.substr(eq + 1) : value_after("--" + name));
+        o.set(cl.options, eq != std::string::npos ? a.substr(eq + 1) : value_after(name));
       }
     } else {
       for (size_t k = 1; k < a.size(); ++k) {
         const Option* o = FindShort(a[k]);
-        if (a[k] == 'h') {
-          cl.action = CommandLine::Action::kHelp;
-        } else if (!o) {
+        if (!o) {
           throw EUsage("unknown option '-" + std::string(1, a[k]) + "'");
+        } else if (o->action != Action::kRun) {
+          cl.action = o->action;
         } else if (o->flag) {
           cl.options.*(o->flag) = true;
         } else {
@@ -178,7 +218,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       }
     }
   }
-  if (cl.action != CommandLine::Action::kRun) return cl;
+  if (cl.action != Action::kRun) return cl;
   if (words.empty()) throw EUsage("no command given");
   cl.command = words[0];
   if (cl.command != "a" && cl.command != "l" && cl.command != "x" && cl.command != "t" &&

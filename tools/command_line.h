@@ -3,7 +3,8 @@
 // before or after the command word and among the operands; "--" ends them.
 // Short options may be grouped (-qf) and take their value attached or as the
 // next word (-j8, -j 8); long ones take it after '=' or as the next word
-// (--jobs=8, --jobs 8).
+// (--jobs=8, --jobs 8), and may be shortened, as getopt_long takes them, to
+// any start of their name that no other shares (--verb, --jo 8).
 #pragma once
 
 #include <string>

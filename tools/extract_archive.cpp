@@ -126,6 +126,7 @@ int ExtractArchive(const std::string& archive, const std::vector<std::string>& p
     std::string error;
   };
   std::vector<Outcome> outcomes(sel.members.size());
+  std::vector<const ArchiveMember*> directories;  // made, in archive order
   const auto work = [&](size_t i) {
     const ArchiveMember& m = *sel.members[i];
     Outcome& o = outcomes[i];
@@ -179,6 +180,7 @@ int ExtractArchive(const std::string& archive, const std::vector<std::string>& p
       // is checked against what the earlier ones made.
       try {
         const ArchiveMember& m = *sel.members[i];
+        if (m.lha->directory) directories.push_back(&m);
         if (m.lha->directory || MakeLhaLink(dirs, m, o.target, opt.force, opt.keep))
           report.Line("extracting: %s", DisplayPath(o.target).c_str());
       } catch (const std::exception& e) {
@@ -194,6 +196,14 @@ int ExtractArchive(const std::string& archive, const std::vector<std::string>& p
     o.temp.reset();
   };
   OrderedJobs(sel.members.size(), Threads(opt), 0).Run(work, commit);
+  OrderDeepestFirst(directories);
+  for (const ArchiveMember* m : directories) {
+    try {
+      SetLhaDirectoryProperties(dirs, *m);
+    } catch (const std::exception& e) {
+      report.Error(MemberError(*m, e));
+    }
+  }
   return report.Status();
 }
 

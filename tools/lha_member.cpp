@@ -1,5 +1,6 @@
 #include "tools/lha_member.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -7,6 +8,7 @@
 #include "base/win_path.h"
 #include "compress/engine_errors.h"
 #include "compress/lha_methods.h"
+#include "compress/lha_names.h"
 #include "tools/archive_index.h"
 #include "tools/archiver.h"
 #include "tools/errors.h"
@@ -15,6 +17,7 @@
 #include "tools/member_names.h"
 #include "tools/progress_bar.h"
 #include "tools/sys_file.h"
+#include "tools/temp_file.h"
 
 void ExpandLhaMember(const std::string& archive, const ArchiveMember& m, const ArchiverOptions&,
                      TStream& out, ProgressBar& bar) {
@@ -38,9 +41,33 @@ bool IsMadeNotWritten(const ArchiveMember& m) {
   return m.lha && (m.lha->directory || !m.lha->link_target.empty());
 }
 
+namespace {
+// The held directory of a name that ends in a separator is the directory itself.
+std::shared_ptr<const os::Directory> HeldItself(HeldDirectories& dirs, const ArchiveMember& m) {
+  return dirs.For(m.name + "/");
+}
+
+size_t Depth(const ArchiveMember& m) {
+  size_t parts = 0;
+  for (const std::string_view part : PathNames(m.name, kEitherSlash)) parts += part != ".";
+  return parts;
+}
+}  // namespace
+
 void MakeLhaDirectory(HeldDirectories& dirs, const ArchiveMember& m) {
-  // The held directory of a name that ends in a separator is the directory itself.
-  dirs.For(m.name + "/");
+  HeldItself(dirs, m);
+}
+
+void SetLhaDirectoryProperties(HeldDirectories& dirs, const ArchiveMember& m) {
+  const auto dir = HeldItself(dirs, m);
+  (void)dir->SetUnixTime(m.lha->unix_time);
+  if (m.lha->header.has_unix_mode) (void)dir->SetUnixPermissions(m.lha->header.unix_mode);
+}
+
+void OrderDeepestFirst(std::vector<const ArchiveMember*>& directories) {
+  std::stable_sort(
+      directories.begin(), directories.end(),
+      [](const ArchiveMember* a, const ArchiveMember* b) { return Depth(*a) > Depth(*b); });
 }
 
 bool MakeLhaLink(HeldDirectories& dirs, const ArchiveMember& m, const std::string& target_path,
@@ -57,20 +84,7 @@ bool MakeLhaLink(HeldDirectories& dirs, const ArchiveMember& m, const std::strin
       throw EFileExists(DisplayPath(target_path) +
                         ": exists; not replaced (-f replaces, -k skips)");
   }
-  // Made beside its place and renamed there, so that the rename replaces
-  // whatever is there without following it. Something already under the
-  // made name is a failure, never removed.
-  const std::string made = name + ".tcompress-link";
-  const auto fail = [&](const os::Status& why) {
-    throw ESystemError(
-        msg::SystemFailure(DisplayPath(target_path) + ": cannot make the link", why));
-  };
-  if (const os::Status made_link = dir->MakeLink(made, m.lha->link_target); !made_link)
-    fail(made_link);
-  if (const os::Status renamed = dir->Rename(made, name, replace); !renamed) {
-    (void)dir->Remove(made);  // the link just made, nothing else
-    fail(renamed);
-  }
+  TempFile::PlaceLink(*dir, name, m.lha->link_target, replace, DisplayPath(target_path));
   return true;
 }
 
@@ -78,6 +92,17 @@ void SetLhaFileProperties(SysFile& file, const ArchiveMember& m) {
   file.SetUnixTime(m.lha->unix_time);
   if (m.lha->header.has_unix_mode) file.SetUnixPermissions(m.lha->header.unix_mode);
 }
+
+namespace {
+std::string OwnerColumn(const lha::Header& h) {
+  const auto part = [&](const std::string& name, uint16_t id) {
+    if (!name.empty()) return Printable(lha::NameToUtf8(name, h.os_id));
+    return h.has_unix_owner ? std::to_string(id) : std::string("-");
+  };
+  if (!h.has_unix_owner && h.user.empty() && h.group.empty()) return "-";
+  return part(h.user, h.uid) + "/" + part(h.group, h.gid);
+}
+}  // namespace
 
 LhaColumns LhaColumnsOf(const ArchiveMember& m) {
   const LhaMemberInfo& info = *m.lha;
@@ -96,7 +121,9 @@ LhaColumns LhaColumnsOf(const ArchiveMember& m) {
   std::snprintf(buf, sizeof buf, info.header.has_data_crc ? "%04X" : "-",
                 static_cast<unsigned>(info.header.data_crc));
   c.checksum = buf;
-  if (info.directory) c.name_suffix = "/";
+  // assign, not = "/": GCC 12 warns, falsely, of an overlapping copy there.
+  if (info.directory) c.name_suffix.assign(1, '/');
   if (!info.link_target.empty()) c.name_suffix = " -> " + Printable(info.link_target);
+  c.owner = OwnerColumn(info.header);
   return c;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class HeldDirectories;
 class ProgressBar;
@@ -26,6 +27,14 @@ bool IsMadeNotWritten(const ArchiveMember& m);
 // Makes the directory member (its directories too), as x's held
 // directories make them, never through a link.
 void MakeLhaDirectory(HeldDirectories& dirs, const ArchiveMember& m);
+// A directory member's time and, where the header carries them, its
+// permissions, set through the held directories, never through a link; a
+// time or mode the system refuses is left, as for a file. Set once
+// everything below it is written (writing there would change the time
+// again), the deepest first: a directory that may not be written or entered
+// is so only when nothing below it is left to do.
+void SetLhaDirectoryProperties(HeldDirectories& dirs, const ArchiveMember& m);
+void OrderDeepestFirst(std::vector<const ArchiveMember*>& directories);
 // Makes the link member name, in its held directory, pointing at its target
 // as stored: with replace, whatever file or link is at name is replaced,
 // never followed; without it, something there is an error (EFileExists).
@@ -38,9 +47,11 @@ bool MakeLhaLink(HeldDirectories& dirs, const ArchiveMember& m, const std::strin
 void SetLhaFileProperties(SysFile& file, const ArchiveMember& m);
 
 // l's columns for an LHA member: its method ("lh5"), date and time (local,
-// to the second), CRC-16, and what follows the name ("/" for a directory,
-// " -> target" for a link).
+// to the second), CRC-16, what follows the name ("/" for a directory,
+// " -> target" for a link), and for -v its owner as "user/group": the names
+// where the header has them, else the ids ("1000/100"), "-" for what it
+// lacks, and "-" alone for a header without an owner.
 struct LhaColumns {
-  std::string method, date, checksum, name_suffix;
+  std::string method, date, checksum, name_suffix, owner;
 };
 LhaColumns LhaColumnsOf(const ArchiveMember& m);

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "base/win_path.h"
+#include "tools/platform.h"
 #include "tools/utf8_path.h"
 
 bool WritesLhaArchive(const std::string& archive, ArchiveFormat format) {
@@ -42,6 +43,8 @@ TLhaWriter::FileSpec LhaFileSpec(const InputFile& f) {
     spec.unix_mode = static_cast<uint16_t>((f.directory ? kDirectory : kRegular) |
                                            (static_cast<unsigned>(st.permissions()) & 07777));
   }
+  if (const sys::FileOwner owner = sys::OwnerOf(f.path); owner.known)
+    spec.owner = {true, owner.uid, owner.gid, owner.user, owner.group};
 #endif
   return spec;
 }

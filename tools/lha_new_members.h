@@ -12,6 +12,6 @@
 bool WritesLhaArchive(const std::string& archive, ArchiveFormat format);
 
 // The member's name, its last write as Unix time, and on a POSIX system its
-// type and permission bits (Windows has none to give) with system id 'U'
-// (Windows: 'W').
+// type and permission bits and its owner (Windows has none to give) with
+// system id 'U' (Windows: 'W').
 TLhaWriter::FileSpec LhaFileSpec(const InputFile& f);

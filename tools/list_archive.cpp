@@ -1,5 +1,6 @@
 // l: one line per member (size, stored size, method, date, checksum, name);
 // with -v also the ratio and a totals line that says what it counts.
+#include <algorithm>
 #include <cstdio>
 
 #include "tools/archiver.h"
@@ -35,24 +36,41 @@ int ListArchive(const std::string& archive, const std::vector<std::string>& patt
                 const ArchiverOptions& opt, FILE* out, FILE* err) {
   Report report(out, err, opt);
   const SelectedMembers sel = SelectMembers(archive, patterns, report);
-  const char* ratio_head = opt.verbose ? " Ratio" : "";
-  std::fprintf(out, "%10s %10s%s %-6s %-19s %-8s  %s\n", "Size", "Stored", ratio_head, "Method",
-               "Date", "Checksum", "Name");
-  int64_t size = 0, stored = 0;
+  std::vector<LhaColumns> columns;
   for (const ArchiveMember* m : sel.members) {
+    if (m->lha) {
+      columns.push_back(LhaColumnsOf(*m));
+      continue;
+    }
+    const TArchiveFileRecord& r = m->record;
+    char sum[16];
+    std::snprintf(sum, sizeof sum, "%08X", static_cast<uint32_t>(r.Checksum));
+    columns.push_back({MethodName(r.Method), FormatDosDateTime(r.FileDate), sum, "", ""});
+  }
+  // -v adds the ratio, and the owners where the format keeps them (LHA's).
+  const char* ratio_head = opt.verbose ? " Ratio" : "";
+  const bool owners = opt.verbose && sel.index.lha;
+  int owner_width = 0;
+  if (owners) {
+    owner_width = 5;  // "Owner"
+    for (const LhaColumns& c : columns)
+      owner_width = std::max(owner_width, static_cast<int>(c.owner.size()));
+  }
+  const auto owner_cell = [&](const std::string& text) {
+    return owners ? text + std::string(static_cast<size_t>(owner_width) - text.size() + 1, ' ')
+                  : std::string();
+  };
+  std::fprintf(out, "%10s %10s%s %-6s %-19s %-8s  %s%s\n", "Size", "Stored", ratio_head, "Method",
+               "Date", "Checksum", owner_cell("Owner").c_str(), "Name");
+  int64_t size = 0, stored = 0;
+  for (size_t i = 0; i < sel.members.size(); ++i) {
+    const ArchiveMember* m = sel.members[i];
     const TArchiveFileRecord& r = m->record;
     const std::string ratio = opt.verbose ? Ratio(r.CompressedSize, r.ExpandedSize) : std::string();
-    LhaColumns c;
-    if (m->lha) {
-      c = LhaColumnsOf(*m);
-    } else {
-      char sum[16];
-      std::snprintf(sum, sizeof sum, "%08X", static_cast<uint32_t>(r.Checksum));
-      c = {MethodName(r.Method), FormatDosDateTime(r.FileDate), sum, ""};
-    }
-    std::fprintf(out, "%10d %10d%s %-6s %-19s %-8s  %s%s\n", r.ExpandedSize, r.CompressedSize,
+    const LhaColumns& c = columns[i];
+    std::fprintf(out, "%10d %10d%s %-6s %-19s %-8s  %s%s%s\n", r.ExpandedSize, r.CompressedSize,
                  ratio.c_str(), c.method.c_str(), c.date.c_str(), c.checksum.c_str(),
-                 DisplayName(m->name).c_str(), c.name_suffix.c_str());
+                 owner_cell(c.owner).c_str(), DisplayName(m->name).c_str(), c.name_suffix.c_str());
     size += r.ExpandedSize;
     stored += r.CompressedSize;
   }

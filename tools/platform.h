@@ -1,10 +1,12 @@
 // The archiver's own seam over the system, beyond the OS seam's files and
-// directories (base/os_seam.h, base/os_directory.h): the terminal, the number of cores, and
-// the user's interrupt. POSIX on Linux, Win32 on Windows (platform_posix.cpp,
-// platform_win32.cpp).
+// directories (base/os_seam.h, base/os_directory.h): the terminal, the number of cores,
+// the user's interrupt and the owners of files. POSIX on Linux, Win32 on Windows
+// (platform_posix.cpp, platform_win32.cpp).
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace sys {
 
@@ -20,6 +22,16 @@ unsigned CoreCount();
 // any other thread starts.
 void CatchInterrupts(void (*on_interrupt)());
 [[noreturn]] void ExitNow(int status);
+
+// Who owns the file at path (a link followed, as a reads it): its ids and,
+// where the system's user and group databases know them, their names.
+// Nothing on Windows, nor for a file that cannot be looked at.
+struct FileOwner {
+  bool known = false;
+  uint32_t uid = 0, gid = 0;
+  std::string user, group;
+};
+FileOwner OwnerOf(const std::string& path);
 
 // The system's separator ('/' on Linux, '\' on Windows).
 char PathSeparator();

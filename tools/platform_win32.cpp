@@ -49,6 +49,10 @@ void ExitNow(int status) {
   ::ExitProcess(static_cast<UINT>(status));
 }
 
+FileOwner OwnerOf(const std::string&) {
+  return {};
+}
+
 char PathSeparator() {
   return '\\';
 }

@@ -8,7 +8,8 @@
 // RemoveAllAndExit takes the register's lock for good, removes what it holds
 // and ends the process with status 130; since creating and renaming a
 // temporary file also take the lock, each one is then either in its final
-// place or gone.
+// place or gone. A symbolic link is put in place the same way, both of its
+// steps under the lock.
 #pragma once
 
 #include <memory>
@@ -32,6 +33,15 @@ class TempFile {
   // file kept under its temporary name, when something is there and replace
   // is not set.
   bool Commit(const std::string& final_name, bool replace);
+
+  // Makes name in dir a symbolic link to target (as it stands): made under a
+  // temporary name beside it and renamed there, so that with replace
+  // whatever is at name (a file, a link) is replaced, never followed, and
+  // without it something there is a failure. An interrupt leaves the link
+  // either in its place or not made. Raises ESystemError naming
+  // display_name.
+  static void PlaceLink(const os::Directory& dir, const std::string& name,
+                        const std::string& target, bool replace, const std::string& display_name);
 
   [[noreturn]] static void RemoveAllAndExit();
 

@@ -134,6 +134,10 @@ done <<'ROWS'
 2 | unknown command 'q'                    | =                              | q ok.arc
 2 | unknown option '-z'                    | =                              | l -z ok.arc
 2 | unknown option '--zap'                 | =                              | --zap l ok.arc
+2 | ambiguous option '--f' (--force, --fast, --format) | = | l --f ok.arc
+0 | =                                      | Usage: tcompress               | --he l ok.arc
+0 | =                                      | 2 files, 5006 bytes expanded from | l ok.arc --verb
+0 | =                                      | ok.arc: 2 files OK             | t --jo 2 ok.arc
 2 | unknown method 'zip'                   | =                              | a -m zip x.arc tree
 2 | option -m needs a value                | =                              | a x.arc tree -m
 2 | -f and -k exclude each other           | =                              | x -fk ok.arc

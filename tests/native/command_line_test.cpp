@@ -41,6 +41,27 @@ TEST(CommandLine, DoubleDashEndsTheOptions) {
   EXPECT_EQ(Parse({"--", "t", "a.arc"}).command, "t");
 }
 
+// As getopt_long takes them: a long option by the start of its name where
+// that names one alone, its value after '=' or as the next word; short
+// flags grouped, a value attached to the last or in the next word.
+TEST(CommandLine, LongOptionsByTheStartOfTheirNames) {
+  const CommandLine a = Parse({"a", "--meth", "lh7", "--fa", "--dir=src", "--j", "4", "--verb",
+                               "--form=lha", "--qu", "out.arc", "f"});
+  EXPECT_EQ(a.options.lha_method, lha::Method::kLh7);
+  EXPECT_TRUE(a.options.fast);
+  EXPECT_EQ(a.options.directory, "src");
+  EXPECT_EQ(a.options.jobs, 4u);
+  EXPECT_TRUE(a.options.verbose);
+  EXPECT_EQ(a.options.format, ArchiveFormat::kLha);
+  EXPECT_TRUE(a.options.quiet);
+  EXPECT_EQ(a.operands, std::vector<std::string>{"f"});
+
+  const CommandLine x = Parse({"x", "-qvj2", "-Cout", "in.arc", "--forc"});
+  EXPECT_TRUE(x.options.quiet && x.options.verbose && x.options.force);
+  EXPECT_EQ(x.options.jobs, 2u);
+  EXPECT_EQ(x.options.directory, "out");
+}
+
 TEST(CommandLine, DefaultsAreLh5AndOneJobPerCore) {
   const CommandLine t = Parse({"t", "a.arc"});
   EXPECT_EQ(t.options.method, cmLH5);
@@ -93,6 +114,11 @@ TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {
   EXPECT_EQ(Parse({"x", "--help", "-z"}).action, CommandLine::Action::kHelp);
   EXPECT_EQ(Parse({"-qh"}).action, CommandLine::Action::kHelp);
   EXPECT_EQ(Parse({"--version"}).action, CommandLine::Action::kVersion);
+  EXPECT_EQ(Parse({"--he", "--zap"}).action, CommandLine::Action::kHelp);
+  EXPECT_EQ(Parse({"--vers", "l"}).action, CommandLine::Action::kVersion);
+  EXPECT_EQ(Parse({"--version", "-h"}).action, CommandLine::Action::kHelp);
+  EXPECT_EQ(Parse({"-qh", "--quiet"}).action, CommandLine::Action::kHelp);
+  EXPECT_EQ(Parse({"l", "--", "--help"}).action, CommandLine::Action::kRun);
 }
 
 TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
@@ -116,6 +142,12 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
       {{"x", "-C", "", "a.arc"}, "-C needs a directory"},
       {{"x", "-f", "-k", "a.arc"}, "-f and -k exclude each other"},
       {{"a", "--format=zip", "a.arc", "f"}, "unknown format 'zip' (lha or spis)"},
+      {{"l", "--f", "a.arc"}, "ambiguous option '--f' (--force, --fast, --format)"},
+      {{"l", "--ver", "a.arc"}, "ambiguous option '--ver' (--verbose, --version)"},
+      {{"l", "--=x", "a.arc"}, "unknown option '--'"},
+      {{"l", "--quietly", "a.arc"}, "unknown option '--quietly'"},
+      {{"l", "--qu=yes", "a.arc"}, "option --quiet takes no value"},
+      {{"t", "a.arc", "--jo"}, "option --jobs needs a value"},
   };
   for (const auto& c : cases) {
     try {

@@ -3,6 +3,7 @@
 // that a held directory stays the one that was opened.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -133,6 +134,38 @@ TEST_F(HeldDirectory, StaysTheDirectoryThatWasOpened) {
   ASSERT_TRUE(file) << file.status().message();
   EXPECT_TRUE(file->Close());
   EXPECT_TRUE(fs::exists(now / "inside"));
+}
+
+// A held directory's own time and permissions, set through its handle: the
+// directory it was opened as, even once another has taken its name.
+TEST_F(HeldDirectory, SetsItsOwnTimeAndPermissions) {
+  os::OpenedChild sub = dir_.OpenChild("sub");
+  ASSERT_EQ(sub.result, os::Directory::Child::kOpened) << sub.status.message();
+  constexpr int64_t kTime = 1234567890;
+  const os::Status timed = sub.dir.SetUnixTime(kTime);
+  ASSERT_TRUE(timed) << timed.message();
+  const auto seconds = [](const fs::path& p) {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::file_clock::to_sys(fs::last_write_time(p)).time_since_epoch())
+        .count();
+  };
+  EXPECT_EQ(seconds(tmp_.path() / "sub"), kTime);
+  const os::Status moded = sub.dir.SetUnixPermissions(0750);
+  ASSERT_TRUE(moded) << moded.message();
+#ifdef _WIN32
+  EXPECT_TRUE(fs::is_directory(tmp_.path() / "sub"));  // nothing changed but the time
+#else
+  EXPECT_EQ(fs::status(tmp_.path() / "sub").permissions(), static_cast<fs::perms>(0750));
+  // Moved away and another directory made under its name: still the one opened.
+  fs::rename(tmp_.path() / "sub", tmp_.path() / "moved");
+  fs::create_directories(tmp_.path() / "sub");
+  ASSERT_TRUE(sub.dir.SetUnixTime(kTime + 60));
+  ASSERT_TRUE(sub.dir.SetUnixPermissions(0500));
+  EXPECT_EQ(seconds(tmp_.path() / "moved"), kTime + 60);
+  EXPECT_EQ(fs::status(tmp_.path() / "moved").permissions(), static_cast<fs::perms>(0500));
+  EXPECT_NE(seconds(tmp_.path() / "sub"), kTime + 60);
+  fs::permissions(tmp_.path() / "moved", fs::perms::owner_all);
+#endif
 }
 
 #ifndef _WIN32

@@ -73,8 +73,11 @@ TEST_F(LhaAdd, ReplacesByNameAndKeepsTheRestAsTheyWere) {
   EXPECT_EQ(Names(after), (std::vector<std::string>{"a", "docs/", "c", "d", "B", "docs/x"}));
   std::map<std::string, Bytes> old;
   for (auto& [name, bytes] : Members(before)) old[name] = bytes;
-  for (const auto& [name, bytes] : Members(after))
-    if (name == "a" || name == "docs/" || name == "c") EXPECT_TRUE(bytes == old[name]) << name;
+  for (const auto& [name, bytes] : Members(after)) {
+    if (name == "a" || name == "docs/" || name == "c") {
+      EXPECT_TRUE(bytes == old[name]) << name;
+    }
+  }
   EXPECT_EQ(after.back(), 0) << "the byte that ends the archive";
 
   const fs::path out = tmp_.path() / "out";

@@ -7,7 +7,9 @@
 # executable, an old timestamp. Every peer that knows the method must
 # extract the same files; lhasa and bsdtar must also give back the
 # timestamps and the permissions (jLHA sets neither when it extracts; its
-# listing must show the time). Left out: bsdtar and lh1 (it has no lh1),
+# listing must show the time); tcompress itself reads each back the same
+# way, directories' times and permissions too (a directory that may not be
+# written among them: its mode comes after its files). Left out: bsdtar and lh1 (it has no lh1),
 # jLHA and lh1 (its lh1 window starts as zeros where the format's starts as
 # spaces), and jLHA and names outside ASCII (it reads names as ISO-8859-1 or
 # Shift_JIS, never as UTF-8); jLHA's loss of a last code that starts in the
@@ -30,11 +32,11 @@ done
 [ $fail = 0 ] || exit 1
 
 tmp=$(mktemp -d)
-trap 'cd /; rm -rf "$tmp"' EXIT
+trap 'cd /; chmod -R u+w "$tmp"; rm -rf "$tmp"' EXIT
 cd "$tmp" || exit 1
 
 # The fixtures.
-mkdir -p src/docs/deep/er "src/with blank" src/bin
+mkdir -p src/docs/deep/er "src/with blank" src/bin src/sealed/inner
 for i in $(seq 1 400); do echo "line $i of a text that repeats itself, more or less"; done >src/docs/text.txt
 head -c 50000 /dev/urandom >src/random.bin
 : >src/empty
@@ -50,16 +52,25 @@ printf 'caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac\n' >"src/with blank/"$'na\xc3\xafve
 printf '#!/bin/sh\necho hello\n' >src/bin/run.sh
 chmod 755 src/bin/run.sh
 chmod 640 src/docs/text.txt
+# An owner that no name stands for (only root may give one away).
+[ "$(id -u)" = 0 ] && chown 1234:5678 src/bin/run.sh
 touch -d '2001-02-03 04:05:06 UTC' src/docs/text.txt
 touch -d '1999-12-31 23:59:58 UTC' src/docs/deep
+echo "kept under a directory that may not be written" >src/sealed/inner/note.txt
+chmod 700 src/sealed/inner
+touch -d '2005-06-07 08:09:10 UTC' src/sealed/inner
+chmod 555 src/sealed
+touch -d '2004-05-06 07:08:09 UTC' src/sealed
 
 # extract PEER ARCHIVE DIR: the peer's extraction into DIR.
 extract() {
-  rm -rf "$3" && mkdir "$3"
+  { chmod -R u+w "$3" && rm -rf "$3"; } 2>/dev/null
+  mkdir "$3"
   case $1 in
     lhasa) (cd "$3" && lhasa xq "$tmp/$2") ;;
     bsdtar) bsdtar -xpf "$2" -C "$3" ;;
     jlha) (cd "$3" && jlha x "$tmp/$2" >/dev/null) ;;
+    tcompress) tc x -q -C "$3" "$2" ;;
   esac
 }
 # stamps DIR: each path's permissions (not from Windows) and modification
@@ -75,8 +86,8 @@ for method in non lzh lh5 lh6 lh7; do
     [ $level = fast ] && opts+=(--fast)
     archive=$method-$level.lzh
     tc a "${opts[@]}" "$archive" src || { failed "$archive: tcompress a"; continue; }
-    for peer in lhasa bsdtar jlha; do
-      [ $method = lzh ] && [ $peer != lhasa ] && continue
+    for peer in tcompress lhasa bsdtar jlha; do
+      [ $method = lzh ] && { [ $peer = bsdtar ] || [ $peer = jlha ]; } && continue
       extract $peer "$archive" out 2>err || { failed "$archive: $peer: $(cat err)"; continue; }
       # jLHA reads names as ISO-8859-1 (or Shift_JIS), never as UTF-8.
       unread=()
@@ -100,13 +111,68 @@ for method in non lzh lh5 lh6 lh7; do
     done
   done
 done
+# A directory member whose place is a link: refused, and what the link
+# leads to keeps its time and permissions.
+{ chmod -R u+w out && rm -rf out; } 2>/dev/null
+mkdir -p out elsewhere && ln -s ../elsewhere out/src
+chmod 711 elsewhere && touch -d '2010-01-01 00:00:00 UTC' elsewhere
+before=$(stat -c '%a %Y' elsewhere)
+tc x -q -C out lh5-exact.lzh 2>err && failed "x through a link to a directory succeeded"
+grep -q 'Cannot extract through symlink' err || failed "x through a link: $(cat err)"
+[ "$(stat -c '%a %Y' elsewhere)" = "$before" ] ||
+  failed "x set the time or mode of what a link leads to: $(stat -c '%a %Y' elsewhere)"
+[ -z "$(ls elsewhere)" ] || failed "x wrote through a link"
+
+# A directory that is there already takes the member's time and mode, with
+# -k too (which keeps files, not directories).
+for keep in -k -f; do
+  { chmod -R u+w out && rm -rf out; } 2>/dev/null
+  mkdir -p out/src/docs/deep && chmod 700 out/src/docs/deep
+  touch -d '2015-01-01 00:00:00 UTC' out/src/docs/deep
+  tc x -q $keep -C out lh5-exact.lzh || failed "x $keep over an existing directory"
+  want=$(stat -c "${format#%n }" src/docs/deep)
+  got=$(stat -c "${format#%n }" out/src/docs/deep)
+  [ "$got" = "$want" ] || failed "x $keep: the existing directory has '$got', not '$want'"
+done
+
+# The owners (not from Windows, which stores none): lhasa and bsdtar
+# (--numeric-owner) list each member's ids as the files have them, and
+# l -v the names where the system has them, else the ids; lhasa, extracting
+# as root, gives the files those ids. bsdtar shows a member that has ids but
+# no names under the names of the member before it: a row of its own.
+name_or_id() { getent "$1" "$2" | cut -d: -f1 | grep . || echo "$2"; }
+for p in src/bin/run.sh src/docs/text.txt src/docs/deep; do
+  [ -d $p ] && p=$p/
+  # tcompress.exe ends its lines with CR LF and separates names with '\'.
+  listed=$(tc l -v lh5-exact.lzh | tr -d '\r' | tr '\\' / | awk -v n="$p" '$NF == n {print $(NF-1)}')
+  if [ $windows = 1 ]; then
+    [ "$listed" = - ] || failed "l -v lists $p as owned by '$listed', not '-'"
+    continue
+  fi
+  ids=$(stat -c %u/%g $p)
+  names="$(name_or_id passwd "${ids%/*}")/$(name_or_id group "${ids#*/}")"
+  [ "$listed" = "$names" ] || failed "l -v lists $p as owned by '$listed', not '$names'"
+  got=$(lhasa v lh5-exact.lzh | awk -v n="$p" '$NF == n {print $2}')
+  [ "$got" = "$ids" ] || failed "lhasa lists $p as owned by '$got', not '$ids'"
+  got=$(bsdtar --numeric-owner -tvf lh5-exact.lzh | awk -v n="$p" '$NF == n {print $3 "/" $4}')
+  [ "$got" = "$ids" ] || failed "bsdtar lists $p as owned by '$got', not '$ids'"
+done
+if [ $windows = 0 ] && [ "$(id -u)" = 0 ]; then
+  extract lhasa lh5-exact.lzh out
+  [ "$(stat -c %u/%g out/src/bin/run.sh)" = 1234/5678 ] ||
+    failed "lhasa gives run.sh the owner $(stat -c %u/%g out/src/bin/run.sh), not 1234/5678"
+  got=$(bsdtar -tvf lh5-exact.lzh | awk '$NF == "src/bin/run.sh" {print $3 "/" $4}')
+  [ "$got" = "$(bsdtar -tvf lh5-exact.lzh | awk '$NF == "src/bin/" {print $3 "/" $4}')" ] ||
+    failed "bsdtar no longer shows run.sh under the names before it ($got): see if the row can go"
+fi
+
 # jLHA shows each member's time as stored (in UTC here).
 TZ=UTC jlha v lh5-exact.lzh 2>/dev/null | grep 'text.txt' | grep -q 'Feb 03  2001' ||
   failed "jlha lists another time for text.txt: $(TZ=UTC jlha v lh5-exact.lzh 2>&1 | grep text.txt)"
 
 # The window of each method, seen from the sizes: the far repeats shrink only
 # where the window reaches them.
-size_of() { lhasa v "$1" | awk -v n="$2" '$NF == n {print $2}'; }
+size_of() { lhasa v "$1" | awk -v n="$2" '$NF == n {print $(NF - 8)}'; }  # the packed size
 for m in lh5 lh6 lh7; do
   [ "$(size_of $m-exact.lzh src/far_40000.txt)" -lt "$(size_of lh5-exact.lzh src/far_40000.txt)" ] &&
     [ $m != lh7 ] && failed "$m reaches 40 KB back"

@@ -46,6 +46,10 @@ open('src/run.sh', 'wb').write(b'#!/bin/sh\necho hello\n')
 open('src/Grüße.txt', 'wb').write(text[:777])
 EOF
 chmod 755 src/run.sh
+# Directories' times come back too (to the two seconds of MS-DOS at levels
+# 0 and 1), set once what is below them is written.
+touch -d '2003-04-05 06:07:08 UTC' src/sub/deeper src/empty
+dir_times() { stat -c '%n %Y' "$1/sub/deeper" "$1/empty" | sed "s|^$1/||"; }
 
 # jLHA: every method it writes (lh0 with z; lh5, lh6, lh7 with o5, o6,
 # o7; directories as lhd) at every header level it writes (0, 1, 2).
@@ -57,6 +61,8 @@ for method in z o5 o6 o7; do
     out=out-$arc
     tc x -q -C "$out" "$arc" || failed "$arc: x failed"
     diff -r src "$out" >/dev/null || failed "$arc: extracted files differ: $(diff -r src "$out" | head -3)"
+    [ "$(dir_times src)" = "$(dir_times "$out")" ] ||
+      failed "$arc: other directory times: $(dir_times "$out")"
     tc t -q "$arc" || failed "$arc: t failed"
     listing=$(tc l "$arc")
     case $method in
@@ -107,11 +113,47 @@ grep -qx level2-link fx.names || failed "no link fixture"
 [ "$(stat -c %Y ours-level1-lh1/sub/deeper/text.txt)" = 1234567890 ] ||
   failed "a level 1 header's Unix time extension was not kept"
 
+# Owners as the headers store them: l -v shows the names where there are
+# some, else the ids, as "user/group"; lhasa lists the same ids, so that the
+# fixtures' order of the ids (the group's first) is the format's.
+owner_rows=(
+  "level2-lh4 run.sh someone/staff 1000/100"
+  "level0-unix notes.txt 1000/1000 1000/1000"
+)
+for row in "${owner_rows[@]}"; do
+  read -r name member want ids <<<"$row"
+  got=$(tc l -v "fx/$name.lzh" | awk -v n="$member" '$NF == n {print $(NF-1)}')
+  [ "$got" = "$want" ] || failed "$name: l -v shows the owner '$got', not '$want'"
+  got=$(lhasa v "fx/$name.lzh" | awk -v n="$member" '$NF == n {print $2}')
+  [ "$got" = "$ids" ] || failed "$name: lhasa lists the owner '$got', not '$ids'"
+done
+got=$(tc l -v jlha-o5-2.lzh | awk '$NF == "text.txt" {print $(NF-1)}')
+[ "$got" = - ] || failed "jlha-o5-2.lzh: an owner '$got' where the header has none"
+
 # Extraction rules hold for LHA members too: -k, -f, no writing through links.
 tc x -q -C ours-level2-link fx/level2-link.lzh 2>/dev/null && failed "x over existing files without -f or -k"
 tc x -q -k -C ours-level2-link fx/level2-link.lzh || failed "x -k over existing files"
 tc x -q -f -C ours-level2-link fx/level2-link.lzh || failed "x -f over existing files"
 [ "$(readlink ours-level2-link/link)" = target.txt ] || failed "x -f did not replace the link with the link"
+# An interrupt while a link goes into its place (made under a temporary
+# name beside it, then renamed; the test pause holds the two steps apart):
+# the clean-up waits for the rename, so the link is in its place and
+# nothing is left beside it. The status is 130, or 0 when the run ended
+# before the clean-up had its turn.
+mkdir int-link
+set -m
+TCOMPRESS_TEST_LINK_PAUSE_MS=3000 tc x -q -C int-link fx/level2-link.lzh 2>err.txt &
+pid=$!
+set +m
+for _ in $(seq 3000); do compgen -G 'int-link/tc*.tmp' >/dev/null && break; sleep 0.01; done
+compgen -G 'int-link/tc*.tmp' >/dev/null || failed "no temporary link appeared: $(ls -A int-link)"
+kill -INT -- -$pid
+wait $pid
+status=$?
+[ $status = 130 ] || [ $status = 0 ] || failed "an interrupted link: status $status ($(cat err.txt))"
+[ "$(readlink int-link/link)" = target.txt ] || failed "an interrupted link is not in its place"
+[ -z "$(find int-link -name 'tc*.tmp' -o -name '*tcompress*')" ] ||
+  failed "an interrupted link left $(ls -A int-link)"
 mkdir -p through/elsewhere && ln -s elsewhere through/sub
 tc x -q -C through fx/level1-lh1.lzh 2>err.txt && failed "x through a link succeeded"
 grep -q 'Cannot extract through symlink' err.txt || failed "x through a link: $(cat err.txt)"

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "compress/codec_frame.h"
 #include "compress/crc16.h"
 #include "compress/engine_errors.h"
+#include "compress/lha_header.h"
 #include "compress/lha_writer.h"
 #include "compress/stream.h"
 #include "compress/tcompress.h"
@@ -120,6 +122,54 @@ TEST(LhaHeader, DirectoriesAndNamesWithoutADirectory) {
   EXPECT_EQ(hf.os_id, 'W');
   EXPECT_EQ(*hf.Find(0x01), "plain");
   EXPECT_EQ(hf.Find(0x02), nullptr);
+}
+
+// The owner: its ids (the group's first) where both fit in 16 bits, and the
+// names that are known; each as the reader of the format takes it back.
+TEST(LhaHeader, OwnerIdsAndNames) {
+  using namespace std::string_view_literals;
+  const struct {
+    lha::UnixOwner owner;
+    // Each extended header's data; empty: no such header.
+    std::string_view ids, group, user;
+  } rows[] = {
+      {{true, 1000, 100, "someone", "staff"}, "\x64\x00\xE8\x03"sv, "staff", "someone"},
+      {{true, 1234, 5678, "", ""}, "\x2E\x16\xD2\x04"sv, "", ""},
+      {{true, 70000, 100, "far", ""}, "", "", "far"},
+      {{true, 1, 65536, "", "wide"}, "", "wide", ""},
+      {{false, 0, 0, "", ""}, "", "", ""},
+  };
+  for (const auto& row : rows) {
+    lha::MemberHeader m;
+    m.name = "f";
+    m.owner = row.owner;
+    const Bytes b = lha::EncodeLevel2Header(m);
+    const ReadHeader h = Parse(b);
+    SCOPED_TRACE(row.owner.uid);
+    const auto expect = [&](int type, std::string_view want) {
+      const std::string* got = h.Find(type);
+      if (want.empty()) {
+        EXPECT_EQ(got, nullptr) << std::hex << type;
+        return;
+      }
+      ASSERT_NE(got, nullptr) << std::hex << type;
+      EXPECT_EQ(*got, want) << std::hex << type;
+    };
+    expect(0x51, row.ids);
+    expect(0x52, row.group);
+    expect(0x53, row.user);
+
+    TMemoryStream in(b);
+    lha::Header back;
+    ASSERT_TRUE(lha::ReadHeader(in, 0, static_cast<int64_t>(b.size()), back));
+    EXPECT_EQ(back.has_unix_owner, !row.ids.empty());
+    if (!row.ids.empty()) {
+      EXPECT_EQ(back.uid, row.owner.uid);
+      EXPECT_EQ(back.gid, row.owner.gid);
+    }
+    EXPECT_EQ(back.user, row.user);
+    EXPECT_EQ(back.group, row.group);
+  }
 }
 
 // A header of 256 bytes would begin with a zero byte, which readers take for
