@@ -1,6 +1,6 @@
 // A product as every program built for it knows it, fixed when they are built
 // from its description: the generated product/product_facts.h holds this
-// build's as product_facts::kThisProduct. The setup program is configured by
+// build's as product_facts::ThisProduct(). The setup program is configured by
 // it (TSetupControl); the uninstaller, and the replay of a stopped setup,
 // check what a file tells them against it: only what these facts name is
 // ever removed or put back by a program that takes its orders from a file.
