@@ -5,9 +5,11 @@
 // program.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "texts/language.h"
 #include "texts/text_id.h"
@@ -34,11 +36,7 @@ class TextTable {
 template <std::size_t N>
 consteval std::size_t TextBytes(const TextEntry (&entries)[N]) {
   std::size_t bytes = 0;
-  for (const TextEntry& e : entries)
-    for (const char* c = e.text;; ++c) {
-      ++bytes;
-      if (*c == '\0') break;
-    }
+  for (const TextEntry& e : entries) bytes += std::char_traits<char>::length(e.text) + 1;
   return bytes;
 }
 
@@ -59,10 +57,9 @@ consteval PackedTexts<Bytes> PackTexts(const TextEntry (&entries)[N]) {
     if (given[id]) throw "a key is given twice";
     given[id] = true;
     packed.offsets[id] = static_cast<uint16_t>(at);
-    for (const char* c = e.text;; ++c) {
-      packed.bytes[at++] = *c;
-      if (*c == '\0') break;
-    }
+    const std::size_t length = std::char_traits<char>::length(e.text) + 1;
+    std::copy_n(e.text, length, packed.bytes.begin() + at);
+    at += length;
   }
   for (bool g : given)
     if (!g) throw "a key is missing";
