@@ -2,9 +2,9 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <tuple>
 #include <utility>
-#include <vector>
 
 #include "platform/gdi.h"
 #include "platform/wide_text.h"
@@ -29,34 +29,46 @@ bool FaceInstalled(const std::string& face) {
   return found;
 }
 
+// Where the dialog face is missing, the system would pick any sans serif,
+// often one so wide that the texts no longer fit the places they were given.
+// These keep its metrics, or come close enough that they fit. Constant
+// tables: they cost their bytes only, no code that builds them.
+struct TFaceFallbacks {
+  const char* face;
+  const char* candidates[3];
+};
+constexpr TFaceFallbacks kFallbacks[] = {
+    {"MS Sans Serif", {"Microsoft Sans Serif", "DejaVu Sans Condensed", "Liberation Sans Narrow"}},
+    // The fixed-pitch face of text in columns.
+    {"Courier New", {"DejaVu Sans Mono", "Liberation Mono", "Lucida Console"}}};
+// Japanese texts take a face with Japanese glyphs, which the dialog face
+// lacks: Japanese Windows' own dialog faces first, then the free ones.
+constexpr const char* kJapaneseFaces[] = {"MS UI Gothic", "Yu Gothic UI", "Meiryo UI",
+                                          "VL Gothic",    "IPAGothic",    "Noto Sans CJK JP"};
+
 }  // namespace
 
 std::string ResolvedFace(const std::string& face) {
-  // Where the dialog face is missing, the system would pick any sans serif,
-  // often one so wide that the texts no longer fit the places they were
-  // given. These keep its metrics, or come close enough that they fit.
-  static const std::map<std::string, std::vector<std::string>> fallbacks = {
-      {"MS Sans Serif",
-       {"Microsoft Sans Serif", "DejaVu Sans Condensed", "Liberation Sans Narrow"}},
-      // The fixed-pitch face of text in columns.
-      {"Courier New", {"DejaVu Sans Mono", "Liberation Mono", "Lucida Console"}}};
-  // Japanese texts take a face with Japanese glyphs, which the dialog face
-  // lacks: Japanese Windows' own dialog faces first, then the free ones.
-  static const std::vector<std::string> kJapanese = {
-      "MS UI Gothic", "Yu Gothic UI", "Meiryo UI", "VL Gothic", "IPAGothic", "Noto Sans CJK JP"};
   const bool japanese =
       face == "MS Sans Serif" && texts::CurrentLanguage() == texts::Language::japanese;
   static std::map<std::pair<std::string, bool>, std::string> resolved;
   auto known = resolved.find({face, japanese});
   if (known != resolved.end()) return known->second;
-  std::string choice = face;
-  const auto candidates = fallbacks.find(face);
-  if (japanese || (candidates != fallbacks.end() && !FaceInstalled(face)))
-    for (const std::string& candidate : japanese ? kJapanese : candidates->second)
-      if (FaceInstalled(candidate)) {
-        choice = candidate;
+  std::span<const char* const> candidates;
+  if (japanese)
+    candidates = kJapaneseFaces;
+  else
+    for (const TFaceFallbacks& f : kFallbacks)
+      if (face == f.face) {
+        if (!FaceInstalled(face)) candidates = f.candidates;
         break;
       }
+  std::string choice = face;
+  for (const char* candidate : candidates)
+    if (FaceInstalled(candidate)) {
+      choice = candidate;
+      break;
+    }
   return resolved.emplace(std::pair{face, japanese}, choice).first->second;
 }
 

@@ -1,6 +1,6 @@
 // A product as every program built for it knows it, fixed when they are built
 // from its description: the generated product/product_facts.h holds this
-// build's as product_facts::kThisProduct. The setup program is configured by
+// build's as product_facts::ThisProduct(). The setup program is configured by
 // it (TSetupControl); the uninstaller, and the replay of a stopped setup,
 // check what a file tells them against it: only what these facts name is
 // ever removed or put back by a program that takes its orders from a file.
@@ -47,25 +47,27 @@ struct ProductFacts {
 
   // The shell folders its shortcuts are made in, in the order they are made.
   std::vector<std::string> ShortcutFolders() const {
-    using namespace install_layout;
-    std::vector<std::string> folders;
-    if (ShortcutStartMenu)
-      folders.push_back(CommonShortcuts ? kCommonStartMenuProgramsFolder
-                                        : kStartMenuProgramsFolder);
-    if (ShortcutSendTo) folders.push_back(kSendToFolder);
-    if (ShortcutDesktop) folders.push_back(CommonShortcuts ? kCommonDesktopFolder : kDesktopFolder);
-    return folders;
+    return FoldersOf(CommonShortcuts, ShortcutSendTo);
   }
   // Every folder an installation of the scope may have made its shortcuts
   // in: a machine-wide one in the user's folders or in those of all users.
   std::vector<std::string> PossibleShortcutFolders(ProductScope installed) const {
-    ProductFacts facts = *this;
-    facts.CommonShortcuts = false;
-    std::vector<std::string> folders = facts.ShortcutFolders();
+    std::vector<std::string> folders = FoldersOf(false, ShortcutSendTo);
     if (installed != ProductScope::kMachine) return folders;
-    facts.CommonShortcuts = true;
-    facts.ShortcutSendTo = false;
-    for (const std::string& f : facts.ShortcutFolders()) folders.push_back(f);
+    for (const std::string& f : FoldersOf(true, false)) folders.push_back(f);
+    return folders;
+  }
+
+ private:
+  // The folders of the shortcuts asked for, the Start menu's and the
+  // desktop's those of all users when common, Send To only when send_to.
+  std::vector<std::string> FoldersOf(bool common, bool send_to) const {
+    using namespace install_layout;
+    std::vector<std::string> folders;
+    if (ShortcutStartMenu)
+      folders.push_back(common ? kCommonStartMenuProgramsFolder : kStartMenuProgramsFolder);
+    if (send_to) folders.push_back(kSendToFolder);
+    if (ShortcutDesktop) folders.push_back(common ? kCommonDesktopFolder : kDesktopFolder);
     return folders;
   }
 };

@@ -8,7 +8,7 @@
 // description's, narrowed to the run's scope once it is chosen
 // (setup/install_scope_choice.h).
 TSetupControl BuildSetupControl() {
-  TSetupControl c = product_facts::kThisProduct;
+  TSetupControl c = product_facts::ThisProduct();
 #ifdef TARN_SETUP_CUSTOM
   c.Custom = true;
 #endif

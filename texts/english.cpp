@@ -95,8 +95,9 @@ constexpr TextEntry kEntries[] = {
      "%1 has been installed on your computer.  Windows must be restarted to finish the "
      "installation: files that were in use are replaced when it next starts."},
 };
+constexpr auto kPacked = PackTexts<TextBytes(kEntries)>(kEntries);
 }  // namespace
 
-constinit const TextTable kEnglish = MakeTextTable(kEntries);
+constinit const TextTable kEnglish(kPacked.bytes.data(), kPacked.offsets.data());
 
 }  // namespace texts

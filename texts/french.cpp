@@ -105,8 +105,9 @@ constexpr TextEntry kEntries[] = {
      "l’installation\u00a0: les fichiers qui étaient utilisés seront remplacés au prochain "
      "démarrage."},
 };
+constexpr auto kPacked = PackTexts<TextBytes(kEntries)>(kEntries);
 }  // namespace
 
-constinit const TextTable kFrench = MakeTextTable(kEntries);
+constinit const TextTable kFrench(kPacked.bytes.data(), kPacked.offsets.data());
 
 }  // namespace texts

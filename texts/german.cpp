@@ -104,8 +104,9 @@ constexpr TextEntry kEntries[] = {
      "Installation abzuschließen: Dateien, die in Gebrauch waren, werden beim nächsten Start "
      "ersetzt."},
 };
+constexpr auto kPacked = PackTexts<TextBytes(kEntries)>(kEntries);
 }  // namespace
 
-constinit const TextTable kGerman = MakeTextTable(kEntries);
+constinit const TextTable kGerman(kPacked.bytes.data(), kPacked.offsets.data());
 
 }  // namespace texts

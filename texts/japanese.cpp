@@ -96,8 +96,9 @@ constexpr TextEntry kEntries[] = {
      "%1 はコンピューターにインストールされました。インストールを完了するには Windows "
      "を再起動する必要があります。使用中だったファイルは次回の起動時に置き換えられます。"},
 };
+constexpr auto kPacked = PackTexts<TextBytes(kEntries)>(kEntries);
 }  // namespace
 
-constinit const TextTable kJapanese = MakeTextTable(kEntries);
+constinit const TextTable kJapanese(kPacked.bytes.data(), kPacked.offsets.data());
 
 }  // namespace texts

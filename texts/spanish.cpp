@@ -96,8 +96,9 @@ constexpr TextEntry kEntries[] = {
      "%1 se ha instalado en el equipo.  Debe reiniciar Windows para completar la instalación: los "
      "archivos que estaban en uso se reemplazarán la próxima vez que se inicie."},
 };
+constexpr auto kPacked = PackTexts<TextBytes(kEntries)>(kEntries);
 }  // namespace
 
-constinit const TextTable kSpanish = MakeTextTable(kEntries);
+constinit const TextTable kSpanish(kPacked.bytes.data(), kPacked.offsets.data());
 
 }  // namespace texts

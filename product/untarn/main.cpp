@@ -104,7 +104,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
   app.Title = texts::Text(TextId::UninstallCaption);
   try {
     // The product this uninstaller is built for, from its description.
-    const ProductFacts& product = product_facts::kThisProduct;
+    const ProductFacts product = product_facts::ThisProduct();
     // Out of the installation directory, so that it can be removed.
     SetCurrentDirectoryA(WindowsDirectory().c_str());
     // Silent: nothing is shown, the exit status tells.
