@@ -137,6 +137,8 @@ class Dictionary {
       } else {
         limit = t_.level[r];
         found_pos_ = t_.position[r] & ~kPending;
+        // The list of the child below r, should the string pass r.
+        __builtin_prefetch(&t_.chain_next[Slot(r, here[limit])]);
       }
       if (found_pos_ >= current_pos_) found_pos_ -= kRing;  // before the last move
       const uint8_t* const there = t_.window + found_pos_;
@@ -190,7 +192,18 @@ class Dictionary {
       current_pos_ = kRing;
     }
     RemovePosition();
+    PrefetchNextRemoval();
     InsertPosition();
+  }
+
+  // The leaf the next position drops sits in a list and under a parent
+  // that this position's search seldom touches: their cache lines are
+  // fetched while the search runs.
+  [[gnu::always_inline]] void PrefetchNextRemoval() const {
+    const int next = current_pos_ + 1 < kWindowEnd ? current_pos_ + 1 : kRing;
+    __builtin_prefetch(&t_.child_count[t_.parent[next]], 1);
+    __builtin_prefetch(&t_.chain_next[t_.chain_prev[next]], 1);
+    __builtin_prefetch(&t_.chain_prev[t_.chain_next[next]], 1);
   }
 
  private:
