@@ -160,7 +160,9 @@ TEST(LH5Pieces, MembersAroundTheCutsExpandToTheFile) {
     EXPECT_TRUE(back.out == in);
     EXPECT_TRUE(lh5_reference::Expand(own.data, size) == in);
     // A file of one piece has the stream of one run.
-    if (lh5::PieceCount(static_cast<int64_t>(size)) == 1) EXPECT_EQ(own.data, OneRun(in));
+    if (lh5::PieceCount(static_cast<int64_t>(size)) == 1) {
+      EXPECT_EQ(own.data, OneRun(in));
+    }
 
     const LhaMember lha = WriteLha(in, lha::Method::kLh5);
     ASSERT_EQ(lha.header.method, "-lh5-");
