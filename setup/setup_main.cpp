@@ -66,6 +66,9 @@ int RunSetup(const std::string& tail) {
   std::optional<UPTShell95> com;
   TApplication app;
   TSetupControl settings = BuildSetupControl();
+  // As built, before the run's scope narrows it: the options box lists every
+  // scope the product may be installed for.
+  const TSetupControl as_built = settings;
   // The user's language, unless the command line names another.
   texts::SetLanguage(UserLanguage());
   texts::OverrideTexts(product_facts::kTexts);
@@ -78,7 +81,7 @@ int RunSetup(const std::string& tail) {
       SayOnStandardError(e.what());
     } else {
       app.Initialize();
-      ShowMessageDlg(std::string(e.what()) + "\r\n\r\n" + SetupUsage(settings),
+      ShowMessageDlg(std::string(e.what()) + "\r\n\r\n" + SetupUsage(as_built),
                      TMsgDlgType::mtError, TMsgDlgText::kColumns);
     }
     return kExitInvalidCommandLine;
@@ -120,7 +123,7 @@ int RunSetup(const std::string& tail) {
   if (!windowless) app.Initialize();
   if (SetupOptions.help) {
     if (!SetupOptions.silent)
-      ShowMessageDlg(SetupUsage(settings), TMsgDlgType::mtInformation, TMsgDlgText::kColumns);
+      ShowMessageDlg(SetupUsage(as_built), TMsgDlgType::mtInformation, TMsgDlgText::kColumns);
     return kExitInstalled;
   }
   const TSingleInstance single(settings.ProgramName + " Setup");
