@@ -9,20 +9,17 @@
 #include <string>
 
 #include "platform/registry.h"
+#include "product/install_scope.h"
 #include "product/packager_values.h"
 #include "product/product_identity.h"
 
 HKEY RootKeyOf(TValueRoot root);
 
-// The hive whose classes take the associations, and the root of the
-// uninstall entry that keeps what they and the packager's values replaced:
-// the machine's for an installation for everyone, the user's for one of the
-// user's own.
+// The hive whose Software\Classes take the associations: the one the
+// installation's uninstall entry is in, which also keeps what they and the
+// packager's values replaced.
 inline HKEY AssociationHive(ProductScope scope) {
-  return scope == ProductScope::kUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
-}
-inline HKEY UninstallEntryRoot(ProductScope scope) {
-  return AssociationHive(scope);
+  return EntryRoot(scope);
 }
 
 // The value the setup writes for it, "{app}" replaced by app_dir (the

@@ -7,6 +7,7 @@
 
 #include "platform/registry.h"
 #include "product/install_layout.h"
+#include "product/install_scope.h"
 #include "product/packager_keys.h"
 
 namespace {
@@ -54,7 +55,7 @@ void WritePackagerRegistry(const TSetupControl& settings, const std::string& ins
   if (settings.Associations.empty() && settings.RegistryValues.empty()) return;
   const std::string app = WithoutTrailingBackslash(install_dir);
   const std::string earlier = WithoutTrailingBackslash(earlier_dir);
-  TJournaledRegistry entry(UninstallEntryRoot(settings.Scope), journal);
+  TJournaledRegistry entry(EntryRoot(settings.Scope), journal);
   entry.OpenKey(install_layout::kUninstallKeyRoot + settings.ProgramName, true);
   TJournaledRegistry reg(classes_hive, journal);
   for (const TFileAssociation& a : settings.Associations) {

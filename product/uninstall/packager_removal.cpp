@@ -7,6 +7,7 @@
 #include "base/win_path.h"
 #include "platform/registry.h"
 #include "product/install_layout.h"
+#include "product/install_scope.h"
 #include "product/journal/put_back.h"
 #include "product/packager_keys.h"
 
@@ -17,7 +18,7 @@ using namespace packager_values;
 class TPackagerRemover {
  public:
   TPackagerRemover(const ProductFacts& product, const std::string& app_dir, ProductScope scope)
-      : app_(app_dir), entry_(UninstallEntryRoot(scope)) {
+      : app_(app_dir), entry_(EntryRoot(scope)) {
     entry_.SetAccess(KEY_QUERY_VALUE);
     entry_.OpenKey(install_layout::kUninstallKeyRoot + product.ProgramName, false);
   }

@@ -5,13 +5,13 @@ a second setup. Every test that must leave nothing compares the whole prefix
 and after; scenarios/NAME.robot holds each one's steps."""
 
 import os
-import re
 import subprocess
 
 import pytest
 
-from harness.install import (INSTALL_DIR, check_holds, check_installed, damaged_setup,
-                             drive_leading_nowhere, earlier_install, scheduled_renames)
+from harness.install import (INSTALL_DIR, check_holds, check_installed, check_replaced_at_restart,
+                             damaged_setup, drive_leading_nowhere, earlier_install,
+                             scheduled_renames)
 from harness.tables import SCENARIOS, scenario
 
 SHELL_FOLDERS_DELETED = r"^- user \[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\Shell Folders\]"
@@ -79,11 +79,7 @@ def test_file_in_use_restart(e2e):
                  r"Setup cannot replace C:\Program Files\Tarnlink\Tarnlink.hlp: Sharing violation. "
                  "Replace at restart.", "Tarnlink has been installed."]:
         assert said in log, f"setup.log: {log}"
-    assert all(re.match(r"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} ", line)
-               for line in log.splitlines()), f"a line without its time: {log}"
-    assert e2e.wine("wineboot", "-r") == 0
-    assert not pending.exists(), "the new file still waits after the restart"
-    check_installed(e2e.bed.product, e2e.prefix, "SITES.INI")  # the first installation's is kept
+    check_replaced_at_restart(e2e, log, pending)
 
 
 def test_alt_f4(e2e):

@@ -13,7 +13,8 @@ import re
 import pytest
 
 from harness import snapshot
-from harness.install import INSTALL_DIR, check_installed, reg_file_value, scheduled_renames, shell_folder
+from harness.install import (INSTALL_DIR, check_installed, check_replaced_at_restart, reg_file_value,
+                             scheduled_renames, shell_folder)
 from harness.tables import SCENARIOS, scenario
 
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnlink"
@@ -51,11 +52,7 @@ def test_silent_in_use_replaced_at_restart(e2e):
                  "Tarnlink has been installed.",
                  "Windows must be restarted to finish the installation"]:
         assert said in log, f"setup.log: {log}"
-    assert all(re.match(r"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} ", line)
-               for line in log.splitlines()), f"a line without its time: {log}"
-    assert e2e.wine("wineboot", "-r") == 0
-    assert not pending.exists(), "the new file still waits after the restart"
-    check_installed(e2e.bed.product, e2e.prefix, "SITES.INI")  # the first installation's is kept
+    check_replaced_at_restart(e2e, log, pending)
     assert not any("Tarnlink.hlp" in source for source, _ in scheduled_renames(e2e.prefix))
 
 

@@ -256,3 +256,15 @@ def scheduled_renames(prefix):
     if strings is None:
         return []
     return [(strings[k], strings[k + 1]) for k in range(0, len(strings) - 1, 2) if strings[k]]
+
+
+def check_replaced_at_restart(e2e, log, pending):
+    """A run that left a file in use to the next start of Windows: its log
+    has a time on every line, and after Wine's restart the new file is in
+    place (nothing waits beside it) and the installation checks out, the
+    first installation's SITES.INI kept."""
+    assert all(re.match(r"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} ", line)
+               for line in log.splitlines()), f"a line without its time: {log}"
+    assert e2e.wine("wineboot", "-r") == 0
+    assert not pending.exists(), "the new file still waits after the restart"
+    check_installed(e2e.bed.product, e2e.prefix, "SITES.INI")
