@@ -49,6 +49,7 @@ CodecFrame::CodecFrame(const Settings& settings, TStream& dest, TStream& source,
       on_progress_(settings.on_progress),
       mode_(mode),
       zero_fill_after_end_(settings.zero_fill_after_end && mode == pmExpand),
+      sum_output_(settings.sum_output && mode == pmExpand),
       in_buf_(new uint8_t[CodecBufferSize]),
       out_buf_(new uint8_t[CodecBufferSize]),
       remaining_input_(std::max(0, input_size)),
@@ -133,7 +134,7 @@ void CodecFrame::FlushOutput(uint8_t* upto) {
   uint8_t* buf = out_buf_.get();
   if (upto == buf) return;
   if (output_mixing_) MixWithKey(buf, upto, key_bytes_, bytes_flushed_);
-  if (mode_ == pmExpand) output_sum_ += ByteSum(buf, upto);
+  if (sum_output_) output_sum_ += ByteSum(buf, upto);
   dest_.WriteBuffer(buf, upto - buf);
   bytes_flushed_ += upto - buf;
 }

@@ -51,6 +51,10 @@ class CodecFrame {
     // Compression: the most bytes the output may take before
     // EUnableToCompress; below 0, the input's size.
     int32_t output_budget = -1;
+    // Expansion: whether the bytes written are summed for Checksum (our
+    // format's check); a caller that checks the output its own way (the
+    // LHA methods' CRC-16) spares the pass.
+    bool sum_output = true;
   };
   static constexpr int32_t kZeroFillBytes = 64;
   CodecFrame(const Settings& settings, TStream& dest, TStream& source, int32_t input_size,
@@ -82,7 +86,7 @@ class CodecFrame {
   void Finish();
 
   // Compression: the sum of the input bytes handed out; expansion: the sum of the
-  // bytes written.
+  // bytes written (0 without sum_output).
   uint32_t Checksum() const;
   int32_t BytesWritten() const;
 
@@ -104,6 +108,7 @@ class CodecFrame {
   TShowProgressEvent on_progress_;
   TCProcessMode mode_;
   bool zero_fill_after_end_;
+  bool sum_output_;
   bool zero_fill_given_ = false;
   bool aborted_ = false;  // the progress handler asked to stop
   std::unique_ptr<uint8_t[]> in_buf_;

@@ -107,8 +107,12 @@ uint16_t ExpandMember(const std::string& method_id, TStream& dest, TStream& sour
                                 " is not one tcompress reads (it reads lh0, lh1, lh4 to lh7, "
                                 "lzs, lz4 and lz5)");
   CrcStream out(dest);
+  CodecFrame::Settings settings;
+  settings.on_progress = on_progress;
+  settings.zero_fill_after_end = true;
+  settings.sum_output = false;  // the CRC-16 is the check
   int32_t unused_sum = 0;
-  RunInFrame({0, on_progress, true}, out, source, stored_size, pmExpand, false, unused_sum,
+  RunInFrame(settings, out, source, stored_size, pmExpand, false, unused_sum,
              [&](CodecFrame& frame) {
                switch (method) {
                  case Method::kLh0:

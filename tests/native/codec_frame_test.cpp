@@ -148,6 +148,21 @@ TEST(CodecFrame, KeyMixesInputOnlyForKeyMixedFilesAndSumsTheOutput) {
   EXPECT_EQ(run.checksum, 0x30);
 }
 
+// A caller with a check of its own spares the output's sum; compression's
+// sum of its input stays.
+TEST(CodecFrame, OutputLeftUnsummedIsWrittenTheSame) {
+  const Bytes in = RandomBytes(20000, 5);
+  for (const TCProcessMode mode : {pmExpand, pmCompress}) {
+    CodecFrame::Settings settings;
+    settings.sum_output = false;
+    TMemoryStream src(in), dst;
+    int32_t sum = -1;
+    RunInFrame(settings, dst, src, static_cast<int32_t>(in.size()), mode, false, sum, CopyBody);
+    EXPECT_EQ(dst.Data(), in);
+    EXPECT_EQ(sum, mode == pmExpand ? 0 : static_cast<int32_t>(ByteSum(in)));
+  }
+}
+
 TEST(CodecFrame, KeyPositionRunsAcrossChunks) {
   const Bytes in = RandomBytes(20000, 11);
   FrameRun c;
