@@ -62,6 +62,15 @@ constexpr uint64_t FoldConstant(int n) {
   return static_cast<uint64_t>(reversed) << 48;
 }
 
+// The fold constants for bytes moved bits on: the first 8 of 16 by x^(bits + 63),
+// the other 8 by x^(bits - 1).
+// Computed as the program is compiled: the powers take thousands of steps.
+template <int kBits>
+inline __m128i FoldConstants() {
+  constexpr uint64_t kFirst = FoldConstant(kBits + 63), kOther = FoldConstant(kBits - 1);
+  return _mm_set_epi64x(static_cast<long long>(kOther), static_cast<long long>(kFirst));
+}
+
 // x times the fold constants k: the 16 bytes of x moved onto those 16 (k for
 // 16 bytes on) or 64 bytes on.
 __attribute__((target("pclmul,sse2"))) inline __m128i FoldBy(__m128i x, __m128i k) {
@@ -77,10 +86,7 @@ __attribute__((target("pclmul,sse2"))) void Fold(uint16_t crc, const uint8_t* p,
   const auto load = [p](size_t at) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
   };
-  const __m128i by16 = _mm_set_epi64x(static_cast<long long>(FoldConstant(127)),
-                                      static_cast<long long>(FoldConstant(191)));
-  const __m128i by64 = _mm_set_epi64x(static_cast<long long>(FoldConstant(511)),
-                                      static_cast<long long>(FoldConstant(575)));
+  const __m128i by16 = FoldConstants<128>(), by64 = FoldConstants<512>();
   __m128i x0 = _mm_xor_si128(load(0), _mm_cvtsi32_si128(crc));
   __m128i x1 = load(16), x2 = load(32), x3 = load(48);
   size_t i = 64;
@@ -97,21 +103,100 @@ __attribute__((target("pclmul,sse2"))) void Fold(uint16_t crc, const uint8_t* p,
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), x);
 }
 
-const bool kHaveClmul = __builtin_cpu_supports("pclmul");
+#if !defined(_WIN32)
+// The same folding 64 bytes to a register, four 128-bit lanes multiplied at
+// once (AVX-512's VPCLMULQDQ): four registers take 256 bytes a step. Left
+// out on Windows, whose GCC does not align the stack for 64-byte registers
+// it may spill there.
+#define TARN_WIDE __attribute__((target("avx512f,vpclmulqdq,pclmul,sse2")))
+TARN_WIDE inline __m512i FoldBy(__m512i x, __m512i k) {
+  return _mm512_xor_si512(_mm512_clmulepi64_epi128(x, k, 0x00),
+                          _mm512_clmulepi64_epi128(x, k, 0x11));
+}
+TARN_WIDE inline __m512i Load512(const uint8_t* p) {
+  return _mm512_loadu_si512(p);
+}
+// A 128-bit value in every lane, and one lane out: in their masked forms,
+// every lane kept, as GCC 12's plain ones warn of an undefined operand.
+TARN_WIDE inline __m512i EveryLane(__m128i x) {
+  return _mm512_maskz_broadcast_i32x4(0xFFFF, x);
+}
+template <int kLane>
+TARN_WIDE inline __m128i Lane(__m512i x) {
+  return _mm512_maskz_extracti32x4_epi32(0xF, x, kLane);
+}
+
+// As Fold, n a multiple of 16 and at least 256.
+TARN_WIDE void FoldWide(uint16_t crc, const uint8_t* p, size_t n, uint8_t* out) {
+  const __m512i by64 = EveryLane(FoldConstants<512>());
+  const __m512i by256 = EveryLane(FoldConstants<2048>());
+  __m512i x0 = _mm512_xor_si512(
+      Load512(p), _mm512_inserti32x4(_mm512_setzero_si512(), _mm_cvtsi32_si128(crc), 0));
+  __m512i x1 = Load512(p + 64), x2 = Load512(p + 128), x3 = Load512(p + 192);
+  size_t i = 256;
+  for (; i + 256 <= n; i += 256) {
+    x0 = _mm512_xor_si512(FoldBy(x0, by256), Load512(p + i));
+    x1 = _mm512_xor_si512(FoldBy(x1, by256), Load512(p + i + 64));
+    x2 = _mm512_xor_si512(FoldBy(x2, by256), Load512(p + i + 128));
+    x3 = _mm512_xor_si512(FoldBy(x3, by256), Load512(p + i + 192));
+  }
+  __m512i x = _mm512_xor_si512(FoldBy(x0, by64), x1);
+  x = _mm512_xor_si512(FoldBy(x, by64), x2);
+  x = _mm512_xor_si512(FoldBy(x, by64), x3);
+  for (; i + 64 <= n; i += 64) x = _mm512_xor_si512(FoldBy(x, by64), Load512(p + i));
+  // The four lanes onto the last: from 48, 32 and 16 bytes before it.
+  const __m128i by16 = FoldConstants<128>();
+  __m128i r = _mm_xor_si128(FoldBy(Lane<0>(x), FoldConstants<384>()),
+                            FoldBy(Lane<1>(x), FoldConstants<256>()));
+  r = _mm_xor_si128(r, FoldBy(Lane<2>(x), by16));
+  r = _mm_xor_si128(r, Lane<3>(x));
+  for (; i < n; i += 16)
+    r = _mm_xor_si128(FoldBy(r, by16), _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), r);
+}
+#undef TARN_WIDE
+#endif
 #endif
 
 }  // namespace
 
-uint16_t UpdateCrc(uint16_t crc, const uint8_t* p, size_t n) {
+bool Supported(CrcKernel k) {
+  switch (k) {
+    case CrcKernel::kTables:
+      return true;
+    case CrcKernel::kClmul:
 #if defined(__x86_64__)
-  if (kHaveClmul && n >= 64) {
+      return __builtin_cpu_supports("pclmul");
+#else
+      return false;
+#endif
+    case CrcKernel::kWideClmul:
+#if defined(__x86_64__) && !defined(_WIN32)
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("vpclmulqdq");
+#else
+      return false;
+#endif
+  }
+  return false;
+}
+
+uint16_t UpdateCrcWith(CrcKernel k, uint16_t crc, const uint8_t* p, size_t n) {
+#if defined(__x86_64__)
+  const size_t whole = n & ~size_t{15};
+  void (*fold)(uint16_t, const uint8_t*, size_t, uint8_t*) = nullptr;
+  if (k == CrcKernel::kClmul && n >= 64) fold = Fold;
+#if !defined(_WIN32)
+  if (k == CrcKernel::kWideClmul) fold = n >= 256 ? FoldWide : n >= 64 ? Fold : nullptr;
+#endif
+  if (fold) {
     uint8_t folded[16];
-    const size_t whole = n & ~size_t{15};
-    Fold(crc, p, whole, folded);
+    fold(crc, p, whole, folded);
     crc = Step8(Step8(0, folded), folded + 8);
     p += whole;
     n -= whole;
   }
+#else
+  (void)k;
 #endif
   while (n >= 8) {
     crc = Step8(crc, p);
@@ -119,6 +204,17 @@ uint16_t UpdateCrc(uint16_t crc, const uint8_t* p, size_t n) {
     n -= 8;
   }
   return crc16::Update(crc, p, n);
+}
+
+namespace {
+// The fastest kernel here, chosen once.
+const CrcKernel kBest = Supported(CrcKernel::kWideClmul) ? CrcKernel::kWideClmul
+                        : Supported(CrcKernel::kClmul)   ? CrcKernel::kClmul
+                                                         : CrcKernel::kTables;
+}  // namespace
+
+uint16_t UpdateCrc(uint16_t crc, const uint8_t* p, size_t n) {
+  return UpdateCrcWith(kBest, crc, p, n);
 }
 
 }  // namespace lha

@@ -225,6 +225,24 @@ TEST(LhaCrc, SameAsTheBytewiseCrcAtEveryLengthOffsetAndState) {
   EXPECT_EQ(lha::UpdateCrc(0, check, sizeof check), 0xBB3D);
 }
 
+// Each way of the processor's here, whichever UpdateCrc takes: every length
+// up to past two of the widest steps (256 bytes) and their remainders.
+TEST(LhaCrc, EveryKernelHereAsTheBytewiseCrc) {
+  const Bytes data = RandomBytes(20000, 31);
+  for (const lha::CrcKernel k :
+       {lha::CrcKernel::kTables, lha::CrcKernel::kClmul, lha::CrcKernel::kWideClmul}) {
+    if (!lha::Supported(k)) continue;
+    for (size_t n = 0; n < 1100; ++n)
+      for (const size_t offset : {0u, 3u})
+        ASSERT_EQ(lha::UpdateCrcWith(k, 0xBEEF, data.data() + offset, n),
+                  crc16::Update(0xBEEF, data.data() + offset, n))
+            << static_cast<int>(k) << ": " << n << " at " << offset;
+    EXPECT_EQ(lha::UpdateCrcWith(k, 0, data.data() + 5, 19995),
+              crc16::Update(0, data.data() + 5, 19995));
+  }
+  EXPECT_TRUE(lha::Supported(lha::CrcKernel::kTables));
+}
+
 TEST(LhaMember, StoredBytesAndTheirCrcAtEveryLength) {
   for (const size_t n : {0u, 1u, 7u, 8u, 9u, 63u, 8191u, 8193u, 100000u}) {
     const Bytes data = RandomBytes(n, static_cast<uint32_t>(n));
