@@ -4,9 +4,11 @@
 # machine: the corpus as one tar file (or the files given, tarred), packed by
 # jLHA with lh5, lh6 and lh7, then extracted by
 #   tcompress x, lhasa x, bsdtar -x (and jLHA's own x),
-# and the same tar in our own format with LH5 extracted by tcompress x, and
-# our own format's LH5 stream behind an LHA header (the containers alone
-# compared), the best wall time of a few runs of each. Prints MB/s of expanded data, and
+# and the same tar in our own format with LH5 extracted by tcompress x (its
+# runs taken in turn with those of each row's tcompress x, so that each
+# row's ratio to it holds under a load that changes), and our own format's
+# LH5 stream behind an LHA header (the containers alone compared), the best
+# wall time of a few runs of each. Prints MB/s of expanded data, and
 # tcompress's rate against each other's (above 1.00 it is faster).
 #
 #   bench/lha_extract_bench.sh [-n RUNS] [-b BUILD_DIR] [FILE_OR_DIR...]
@@ -39,32 +41,50 @@ cd "$work"
 tar -cf corpus.tar -C files . && rm -rf files
 size=$(stat -c %s corpus.tar)
 
-# Best wall time of $runs runs of a command, in seconds; each run extracts
-# into an empty directory of its own.
+# The wall time of one run of a command, in seconds, extracting into an
+# empty directory of its own.
+time_once() {
+  local t0 t1
+  rm -rf out && mkdir out
+  t0=$(date +%s.%N)
+  (cd out && "$@" >/dev/null 2>&1)
+  t1=$(date +%s.%N)
+  cmp -s out/corpus.tar corpus.tar || { echo "$* did not extract the tar" >&2; exit 1; }
+  echo "$t1 - $t0" | bc
+}
+shorter() { if [ -z "$1" ] || [ "$(echo "$2 < $1" | bc)" = 1 ]; then echo "$2"; else echo "$1"; fi; }
+# Best wall time of $runs runs of a command.
 best_of() {
-  local best= t0 t1 t
+  local best='' t
   for _ in $(seq "$runs"); do
-    rm -rf out && mkdir out
-    t0=$(date +%s.%N)
-    (cd out && "$@" >/dev/null 2>&1)
-    t1=$(date +%s.%N)
-    cmp -s out/corpus.tar corpus.tar || { echo "$* did not extract the tar" >&2; exit 1; }
-    t=$(echo "$t1 - $t0" | bc)
-    if [ -z "$best" ] || [ "$(echo "$t < $best" | bc)" = 1 ]; then best=$t; fi
+    t=$(time_once "$@") || exit 1
+    best=$(shorter "$best" "$t")
   done
   echo "$best"
+}
+# Best wall times of tcompress x of an archive and of our own format's
+# own.arc, their runs taken in turn, so that the ratio of the two compares
+# runs under the same load of the machine.
+best_against_own() {
+  local best='' own_best='' t
+  for _ in $(seq "$runs"); do
+    t=$(time_once "$tcompress" x -q "../$1") || exit 1
+    best=$(shorter "$best" "$t")
+    t=$(time_once "$tcompress" x -q ../own.arc) || exit 1
+    own_best=$(shorter "$own_best" "$t")
+  done
+  echo "$best $own_best"
 }
 rate() { echo "scale=1; $size / $1 / 1000000" | bc; }
 ratio() { echo "scale=2; $2 / $1" | bc; }
 
 "$tcompress" a -q -m lh5 own.arc corpus.tar
-own=$(best_of "$tcompress" x -q ../own.arc)
 printf 'expanding %s bytes (corpus.tar), best of %s runs, MB/s\n' "$size" "$runs"
 printf '%-6s %10s %10s %10s %10s %10s   %-28s %s\n' method tcompress lhasa bsdtar jLHA \
   "ours(LH5)" "tcompress against lhasa/bsdtar/jLHA" "against ours"
 for m in 5 6 7; do
   jlha "a2o$m" "lh$m.lzh" corpus.tar >/dev/null 2>&1
-  ours=$(best_of "$tcompress" x -q "../lh$m.lzh")
+  pair=$(best_against_own "lh$m.lzh") && read -r ours own <<<"$pair"
   lhasa=$(best_of lhasa xq "../lh$m.lzh")
   bsd=$(best_of bsdtar -xf "../lh$m.lzh")
   java=$(best_of jlha xq "../lh$m.lzh")
@@ -102,7 +122,7 @@ for b in head:
 struct.pack_into('<H', head, 27, c)
 open('same-stream.lzh', 'wb').write(bytes(head) + stream + b'\0')
 PY
-same=$(best_of "$tcompress" x -q ../same-stream.lzh)
+pair=$(best_against_own same-stream.lzh) && read -r same own <<<"$pair"
 printf '%-6s %10s %54s   %s\n' "lh5*" "$(rate "$same")" "(* our own LH5 stream behind an LHA header)" \
   "$(ratio "$same" "$own")x"
 echo "goal: tcompress at least 3x lhasa for lh5, lh6 and lh7, and not slower than our own format (1.00x or more)"
