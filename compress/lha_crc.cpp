@@ -62,9 +62,9 @@ constexpr uint64_t FoldConstant(int n) {
   return static_cast<uint64_t>(reversed) << 48;
 }
 
-// The fold constants for bytes moved bits on: the first 8 of 16 by x^(bits + 63),
-// the other 8 by x^(bits - 1).
-// Computed as the program is compiled: the powers take thousands of steps.
+// The fold constants for 16 bytes moved kBits on: the first 8 by
+// x^(kBits + 63), the other 8 by x^(kBits - 1). Computed as the program is
+// compiled: the powers take up to some thousand steps each.
 template <int kBits>
 inline __m128i FoldConstants() {
   constexpr uint64_t kFirst = FoldConstant(kBits + 63), kOther = FoldConstant(kBits - 1);
