@@ -3,6 +3,7 @@
 // expander's larger windows and LArc's methods on hand-built streams.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -225,13 +226,17 @@ TEST(LhaCrc, SameAsTheBytewiseCrcAtEveryLengthOffsetAndState) {
   EXPECT_EQ(lha::UpdateCrc(0, check, sizeof check), 0xBB3D);
 }
 
-// Each way of the processor's here, whichever UpdateCrc takes: every length
-// up to past two of the widest steps (256 bytes) and their remainders.
+// Every kernel this processor supports, not only the one UpdateCrc takes:
+// every length past two of the widest steps (256 bytes) and their
+// remainders. One it lacks is named in the output.
 TEST(LhaCrc, EveryKernelHereAsTheBytewiseCrc) {
   const Bytes data = RandomBytes(20000, 31);
   for (const lha::CrcKernel k :
        {lha::CrcKernel::kTables, lha::CrcKernel::kClmul, lha::CrcKernel::kWideClmul}) {
-    if (!lha::Supported(k)) continue;
+    if (!lha::Supported(k)) {
+      std::printf("CRC-16 kernel %d: not on this processor, not tested\n", static_cast<int>(k));
+      continue;
+    }
     for (size_t n = 0; n < 1100; ++n)
       for (const size_t offset : {0u, 3u})
         ASSERT_EQ(lha::UpdateCrcWith(k, 0xBEEF, data.data() + offset, n),
