@@ -25,7 +25,7 @@ std::vector<std::string> PartsBelow(const std::string& path, const std::string& 
 }
 
 TRemovalOutcome Outcome(TRemoval result, std::string reason = {}) {
-  return {result, std::move(reason)};
+  return {result, std::move(reason), {}};
 }
 
 TRemovalOutcome Failed(const os::Status& status) {

@@ -15,12 +15,6 @@
 
 namespace {
 
-// The roots an uninstall entry and an application path may be under: the
-// machine's, or the user's for a per-user installation.
-bool IsEntryRoot(HKEY root) {
-  return root == HKEY_LOCAL_MACHINE || root == HKEY_CURRENT_USER;
-}
-
 using namespace install_layout;
 
 // The longest text the setup writes into a value it records (paths and

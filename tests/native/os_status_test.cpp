@@ -46,7 +46,9 @@ const CodeRow kRows[] = {
 TEST(SystemErrorText, GivesTheSystemsWordsWithoutLineEndOrFullStop) {
   for (const CodeRow& row : kRows) {
     const std::string text = os::SystemErrorText(static_cast<unsigned long>(row.native));
-    if (row.words) EXPECT_EQ(text, row.words) << row.native;
+    if (row.words) {
+      EXPECT_EQ(text, row.words) << row.native;
+    }
     ASSERT_FALSE(text.empty()) << row.native;
     EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos) << row.native << ": " << text;
     EXPECT_NE(text.back(), '.') << row.native << ": " << text;

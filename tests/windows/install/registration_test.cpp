@@ -229,7 +229,9 @@ TEST_F(Registration, OnlyPlainTextOfBoundedLengthIsKept) {
     Run(ThisBuild());
     const RegValue kept = ReadRegValue(HKEY_LOCAL_MACHINE, kUninstall, "PreviousFtpCommand");
     EXPECT_EQ(kept.found, row.kept);
-    if (row.kept) EXPECT_EQ(kept.data, row.data);
+    if (row.kept) {
+      EXPECT_EQ(kept.data, row.data);
+    }
   }
 }
 
