@@ -12,6 +12,7 @@ Prints one table per target; the sizes are of the sections' contents, before
 the file's alignment of each section to 512 bytes.
 """
 import argparse
+import bisect
 import collections
 import os
 import re
@@ -221,11 +222,8 @@ def source_words(root):
 
 
 def mangled_names(name):
-    """The identifiers of a mangled name, outermost first."""
-    return [n for n in re.findall(r"(?:L)?(\d+)", name) and _components(name) if n != "_GLOBAL__N_1"]
-
-
-def _components(name):
+    """The identifiers of a mangled name (each a length and its letters),
+    outermost first, without the anonymous namespace's."""
     found = []
     i = 0
     while i < len(name):
@@ -237,7 +235,7 @@ def _components(name):
             i += length
         else:
             i += 1
-    return found
+    return [n for n in found if n != "_GLOBAL__N_1"]
 
 
 def folder_of_symbol(name, owner):
@@ -261,7 +259,6 @@ def split_ours(exe, kept, owner):
     symbols they start at, unwind entries by the function they describe."""
     syms = symbols(exe)
     addresses = [a for a, _ in syms]
-    import bisect
     result = collections.defaultdict(collections.Counter)
 
     def owner_at(address):
@@ -284,7 +281,6 @@ def split_ours(exe, kept, owner):
                 begin, _, _ = struct.unpack_from("<III", data, offset + 12 * i)
                 result[owner_at(IMAGE_BASE + begin) or "ours: unnamed (constants, merged)"][out] += 12
         elif out == ".xdata":
-            vaddr, raw, _ = secs[".pdata"]
             pvaddr, praw, psize = secs[".pdata"]
             users = {}
             for i in range(psize // 12):
@@ -303,15 +299,7 @@ def split_ours(exe, kept, owner):
 def resources(exe):
     """Bytes of each resource type in the program's .rsrc section."""
     data = open(exe, "rb").read()
-    pe = struct.unpack_from("<I", data, 0x3C)[0]
-    sections = struct.unpack_from("<H", data, pe + 6)[0]
-    optional = struct.unpack_from("<H", data, pe + 20)[0]
-    table = pe + 24 + optional
-    rva = raw = None
-    for i in range(sections):
-        name, vsize, vaddr, rsize, rptr = struct.unpack_from("<8sIIII", data, table + 40 * i)
-        if name.rstrip(b"\0") == b".rsrc":
-            rva, raw = vaddr, rptr
+    rva, raw, _ = sections_of(data).get(".rsrc", (None, None, None))
     sizes = collections.Counter()
     if rva is None:
         return sizes
@@ -344,8 +332,7 @@ def main():
     parser.add_argument("targets", nargs="+")
     options = parser.parse_args()
     build = os.path.abspath(options.build)
-    work = os.environ.get("TARN_BREAKDOWN_DIR") or tempfile.mkdtemp()
-    if True:
+    with tempfile.TemporaryDirectory() as work:
         for target in options.targets:
             args, exe, map_file = relink(build, target, work)
             owner = symbol_folders(build, args)
@@ -358,14 +345,16 @@ def main():
                 if file.endswith(".lto.o") or "ltrans" in file:
                     ours.append((out, name, file, address, size))
                     continue
-                kind = out if out in (".text", ".rdata", ".data", ".pdata", ".xdata", ".bss", ".idata", ".tls", ".CRT") else "other"
+                if name.startswith("LONG") or file.startswith("LONG"):
+                    continue
+                kind = out if out in (".text", ".rdata", ".data", ".pdata", ".xdata", ".bss", ".idata") else ".data"
                 by_origin[origin(file, name, owner)][kind] += size
             for folder, kinds in split_ours(exe, ours, owner).items():
                 by_origin[folder].update(kinds)
             stripped = exe + ".stripped"
             subprocess.run(["x86_64-w64-mingw32-strip", "-o", stripped, exe], check=True)
             print("%s: %d B stripped" % (target, os.path.getsize(stripped)))
-            columns = [".text", ".rdata", ".xdata", ".pdata", ".data", ".idata", "other"]
+            columns = [".text", ".rdata", ".xdata", ".pdata", ".data", ".idata"]
             print("%-42s %8s" % ("origin", "total") + "".join("%8s" % c for c in columns))
             rows = sorted(by_origin.items(), key=lambda kv: -sum(v for k, v in kv[1].items() if k != ".bss"))
             totals = collections.Counter()
@@ -376,8 +365,11 @@ def main():
                 totals.update({k: v for k, v in kinds.items() if k != ".bss"})
                 print("%-42s %8d" % (name[:42], total) + "".join("%8d" % kinds.get(c, 0) for c in columns))
             print("%-42s %8d" % ("all code and data", sum(totals.values())) + "".join("%8d" % totals.get(c, 0) for c in columns))
-            for label, size in sorted(resources(stripped).items(), key=lambda kv: -kv[1]):
+            res = resources(stripped)
+            for label, size in sorted(res.items(), key=lambda kv: -kv[1]):
                 print("%-42s %8d" % ("resource: " + label, size))
+            print("%-42s %8d" % ("headers, relocations, sections' padding",
+                                 os.path.getsize(stripped) - sum(totals.values()) - sum(res.values())))
             print()
 
 
