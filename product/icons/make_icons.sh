@@ -30,26 +30,25 @@ def paeth(a, b, c):
 def predict(f, a, b, c):
     return (0, a, b, (a + b) // 2, paeth(a, b, c))[f]
 
+def neighbours(line, prev, i, bpp=4):  # the bytes left, above and above left
+    return (line[i - bpp], prev[i], prev[i - bpp]) if i >= bpp else (0, prev[i], 0)
+
 def rows_of(raw, width, height, bpp=4):  # the pixels' rows, unfiltered
     stride, rows, prev, at = width * bpp, [], bytearray(width * bpp), 0
     for _ in range(height):
         f, line = raw[at], bytearray(raw[at + 1 : at + 1 + stride])
         at += 1 + stride
         for i in range(stride):
-            a, c = (line[i - bpp], prev[i - bpp]) if i >= bpp else (0, 0)
-            line[i] = (line[i] + predict(f, a, prev[i], c)) & 255
+            line[i] = (line[i] + predict(f, *neighbours(line, prev, i))) & 255
         rows.append(bytes(line))
         prev = line
     return rows
 
-def filtered(rows, choose, bpp=4):  # the rows filtered, each row's filter chosen by choose
+def filtered(rows, choose):  # the rows filtered, each row's filter chosen by choose
     out, prev = [], bytes(len(rows[0]))
     for line in rows:
-        options = []
-        for f in range(5):
-            body = bytes((line[i] - predict(f, *((line[i - bpp], prev[i], prev[i - bpp]) if i >= bpp else (0, prev[i], 0)))) & 255
-                         for i in range(len(line)))
-            options.append(bytes([f]) + body)
+        options = [bytes([f]) + bytes((line[i] - predict(f, *neighbours(line, prev, i))) & 255 for i in range(len(line)))
+                   for f in range(5)]
         out.append(choose(options))
         prev = line
     return b"".join(out)
