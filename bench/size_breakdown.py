@@ -113,34 +113,24 @@ def runtime_kind(member):
     return "libstdc++: other (" + member + ")"
 
 
-def origin(file, section, owner):
+def origin(file):
+    """Where an input section that is not our optimised code comes from."""
     base = os.path.basename(file)
     lib = re.match(r"(.*)\((.*)\)$", base)
-    if "ltrans" in base or (lib is None and file.endswith(".obj")):
-        name = section.split("$", 1)[1] if "$" in section else ""
-        name = re.sub(r"^\.?(refptr|rdata)\.", "", name)
-        folder = owner.get(name) or owner.get(name.split(".")[0])
-        if folder is None and name.startswith("_ZTV") or name.startswith("_ZTS") or name.startswith("_ZTI"):
-            folder = "ours: typeinfo, vtables"
-        return folder or "ours: unattributed (merged, constants)"
     if lib is None:
-        if re.match(r"crt|dllcrt|.*\.o$", base):
-            return "MinGW CRT"
-        return base
+        return "MinGW CRT" if base.endswith(".o") else "ours: " + base
     archive, member = lib.groups()
-    if archive.startswith("libstdc++") or archive.startswith("libsupc++"):
+    if archive.startswith(("libstdc++", "libsupc++")):
         return runtime_kind(member)
     if archive.startswith("libgcc_eh"):
         return "libgcc: unwinder"
     if archive.startswith("libgcc"):
         return "libgcc"
-    if archive in ("libmingw32.a", "libmingwex.a", "libmsvcrt.a", "libmoldname.a", "libucrt.a") or archive.startswith("libmingw"):
-        if member.endswith(".o") and "msvcrt" in archive and not member.startswith("lib"):
-            return "MinGW CRT"
-        return "MinGW CRT" if not re.search(r"d\d+\.o$|s\d+\.o$|h\.o$|t\.o$", member) else "import thunks, tables"
-    if archive.endswith(".a") and archive.startswith("lib"):
+    # An import library's members, named after it (dlltool's after its path):
+    # its head, its tail and a stub a function.
+    if member.startswith((archive[:-2], "_")) and re.search(r"(s\d+|h|t)\.o$", member):
         return "import thunks, tables"
-    return archive
+    return "MinGW CRT"
 
 
 def parse_map(path):
@@ -348,7 +338,7 @@ def main():
                 if name.startswith("LONG") or file.startswith("LONG"):
                     continue
                 kind = out if out in (".text", ".rdata", ".data", ".pdata", ".xdata", ".bss", ".idata") else ".data"
-                by_origin[origin(file, name, owner)][kind] += size
+                by_origin[origin(file)][kind] += size
             for folder, kinds in split_ours(exe, ours, owner).items():
                 by_origin[folder].update(kinds)
             stripped = exe + ".stripped"
