@@ -46,7 +46,15 @@ function(tarn_program_resources target)
   list(JOIN parts ", " TARN_RES_VERSION_COMMAS)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources)
   set(TARN_RES_MANIFEST ${dir}/${target}.exe.manifest)
-  configure_file(${PROJECT_SOURCE_DIR}/cmake/program.manifest.in ${TARN_RES_MANIFEST} @ONLY)
+  # The manifest as the program carries it: without the template's comments
+  # and the blanks between its elements, which the system's XML reader skips
+  # (some 900 bytes a program).
+  file(READ ${PROJECT_SOURCE_DIR}/cmake/program.manifest.in manifest)
+  string(REGEX REPLACE "<!--([^-]|-[^-])*-->" "" manifest "${manifest}")
+  string(REGEX REPLACE ">[ \t\r\n]+<" "><" manifest "${manifest}")
+  string(STRIP "${manifest}" manifest)
+  file(CONFIGURE OUTPUT ${TARN_RES_MANIFEST} CONTENT "${manifest}\n" @ONLY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/program.manifest.in)
   if(ARG_ICON)
     set(TARN_RES_ICON_LINE "1 ICON \"${ARG_ICON}\"")
   else()
