@@ -18,18 +18,6 @@ constexpr uint16_t kEmpty = 0xFFFF;
   throw ELZHBadDecodeTable(msg::kBadDecodeTable);
 }
 
-// Counts the symbols of each length; raises unless the code is complete.
-void CountCompleteCode(int n, const uint8_t* lengths, int (&count)[kMaxCodeLength + 1]) {
-  std::fill(std::begin(count), std::end(count), 0);
-  for (int s = 0; s < n; ++s) {
-    if (lengths[s] > kMaxCodeLength) RejectTable();
-    ++count[lengths[s]];
-  }
-  int32_t total = 0;
-  for (int len = 1; len <= kMaxCodeLength; ++len) total += count[len] << (kMaxCodeLength - len);
-  if (total != 1 << kMaxCodeLength) RejectTable();
-}
-
 // Places the codes longer than tablebits in the tree: the first tablebits
 // bits of a code choose its root (made when the first code below it comes),
 // the bits after them, most significant first, the way down.
@@ -64,7 +52,43 @@ class TreeBuilder {
   const int jut_;
 };
 
+// Fills the run of 2^r entries of a match whose length code takes len bits
+// (r = 12 - len): where the next r bits hold the whole code of a position
+// class, the entry carries that class too.
+void FillMatchRun(uint32_t* run, int len, uint32_t match, const uint16_t* position_table) {
+  const int r = kLiteralTableBits - len;
+  for (int k = 0; k < 1 << r; ++k) {
+    const uint16_t p = position_table[r >= kSmallTableBits ? k >> (r - kSmallTableBits)
+                                                           : k << (kSmallTableBits - r)];
+    // A tree root's field of length is above any r.
+    const int position_bits = p >> kEntryLengthShift;
+    if (position_bits > r) {
+      run[k] = match;
+      continue;
+    }
+    const int j = p & kEntryValueMask;
+    const int extra = j <= 1 ? 0 : j - 1;
+    run[k] = (match & ~kWideBitsMask) | kWidePosition |
+             static_cast<uint32_t>(extra) << kWideExtraShift |
+             static_cast<uint32_t>(j >= 1) << kWidePositionBaseShift |
+             static_cast<uint32_t>(len) << kWideLengthBitsShift |
+             static_cast<uint32_t>(len + position_bits + extra);
+  }
+}
+
 }  // namespace
+
+CodeLengthCounts CountCompleteCode(int n, const uint8_t* lengths) {
+  CodeLengthCounts c{};
+  for (int s = 0; s < n; ++s) {
+    if (lengths[s] > kMaxCodeLength) RejectTable();
+    ++c.count[lengths[s]];
+  }
+  int32_t total = 0;
+  for (int len = 1; len <= kMaxCodeLength; ++len) total += c.count[len] << (kMaxCodeLength - len);
+  if (total != 1 << kMaxCodeLength) RejectTable();
+  return c;
+}
 
 void FillSingleSymbolTable(int symbol, int tablebits, uint16_t* table) {
   std::fill_n(table, 1 << tablebits, LeafEntry(symbol, 0));
@@ -76,8 +100,8 @@ void FillSingleSymbolWideTable(int symbol, uint32_t* wide) {
 
 void BuildDecodeTable(int n, const uint8_t* lengths, int tablebits, uint16_t* table,
                       DecodeTree& tree) {
-  int count[kMaxCodeLength + 1];
-  CountCompleteCode(n, lengths, count);
+  const CodeLengthCounts counts = CountCompleteCode(n, lengths);
+  const int* const count = counts.count;
 
   // next_code[len]: the next code of that length, in the top of 16 bits.
   int32_t next_code[kMaxCodeLength + 1];
@@ -109,12 +133,12 @@ void BuildDecodeTable(int n, const uint8_t* lengths, int tablebits, uint16_t* ta
   }
 }
 
-void BuildWideLiteralTable(const uint8_t* lengths, uint32_t* wide, DecodeTree& tree) {
+void BuildWideLiteralTable(const uint8_t* lengths, const CodeLengthCounts& counts,
+                           const uint16_t* position_table, uint32_t* wide, DecodeTree& tree) {
   constexpr int n = kLiteralSymbols;
   constexpr int kBits = kLiteralTableBits;
   constexpr int kJut = kMaxCodeLength - kBits;
-  int count[kMaxCodeLength + 1];
-  CountCompleteCode(n, lengths, count);
+  const int* const count = counts.count;
 
   // The symbols in code order, by length and within a length by symbol, so
   // that the literals of a length come before its matches. first[len] is
@@ -142,7 +166,18 @@ void BuildWideLiteralTable(const uint8_t* lengths, uint32_t* wide, DecodeTree& t
     uint32_t* const run = wide + (code >> kJut);
     const uint32_t size = 1u << (kBits - len);
     code += 1 << (kMaxCodeLength - len);
-    if (s >= 256 || len == kBits) {
+    if (s >= 256) {
+      // A match's run depends on its length only through the length field:
+      // each after the first of a length copies the one before.
+      if (i != first[len] && sorted[i - 1] >= 256) {
+        constexpr uint32_t kLength = 0x1FFu << kWideValueShift;
+        const uint32_t* const before = run - size;
+        const uint32_t value = static_cast<uint32_t>(s - kMatchSymbolOffset) << kWideValueShift;
+        for (uint32_t k = 0; k < size; ++k) run[k] = (before[k] & ~kLength) | value;
+      } else {
+        FillMatchRun(run, len, WideEntry(s, len), position_table);
+      }
+    } else if (len == kBits) {
       std::fill_n(run, size, WideEntry(s, len));
     } else if (i != first[len]) {
       const uint32_t* const before = run - size;

@@ -196,16 +196,14 @@ void ReadSmallTable(BitReader& br, ExpandStorage<V>& st, int n, int count_bits,
 
 // The literal/length lengths, coded with the length code: 0 one zero length,
 // 1 and 4 bits 3 to 18 zero lengths, 2 and 9 bits 20 to 531 zero lengths,
-// 3 to 18 one length of 1 to 16.
+// 3 to 18 one length of 1 to 16. Returns the one symbol of a one-symbol
+// code, else -1 with the code checked complete and its counts in counts.
 template <Variant V>
-void ReadLiteralLengths(BitReader& br, ExpandStorage<V>& st) {
+int ReadLiteralLengths(BitReader& br, ExpandStorage<V>& st, CodeLengthCounts& counts) {
   uint8_t* lengths = st.literal_lengths;
   int single;
   const int c = ReadTableCount(br, kLiteralSymbols, kLiteralCountBits, lengths, single);
-  if (c == 0) {
-    FillSingleSymbolWideTable(single, st.wide_table);
-    return;
-  }
+  if (c == 0) return single;
   int i = 0;
   while (i < c) {
     br.Ensure(kMaxCodeLength + 9);
@@ -223,15 +221,22 @@ void ReadLiteralLengths(BitReader& br, ExpandStorage<V>& st) {
     i += run;
   }
   std::memset(lengths + i, 0, kLiteralSymbols - i);
-  BuildWideLiteralTable(lengths, st.wide_table, st.tree);
+  counts = CountCompleteCode(kLiteralSymbols, lengths);
+  return -1;
 }
 
-// The three codes of a block, after its code count.
+// The three codes of a block, after its code count. The literal/length
+// table is built last, since its matches take in the position code.
 template <Variant V>
 [[gnu::noinline]] void ReadCodeTables(BitReader& br, ExpandStorage<V>& st) {
   ReadSmallTable(br, st, kLengthCodeSymbols, kLengthCodeCountBits, kLengthCodeZeroRunAfter);
-  ReadLiteralLengths(br, st);
+  CodeLengthCounts counts;
+  const int single = ReadLiteralLengths(br, st, counts);
   ReadSmallTable(br, st, V.position_classes, V.position_count_bits, -1);
+  if (single >= 0)
+    FillSingleSymbolWideTable(single, st.wide_table);
+  else
+    BuildWideLiteralTable(st.literal_lengths, counts, st.small_table, st.wide_table, st.tree);
 }
 
 // The decoding state the hot loop keeps in registers.
@@ -320,22 +325,31 @@ template <Variant V, bool kChecked>
         continue;
       }
     }
-    drop_by(e);
     const uint32_t len = (e >> kWideValueShift) & 0x1FF;
-    const uint32_t p = st.wide_position_table[window >> (64 - kSmallTableBits)];
     uint32_t distance;
-    if (!(p & kPositionTree)) [[likely]] {
-      const uint32_t total = p & kWideBitsMask;
-      const uint32_t extra = (p >> kExtraShift) & 15;
-      distance = (p >> kBaseShift) +
-                 (static_cast<uint32_t>((window >> (63 - total)) >> 1) & ((1u << extra) - 1));
-      drop_by(p);
+    if (e & kWidePosition) [[likely]] {
+      // The position's class came with the match: its extra bits are the
+      // last of the entry's.
+      const uint32_t bits = static_cast<uint32_t>((window >> (63 - (e & kWideBitsMask))) >> 1);
+      const uint32_t extra = (e >> kWideExtraShift) & 15;
+      distance = ((bits & ((1u << extra) - 1)) | ((e >> kWidePositionBaseShift) & 1) << extra) + 1;
+      drop_by(e);
     } else {
-      br.window = window;
-      br.count = count;
-      distance = DecodeOffset<V>(br, st) + 1;
-      window = br.window;
-      count = br.count;
+      drop_by(e);
+      const uint32_t p = st.wide_position_table[window >> (64 - kSmallTableBits)];
+      if (!(p & kPositionTree)) [[likely]] {
+        const uint32_t total = p & kWideBitsMask;
+        const uint32_t extra = (p >> kExtraShift) & 15;
+        distance = (p >> kBaseShift) +
+                   (static_cast<uint32_t>((window >> (63 - total)) >> 1) & ((1u << extra) - 1));
+        drop_by(p);
+      } else {
+        br.window = window;
+        br.count = count;
+        distance = DecodeOffset<V>(br, st) + 1;
+        window = br.window;
+        count = br.count;
+      }
     }
     // The next code's entry is loaded before the copy's stores, which it
     // would otherwise have to wait for.
