@@ -52,27 +52,53 @@ class TreeBuilder {
   const int jut_;
 };
 
+// The codes of a position table of up to 8 bits, in code order: each with
+// its first 8 bits (the code padded with 0 bits), its length and the fields
+// it gives a match's entry. Codes longer than 8 bits are left out.
+struct PositionCodes {
+  struct Code {
+    int prefix;
+    int bits;
+    uint32_t fields;  // kWidePosition, the extra bits and the base bit
+    int extra;
+  };
+  Code codes[1 << kSmallTableBits];  // each takes one entry or more
+  int n = 0;
+
+  explicit PositionCodes(const uint16_t* table) {
+    for (int i = 0; i < 1 << kSmallTableBits;) {
+      const uint16_t p = table[i];
+      if (p & kTreeRootFlag) {
+        ++i;
+        continue;
+      }
+      const int bits = p >> kEntryLengthShift;
+      const int j = p & kEntryValueMask;
+      const int extra = j <= 1 ? 0 : j - 1;
+      codes[n++] = {i, bits,
+                    kWidePosition | static_cast<uint32_t>(extra) << kWideExtraShift |
+                        static_cast<uint32_t>(j >= 1) << kWidePositionBaseShift,
+                    extra};
+      i += 1 << (kSmallTableBits - bits);
+    }
+  }
+};
+
 // Fills the run of 2^r entries of a match whose length code takes len bits
 // (r = 12 - len): where the next r bits hold the whole code of a position
 // class, the entry carries that class too.
-void FillMatchRun(uint32_t* run, int len, uint32_t match, const uint16_t* position_table) {
+void FillMatchRun(uint32_t* run, int len, uint32_t match, const PositionCodes& positions) {
   const int r = kLiteralTableBits - len;
-  for (int k = 0; k < 1 << r; ++k) {
-    const uint16_t p = position_table[r >= kSmallTableBits ? k >> (r - kSmallTableBits)
-                                                           : k << (kSmallTableBits - r)];
-    // A tree root's field of length is above any r.
-    const int position_bits = p >> kEntryLengthShift;
-    if (position_bits > r) {
-      run[k] = match;
-      continue;
-    }
-    const int j = p & kEntryValueMask;
-    const int extra = j <= 1 ? 0 : j - 1;
-    run[k] = (match & ~kWideBitsMask) | kWidePosition |
-             static_cast<uint32_t>(extra) << kWideExtraShift |
-             static_cast<uint32_t>(j >= 1) << kWidePositionBaseShift |
-             static_cast<uint32_t>(len) << kWideLengthBitsShift |
-             static_cast<uint32_t>(len + position_bits + extra);
+  std::fill_n(run, 1 << r, match);
+  const uint32_t base = (match & ~kWideBitsMask) | static_cast<uint32_t>(len)
+                                                       << kWideLengthBitsShift;
+  for (int i = 0; i < positions.n; ++i) {
+    const PositionCodes::Code& c = positions.codes[i];
+    if (c.bits > r) continue;
+    const int at = r >= kSmallTableBits ? c.prefix << (r - kSmallTableBits)
+                                        : c.prefix >> (kSmallTableBits - r);
+    std::fill_n(run + at, 1 << (r - c.bits),
+                base | c.fields | static_cast<uint32_t>(len + c.bits + c.extra));
   }
 }
 
@@ -139,6 +165,7 @@ void BuildWideLiteralTable(const uint8_t* lengths, const CodeLengthCounts& count
   constexpr int kBits = kLiteralTableBits;
   constexpr int kJut = kMaxCodeLength - kBits;
   const int* const count = counts.count;
+  const PositionCodes positions(position_table);
 
   // The symbols in code order, by length and within a length by symbol, so
   // that the literals of a length come before its matches. first[len] is
@@ -175,7 +202,7 @@ void BuildWideLiteralTable(const uint8_t* lengths, const CodeLengthCounts& count
         const uint32_t value = static_cast<uint32_t>(s - kMatchSymbolOffset) << kWideValueShift;
         for (uint32_t k = 0; k < size; ++k) run[k] = (before[k] & ~kLength) | value;
       } else {
-        FillMatchRun(run, len, WideEntry(s, len), position_table);
+        FillMatchRun(run, len, WideEntry(s, len), positions);
       }
     } else if (len == kBits) {
       std::fill_n(run, size, WideEntry(s, len));
