@@ -59,8 +59,8 @@ struct PositionCodes {
   struct Code {
     int prefix;
     int bits;
-    uint32_t fields;  // kWidePosition, the extra bits and the base bit
-    int extra;
+    uint32_t fields;  // kWidePosition and the class
+    int extra;        // the count of its extra bits
   };
   Code codes[1 << kSmallTableBits];  // each takes one entry or more
   int n = 0;
@@ -75,10 +75,7 @@ struct PositionCodes {
       const int bits = p >> kEntryLengthShift;
       const int j = p & kEntryValueMask;
       const int extra = j <= 1 ? 0 : j - 1;
-      codes[n++] = {i, bits,
-                    kWidePosition | static_cast<uint32_t>(extra) << kWideExtraShift |
-                        static_cast<uint32_t>(j >= 1) << kWidePositionBaseShift,
-                    extra};
+      codes[n++] = {i, bits, kWidePosition | static_cast<uint32_t>(j) << kWideClassShift, extra};
       i += 1 << (kSmallTableBits - bits);
     }
   }

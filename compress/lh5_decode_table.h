@@ -55,11 +55,10 @@ void FillSingleSymbolTable(int symbol, int tablebits, uint16_t* table);
 //             (the second byte is 0 for one), how many in bits 24..25, and
 //             the first code's bits alone in bits 26..29;
 //   kWideMatch: a match of the length in bits 8..16; with kWidePosition
-//             also its position, whose code follows within the 12 bits: the
-//             count x of its extra bits in bits 17..20, which the entry's
-//             bits include, and in bit 21 whether the position is at least 1
-//             (it is then 2^x plus the extra bits, else 0); the length
-//             code's bits alone in bits 22..25;
+//             also its position, whose code follows within the 12 bits: its
+//             class in bits 17..21 (kDistanceOfClass gives the rest), whose
+//             extra bits the entry's bits include; the length code's bits
+//             alone in bits 22..25;
 //   kWideTree:  the root of a tree for a longer code, in bits 0..9.
 // Two literals share an entry where the first one's code leaves room in the
 // 12 bits for the whole code of the second, a match and its position where
@@ -71,12 +70,30 @@ inline constexpr uint32_t kWideBitsMask = 31;
 inline constexpr int kWideValueShift = 8;
 inline constexpr int kWideCountShift = 24;
 inline constexpr int kWideFirstBitsShift = 26;
-inline constexpr int kWideExtraShift = 17;
-inline constexpr int kWidePositionBaseShift = 21;
+inline constexpr int kWideClassShift = 17;
+inline constexpr uint32_t kWideClassMask = 31;
 inline constexpr int kWideLengthBitsShift = 22;
 static_assert(2 * kLiteralTableBits <= kWideBitsMask && kLiteralTableBits < 16 && kMaxMatch < 512,
               "the fields fit their bits");
-static_assert(kLiteralTableBits + 15 <= kWideBitsMask, "a match, its position and 15 extra bits");
+static_assert(kLiteralTableBits + 15 <= kWideBitsMask &&
+                  kLh7.position_classes <= kWideClassMask + 1,
+              "a match, its position and 15 extra bits; every class");
+
+// The distance (position + 1) of a position class j, from its extra bits
+// (the j - 1 bits after its code; none for classes 0 and 1): the extra bits
+// under mask, plus base.
+struct ClassDistance {
+  uint32_t mask;
+  uint32_t base;
+};
+inline constexpr struct ClassDistances {
+  ClassDistance of[kWideClassMask + 1];
+  constexpr ClassDistances() : of{} {
+    for (uint32_t j = 0; j <= kWideClassMask; ++j)
+      of[j] = j <= 1 ? ClassDistance{0, j + 1}
+                     : ClassDistance{(1u << (j - 1)) - 1, (1u << (j - 1)) + 1};
+  }
+} kDistanceOfClass;
 
 // The wide entry of one literal/length symbol whose code takes `bits` bits.
 [[gnu::always_inline]] inline uint32_t WideEntry(int symbol, int bits) {

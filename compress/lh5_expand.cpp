@@ -331,8 +331,8 @@ template <Variant V, bool kChecked>
       // The position's class came with the match: its extra bits are the
       // last of the entry's.
       const uint32_t bits = static_cast<uint32_t>((window >> (63 - (e & kWideBitsMask))) >> 1);
-      const uint32_t extra = (e >> kWideExtraShift) & 15;
-      distance = ((bits & ((1u << extra) - 1)) | ((e >> kWidePositionBaseShift) & 1) << extra) + 1;
+      const ClassDistance& d = kDistanceOfClass.of[(e >> kWideClassShift) & kWideClassMask];
+      distance = (bits & d.mask) + d.base;
       drop_by(e);
     } else {
       drop_by(e);

@@ -149,8 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           const int j = p & kEntryValueMask, extra = j <= 1 ? 0 : j - 1;
           wlen = static_cast<int>((w >> kWideLengthBitsShift) & 15);
           FUZZ_ASSERT_MSG(
-              ((w >> kWideExtraShift) & 15) == static_cast<uint32_t>(extra) &&
-                  ((w >> kWidePositionBaseShift) & 1) == (j >= 1 ? 1u : 0u) &&
+              ((w >> kWideClassShift) & kWideClassMask) == static_cast<uint32_t>(j) &&
                   (w & kWideBitsMask) == static_cast<uint32_t>(lengths[s] + position_bits + extra),
               "LH5 wide table: a match's position other than the code that follows");
         }
