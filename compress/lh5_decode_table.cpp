@@ -107,10 +107,15 @@ CodeLengthCounts CountCompleteCode(int n, const uint8_t* lengths) {
     if (lengths[s] > kMaxCodeLength) RejectTable();
     ++c.count[lengths[s]];
   }
-  int32_t total = 0;
-  for (int len = 1; len <= kMaxCodeLength; ++len) total += c.count[len] << (kMaxCodeLength - len);
-  if (total != 1 << kMaxCodeLength) RejectTable();
+  CheckCompleteCode(c);
   return c;
+}
+
+void CheckCompleteCode(const CodeLengthCounts& counts) {
+  int32_t total = 0;
+  for (int len = 1; len <= kMaxCodeLength; ++len)
+    total += counts.count[len] << (kMaxCodeLength - len);
+  if (total != 1 << kMaxCodeLength) RejectTable();
 }
 
 void FillSingleSymbolTable(int symbol, int tablebits, uint16_t* table) {

@@ -113,6 +113,9 @@ struct CodeLengthCounts {
 // Counts the lengths (each 0 to 16) of symbols 0..n-1; raises
 // ELZHBadDecodeTable unless they form a complete code.
 CodeLengthCounts CountCompleteCode(int n, const uint8_t* lengths);
+// Raises ELZHBadDecodeTable unless the counts of lengths 1 to 16 are those
+// of a complete code.
+void CheckCompleteCode(const CodeLengthCounts& counts);
 
 // Builds the widened literal/length table (and the tree nodes for codes
 // longer than 12 bits) in one pass from the 510 code lengths, whose counts

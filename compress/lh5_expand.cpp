@@ -197,13 +197,15 @@ void ReadSmallTable(BitReader& br, ExpandStorage<V>& st, int n, int count_bits,
 // The literal/length lengths, coded with the length code: 0 one zero length,
 // 1 and 4 bits 3 to 18 zero lengths, 2 and 9 bits 20 to 531 zero lengths,
 // 3 to 18 one length of 1 to 16. Returns the one symbol of a one-symbol
-// code, else -1 with the code checked complete and its counts in counts.
+// code, else -1 with the code checked complete and the counts of lengths 1
+// to 16 in counts, counted as they are read.
 template <Variant V>
 int ReadLiteralLengths(BitReader& br, ExpandStorage<V>& st, CodeLengthCounts& counts) {
   uint8_t* lengths = st.literal_lengths;
   int single;
   const int c = ReadTableCount(br, kLiteralSymbols, kLiteralCountBits, lengths, single);
   if (c == 0) return single;
+  counts = {};
   int i = 0;
   while (i < c) {
     br.Ensure(kMaxCodeLength + 9);
@@ -211,6 +213,7 @@ int ReadLiteralLengths(BitReader& br, ExpandStorage<V>& st, CodeLengthCounts& co
                                                                     st.small_lengths);
     if (t > 2) {
       lengths[i++] = static_cast<uint8_t>(t - 2);
+      ++counts.count[t - 2];
       continue;
     }
     const int run = t == 0   ? 1
@@ -221,7 +224,7 @@ int ReadLiteralLengths(BitReader& br, ExpandStorage<V>& st, CodeLengthCounts& co
     i += run;
   }
   std::memset(lengths + i, 0, kLiteralSymbols - i);
-  counts = CountCompleteCode(kLiteralSymbols, lengths);
+  CheckCompleteCode(counts);
   return -1;
 }
 
