@@ -17,8 +17,9 @@
 // past its end (nothing there is decoded yet) and needs no wrap test; when the
 // buffer is full its new bytes go to the output and its last window's bytes
 // move to the front. Each block's literal/length code is decoded with a 12-bit
-// table of 32-bit entries that carry two literals at once when both codes fit
-// in the 12 bits, built straight from the code lengths.
+// table of 32-bit entries, built straight from the code lengths, that carry
+// two literals at once when both codes fit in the 12 bits, and a match with
+// its position's class when the position code fits behind the length code.
 #include <algorithm>
 #include <cstring>
 #include <memory>
