@@ -54,7 +54,9 @@ class TreeBuilder {
 
 // The codes of a position table of up to 8 bits, in code order: each with
 // its first 8 bits (the code padded with 0 bits), its length and the fields
-// it gives a match's entry. Codes longer than 8 bits are left out.
+// it gives a match's entry. Codes longer than 8 bits are left out, and so
+// would be any past the first 32 or of a class past the entry's field (a
+// position code has at most 17 classes).
 struct PositionCodes {
   struct Code {
     int prefix;
@@ -62,18 +64,18 @@ struct PositionCodes {
     uint32_t fields;  // kWidePosition and the class
     int extra;        // the count of its extra bits
   };
-  Code codes[1 << kSmallTableBits];  // each takes one entry or more
+  Code codes[kWideClassMask + 1];
   int n = 0;
 
   explicit PositionCodes(const uint16_t* table) {
-    for (int i = 0; i < 1 << kSmallTableBits;) {
+    for (int i = 0; i < 1 << kSmallTableBits && n <= static_cast<int>(kWideClassMask);) {
       const uint16_t p = table[i];
-      if (p & kTreeRootFlag) {
+      const int j = p & kEntryValueMask;
+      if (p & kTreeRootFlag || j > static_cast<int>(kWideClassMask)) {
         ++i;
         continue;
       }
       const int bits = p >> kEntryLengthShift;
-      const int j = p & kEntryValueMask;
       const int extra = j <= 1 ? 0 : j - 1;
       codes[n++] = {i, bits, kWidePosition | static_cast<uint32_t>(j) << kWideClassShift, extra};
       i += 1 << (kSmallTableBits - bits);
