@@ -104,8 +104,7 @@ inline constexpr struct ClassDistances {
                             kWideMatch | b;
 }
 
-// The counts of a code's lengths (count[0] those of unused symbols), once
-// the code is known to be complete.
+// The counts of a code's lengths 1 to 16 (count[0] is left to the counter).
 struct CodeLengthCounts {
   int count[kMaxCodeLength + 1];
 };
@@ -119,7 +118,7 @@ void CheckCompleteCode(const CodeLengthCounts& counts);
 
 // Builds the widened literal/length table (and the tree nodes for codes
 // longer than 12 bits) in one pass from the 510 code lengths, whose counts
-// CountCompleteCode has given. position_table is the block's 8-bit table of
+// have been checked complete. position_table is the block's 8-bit table of
 // the position code (of BuildDecodeTable or FillSingleSymbolTable): where a
 // position code fits behind a length code, its class joins the match's
 // entries.

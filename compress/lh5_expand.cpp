@@ -131,8 +131,8 @@ void BuildWidePositionTable(const uint16_t* table, uint32_t* wide) {
     }
     const int j = e & kEntryValueMask;
     const int extra = j <= 1 ? 0 : j - 1;
-    const uint32_t base = (j <= 1 ? static_cast<uint32_t>(j) : uint32_t{1} << (j - 1)) + 1;
-    wide[i] = base << kBaseShift | static_cast<uint32_t>(extra) << kExtraShift |
+    wide[i] = kDistanceOfClass.of[j].base << kBaseShift |
+              static_cast<uint32_t>(extra) << kExtraShift |
               static_cast<uint32_t>((e >> kEntryLengthShift) + extra);
   }
 }
