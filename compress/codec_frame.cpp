@@ -1,6 +1,9 @@
 #include "compress/codec_frame.h"
 
 #include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "compress/engine_errors.h"
 #include "compress/stream.h"
@@ -12,10 +15,21 @@ int32_t ProgressPercent(int32_t done, int32_t total) {
 }
 
 namespace {
+// The sum of the bytes, modulo 2^32. It runs over every byte a codec reads
+// or writes, so 16 bytes go at once where the processor has SSE2 (every
+// x86-64 one): each 8 summed into a 64-bit lane.
 uint32_t ByteSum(const uint8_t* p, const uint8_t* end) {
-  uint32_t s = 0;
+  uint64_t s = 0;
+#ifdef __SSE2__
+  __m128i lanes = _mm_setzero_si128();
+  for (; end - p >= 16; p += 16)
+    lanes = _mm_add_epi64(lanes, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                                              _mm_setzero_si128()));
+  s = static_cast<uint64_t>(_mm_cvtsi128_si64(lanes)) +
+      static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(lanes, lanes)));
+#endif
   for (; p != end; ++p) s += *p;
-  return s;
+  return static_cast<uint32_t>(s);
 }
 
 // The frame gives up the rest of its time slice once per buffer on Windows,

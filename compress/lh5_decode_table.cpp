@@ -18,18 +18,6 @@ constexpr uint16_t kEmpty = 0xFFFF;
   throw ELZHBadDecodeTable(msg::kBadDecodeTable);
 }
 
-// Counts the symbols of each length; raises unless the code is complete.
-void CountCompleteCode(int n, const uint8_t* lengths, int (&count)[kMaxCodeLength + 1]) {
-  std::fill(std::begin(count), std::end(count), 0);
-  for (int s = 0; s < n; ++s) {
-    if (lengths[s] > kMaxCodeLength) RejectTable();
-    ++count[lengths[s]];
-  }
-  int32_t total = 0;
-  for (int len = 1; len <= kMaxCodeLength; ++len) total += count[len] << (kMaxCodeLength - len);
-  if (total != 1 << kMaxCodeLength) RejectTable();
-}
-
 // Places the codes longer than tablebits in the tree: the first tablebits
 // bits of a code choose its root (made when the first code below it comes),
 // the bits after them, most significant first, the way down.
@@ -64,7 +52,73 @@ class TreeBuilder {
   const int jut_;
 };
 
+// The codes of a position table of up to 8 bits, in code order: each with
+// its first 8 bits (the code padded with 0 bits), its length and the fields
+// it gives a match's entry. Codes longer than 8 bits are left out, and so
+// would be any past the first 32 or of a class past the entry's field (a
+// position code has at most 17 classes).
+struct PositionCodes {
+  struct Code {
+    int prefix;
+    int bits;
+    uint32_t fields;  // kWidePosition and the class
+    int extra;        // the count of its extra bits
+  };
+  Code codes[kWideClassMask + 1];
+  int n = 0;
+
+  explicit PositionCodes(const uint16_t* table) {
+    for (int i = 0; i < 1 << kSmallTableBits && n <= static_cast<int>(kWideClassMask);) {
+      const uint16_t p = table[i];
+      const int j = p & kEntryValueMask;
+      if (p & kTreeRootFlag || j > static_cast<int>(kWideClassMask)) {
+        ++i;
+        continue;
+      }
+      const int bits = p >> kEntryLengthShift;
+      const int extra = j <= 1 ? 0 : j - 1;
+      codes[n++] = {i, bits, kWidePosition | static_cast<uint32_t>(j) << kWideClassShift, extra};
+      i += 1 << (kSmallTableBits - bits);
+    }
+  }
+};
+
+// Fills the run of 2^r entries of a match whose length code takes len bits
+// (r = 12 - len): where the next r bits hold the whole code of a position
+// class, the entry carries that class too.
+void FillMatchRun(uint32_t* run, int len, uint32_t match, const PositionCodes& positions) {
+  const int r = kLiteralTableBits - len;
+  std::fill_n(run, 1 << r, match);
+  const uint32_t base = (match & ~kWideBitsMask) | static_cast<uint32_t>(len)
+                                                       << kWideLengthBitsShift;
+  for (int i = 0; i < positions.n; ++i) {
+    const PositionCodes::Code& c = positions.codes[i];
+    if (c.bits > r) continue;
+    const int at = r >= kSmallTableBits ? c.prefix << (r - kSmallTableBits)
+                                        : c.prefix >> (kSmallTableBits - r);
+    std::fill_n(run + at, 1 << (r - c.bits),
+                base | c.fields | static_cast<uint32_t>(len + c.bits + c.extra));
+  }
+}
+
 }  // namespace
+
+CodeLengthCounts CountCompleteCode(int n, const uint8_t* lengths) {
+  CodeLengthCounts c{};
+  for (int s = 0; s < n; ++s) {
+    if (lengths[s] > kMaxCodeLength) RejectTable();
+    ++c.count[lengths[s]];
+  }
+  CheckCompleteCode(c);
+  return c;
+}
+
+void CheckCompleteCode(const CodeLengthCounts& counts) {
+  int32_t total = 0;
+  for (int len = 1; len <= kMaxCodeLength; ++len)
+    total += counts.count[len] << (kMaxCodeLength - len);
+  if (total != 1 << kMaxCodeLength) RejectTable();
+}
 
 void FillSingleSymbolTable(int symbol, int tablebits, uint16_t* table) {
   std::fill_n(table, 1 << tablebits, LeafEntry(symbol, 0));
@@ -76,8 +130,8 @@ void FillSingleSymbolWideTable(int symbol, uint32_t* wide) {
 
 void BuildDecodeTable(int n, const uint8_t* lengths, int tablebits, uint16_t* table,
                       DecodeTree& tree) {
-  int count[kMaxCodeLength + 1];
-  CountCompleteCode(n, lengths, count);
+  const CodeLengthCounts counts = CountCompleteCode(n, lengths);
+  const int* const count = counts.count;
 
   // next_code[len]: the next code of that length, in the top of 16 bits.
   int32_t next_code[kMaxCodeLength + 1];
@@ -109,12 +163,13 @@ void BuildDecodeTable(int n, const uint8_t* lengths, int tablebits, uint16_t* ta
   }
 }
 
-void BuildWideLiteralTable(const uint8_t* lengths, uint32_t* wide, DecodeTree& tree) {
+void BuildWideLiteralTable(const uint8_t* lengths, const CodeLengthCounts& counts,
+                           const uint16_t* position_table, uint32_t* wide, DecodeTree& tree) {
   constexpr int n = kLiteralSymbols;
   constexpr int kBits = kLiteralTableBits;
   constexpr int kJut = kMaxCodeLength - kBits;
-  int count[kMaxCodeLength + 1];
-  CountCompleteCode(n, lengths, count);
+  const int* const count = counts.count;
+  const PositionCodes positions(position_table);
 
   // The symbols in code order, by length and within a length by symbol, so
   // that the literals of a length come before its matches. first[len] is
@@ -142,7 +197,18 @@ void BuildWideLiteralTable(const uint8_t* lengths, uint32_t* wide, DecodeTree& t
     uint32_t* const run = wide + (code >> kJut);
     const uint32_t size = 1u << (kBits - len);
     code += 1 << (kMaxCodeLength - len);
-    if (s >= 256 || len == kBits) {
+    if (s >= 256) {
+      // A match's run depends on its length only through the length field:
+      // each after the first of a length copies the one before.
+      if (i != first[len] && sorted[i - 1] >= 256) {
+        constexpr uint32_t kLength = 0x1FFu << kWideValueShift;
+        const uint32_t* const before = run - size;
+        const uint32_t value = static_cast<uint32_t>(s - kMatchSymbolOffset) << kWideValueShift;
+        for (uint32_t k = 0; k < size; ++k) run[k] = (before[k] & ~kLength) | value;
+      } else {
+        FillMatchRun(run, len, WideEntry(s, len), positions);
+      }
+    } else if (len == kBits) {
       std::fill_n(run, size, WideEntry(s, len));
     } else if (i != first[len]) {
       const uint32_t* const before = run - size;

@@ -54,18 +54,46 @@ void FillSingleSymbolTable(int symbol, int tablebits, uint16_t* table);
 //   literals: one or two literals in bits 8..23, the first in bits 8..15
 //             (the second byte is 0 for one), how many in bits 24..25, and
 //             the first code's bits alone in bits 26..29;
-//   kWideMatch: a match of the length in bits 8..16;
+//   kWideMatch: a match of the length in bits 8..16; with kWidePosition
+//             also its position, whose code follows within the 12 bits: its
+//             class in bits 17..21 (kDistanceOfClass gives the rest), whose
+//             extra bits the entry's bits include; the length code's bits
+//             alone in bits 22..25;
 //   kWideTree:  the root of a tree for a longer code, in bits 0..9.
 // Two literals share an entry where the first one's code leaves room in the
-// 12 bits for the whole code of the second.
+// 12 bits for the whole code of the second, a match and its position where
+// the length code leaves room for the whole position code.
 inline constexpr uint32_t kWideMatch = 1u << 30;
 inline constexpr uint32_t kWideTree = 1u << 31;
+inline constexpr uint32_t kWidePosition = 1u << 29;
 inline constexpr uint32_t kWideBitsMask = 31;
 inline constexpr int kWideValueShift = 8;
 inline constexpr int kWideCountShift = 24;
 inline constexpr int kWideFirstBitsShift = 26;
+inline constexpr int kWideClassShift = 17;
+inline constexpr uint32_t kWideClassMask = 31;
+inline constexpr int kWideLengthBitsShift = 22;
 static_assert(2 * kLiteralTableBits <= kWideBitsMask && kLiteralTableBits < 16 && kMaxMatch < 512,
               "the fields fit their bits");
+static_assert(kLiteralTableBits + 15 <= kWideBitsMask &&
+                  kLh7.position_classes <= kWideClassMask + 1,
+              "a match, its position and 15 extra bits; every class");
+
+// The distance (position + 1) of a position class j, from its extra bits
+// (the j - 1 bits after its code; none for classes 0 and 1): the extra bits
+// under mask, plus base.
+struct ClassDistance {
+  uint32_t mask;
+  uint32_t base;
+};
+inline constexpr struct ClassDistances {
+  ClassDistance of[kWideClassMask + 1];
+  constexpr ClassDistances() : of{} {
+    for (uint32_t j = 0; j <= kWideClassMask; ++j)
+      of[j] = j <= 1 ? ClassDistance{0, j + 1}
+                     : ClassDistance{(1u << (j - 1)) - 1, (1u << (j - 1)) + 1};
+  }
+} kDistanceOfClass;
 
 // The wide entry of one literal/length symbol whose code takes `bits` bits.
 [[gnu::always_inline]] inline uint32_t WideEntry(int symbol, int bits) {
@@ -76,10 +104,26 @@ static_assert(2 * kLiteralTableBits <= kWideBitsMask && kLiteralTableBits < 16 &
                             kWideMatch | b;
 }
 
+// The counts of a code's lengths 1 to 16 (count[0] is left to the counter).
+struct CodeLengthCounts {
+  int count[kMaxCodeLength + 1];
+};
+
+// Counts the lengths (each 0 to 16) of symbols 0..n-1; raises
+// ELZHBadDecodeTable unless they form a complete code.
+CodeLengthCounts CountCompleteCode(int n, const uint8_t* lengths);
+// Raises ELZHBadDecodeTable unless the counts of lengths 1 to 16 are those
+// of a complete code.
+void CheckCompleteCode(const CodeLengthCounts& counts);
+
 // Builds the widened literal/length table (and the tree nodes for codes
-// longer than 12 bits) in one pass from the 510 code lengths, raising
-// ELZHBadDecodeTable as BuildDecodeTable does.
-void BuildWideLiteralTable(const uint8_t* lengths, uint32_t* wide, DecodeTree& tree);
+// longer than 12 bits) in one pass from the 510 code lengths, whose counts
+// have been checked complete. position_table is the block's 8-bit table of
+// the position code (of BuildDecodeTable or FillSingleSymbolTable): where a
+// position code fits behind a length code, its class joins the match's
+// entries.
+void BuildWideLiteralTable(const uint8_t* lengths, const CodeLengthCounts& counts,
+                           const uint16_t* position_table, uint32_t* wide, DecodeTree& tree);
 
 // The widened table of a one-symbol literal/length code.
 void FillSingleSymbolWideTable(int symbol, uint32_t* wide);

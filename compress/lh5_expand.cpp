@@ -17,8 +17,9 @@
 // past its end (nothing there is decoded yet) and needs no wrap test; when the
 // buffer is full its new bytes go to the output and its last window's bytes
 // move to the front. Each block's literal/length code is decoded with a 12-bit
-// table of 32-bit entries that carry two literals at once when both codes fit
-// in the 12 bits, built straight from the code lengths.
+// table of 32-bit entries, built straight from the code lengths, that carry
+// two literals at once when both codes fit in the 12 bits, and a match with
+// its position's class when the position code fits behind the length code.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -130,8 +131,8 @@ void BuildWidePositionTable(const uint16_t* table, uint32_t* wide) {
     }
     const int j = e & kEntryValueMask;
     const int extra = j <= 1 ? 0 : j - 1;
-    const uint32_t base = (j <= 1 ? static_cast<uint32_t>(j) : uint32_t{1} << (j - 1)) + 1;
-    wide[i] = base << kBaseShift | static_cast<uint32_t>(extra) << kExtraShift |
+    wide[i] = kDistanceOfClass.of[j].base << kBaseShift |
+              static_cast<uint32_t>(extra) << kExtraShift |
               static_cast<uint32_t>((e >> kEntryLengthShift) + extra);
   }
 }
@@ -196,16 +197,16 @@ void ReadSmallTable(BitReader& br, ExpandStorage<V>& st, int n, int count_bits,
 
 // The literal/length lengths, coded with the length code: 0 one zero length,
 // 1 and 4 bits 3 to 18 zero lengths, 2 and 9 bits 20 to 531 zero lengths,
-// 3 to 18 one length of 1 to 16.
+// 3 to 18 one length of 1 to 16. Returns the one symbol of a one-symbol
+// code, else -1 with the code checked complete and the counts of lengths 1
+// to 16 in counts, counted as they are read.
 template <Variant V>
-void ReadLiteralLengths(BitReader& br, ExpandStorage<V>& st) {
+int ReadLiteralLengths(BitReader& br, ExpandStorage<V>& st, CodeLengthCounts& counts) {
   uint8_t* lengths = st.literal_lengths;
   int single;
   const int c = ReadTableCount(br, kLiteralSymbols, kLiteralCountBits, lengths, single);
-  if (c == 0) {
-    FillSingleSymbolWideTable(single, st.wide_table);
-    return;
-  }
+  if (c == 0) return single;
+  counts = {};
   int i = 0;
   while (i < c) {
     br.Ensure(kMaxCodeLength + 9);
@@ -213,6 +214,7 @@ void ReadLiteralLengths(BitReader& br, ExpandStorage<V>& st) {
                                                                     st.small_lengths);
     if (t > 2) {
       lengths[i++] = static_cast<uint8_t>(t - 2);
+      ++counts.count[t - 2];
       continue;
     }
     const int run = t == 0   ? 1
@@ -223,15 +225,22 @@ void ReadLiteralLengths(BitReader& br, ExpandStorage<V>& st) {
     i += run;
   }
   std::memset(lengths + i, 0, kLiteralSymbols - i);
-  BuildWideLiteralTable(lengths, st.wide_table, st.tree);
+  CheckCompleteCode(counts);
+  return -1;
 }
 
-// The three codes of a block, after its code count.
+// The three codes of a block, after its code count. The literal/length
+// table is built last, since its matches take in the position code.
 template <Variant V>
 [[gnu::noinline]] void ReadCodeTables(BitReader& br, ExpandStorage<V>& st) {
   ReadSmallTable(br, st, kLengthCodeSymbols, kLengthCodeCountBits, kLengthCodeZeroRunAfter);
-  ReadLiteralLengths(br, st);
+  CodeLengthCounts counts;
+  const int single = ReadLiteralLengths(br, st, counts);
   ReadSmallTable(br, st, V.position_classes, V.position_count_bits, -1);
+  if (single >= 0)
+    FillSingleSymbolWideTable(single, st.wide_table);
+  else
+    BuildWideLiteralTable(st.literal_lengths, counts, st.small_table, st.wide_table, st.tree);
 }
 
 // The decoding state the hot loop keeps in registers.
@@ -320,22 +329,31 @@ template <Variant V, bool kChecked>
         continue;
       }
     }
-    drop_by(e);
     const uint32_t len = (e >> kWideValueShift) & 0x1FF;
-    const uint32_t p = st.wide_position_table[window >> (64 - kSmallTableBits)];
     uint32_t distance;
-    if (!(p & kPositionTree)) [[likely]] {
-      const uint32_t total = p & kWideBitsMask;
-      const uint32_t extra = (p >> kExtraShift) & 15;
-      distance = (p >> kBaseShift) +
-                 (static_cast<uint32_t>((window >> (63 - total)) >> 1) & ((1u << extra) - 1));
-      drop_by(p);
+    if (e & kWidePosition) [[likely]] {
+      // The position's class came with the match: its extra bits are the
+      // last of the entry's.
+      const uint32_t bits = static_cast<uint32_t>((window >> (63 - (e & kWideBitsMask))) >> 1);
+      const ClassDistance& d = kDistanceOfClass.of[(e >> kWideClassShift) & kWideClassMask];
+      distance = (bits & d.mask) + d.base;
+      drop_by(e);
     } else {
-      br.window = window;
-      br.count = count;
-      distance = DecodeOffset<V>(br, st) + 1;
-      window = br.window;
-      count = br.count;
+      drop_by(e);
+      const uint32_t p = st.wide_position_table[window >> (64 - kSmallTableBits)];
+      if (!(p & kPositionTree)) [[likely]] {
+        const uint32_t total = p & kWideBitsMask;
+        const uint32_t extra = (p >> kExtraShift) & 15;
+        distance = (p >> kBaseShift) +
+                   (static_cast<uint32_t>((window >> (63 - total)) >> 1) & ((1u << extra) - 1));
+        drop_by(p);
+      } else {
+        br.window = window;
+        br.count = count;
+        distance = DecodeOffset<V>(br, st) + 1;
+        window = br.window;
+        count = br.count;
+      }
     }
     // The next code's entry is loaded before the copy's stores, which it
     // would otherwise have to wait for.

@@ -18,7 +18,8 @@ namespace lz {
   uint64_t next;
   std::memcpy(&next, in, sizeof next);
   window |= __builtin_bswap64(next) >> count;
-  const auto taken = static_cast<size_t>(63 - count) >> 3;
+  // 32 bits, which widen for free (count is at most 63).
+  const uint32_t taken = static_cast<uint32_t>(63 - count) >> 3;
   count |= 56;
   return taken;
 }

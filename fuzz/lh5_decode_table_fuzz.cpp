@@ -65,9 +65,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint32_t> wide_table(1u << kLiteralTableBits);
   static DecodeTree wide_tree;
   bool wide_accepted = false;
+  // A position code for the matches to take in: a Huffman code of the
+  // input's bytes by their top bits, or one class when one alone occurs.
+  uint8_t position_lengths[kPositionClasses] = {};
+  uint16_t position_table[1 << kSmallTableBits];
+  static DecodeTree position_tree;
+  if (wide) {
+    std::vector<uint16_t> freq(2 * kPositionClasses - 1, 0), codes(kPositionClasses);
+    for (size_t i = 0; i < size; ++i) ++freq[(data[i] >> 3) % kPositionClasses];
+    static HuffmanScratch scratch;
+    BuildHuffmanTree(kPositionClasses, freq.data(), position_lengths, codes.data(), scratch);
+    int used = 0, last = 0;
+    for (int j = 0; j < kPositionClasses; ++j)
+      if (freq[j] != 0) ++used, last = j;
+    if (used < 2)
+      FillSingleSymbolTable(last, kSmallTableBits, position_table);
+    else
+      BuildDecodeTable(kPositionClasses, position_lengths, kSmallTableBits, position_table,
+                       position_tree);
+  }
   if (wide) {
     try {
-      BuildWideLiteralTable(lengths.data(), wide_table.data(), wide_tree);
+      const CodeLengthCounts counts = CountCompleteCode(n, lengths.data());
+      BuildWideLiteralTable(lengths.data(), counts, position_table, wide_table.data(), wide_tree);
       wide_accepted = true;
     } catch (const ELZHBadDecodeTable&) {
     }
@@ -117,6 +137,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       } else if (w & kWideMatch) {
         ws = static_cast<int>((w >> kWideValueShift) & 0x1FF) + kMatchSymbolOffset;
         wlen = static_cast<int>(w & kWideBitsMask);
+        // The position code that follows (its bits past the 16 read as 0,
+        // which only a code too long for the entry would reach).
+        const int room = kLiteralTableBits - lengths[s];
+        const uint16_t p = position_table[((v << lengths[s]) & 0xFFFF) >> kSmallTableBits];
+        const int position_bits = p & kTreeRootFlag ? kMaxCodeLength + 1 : p >> kEntryLengthShift;
+        const bool fits = position_bits <= room;
+        FUZZ_ASSERT_MSG(fits == ((w & kWidePosition) != 0),
+                        "LH5 wide table: a match without the position code that fits its entry");
+        if (fits) {
+          const int j = p & kEntryValueMask, extra = j <= 1 ? 0 : j - 1;
+          wlen = static_cast<int>((w >> kWideLengthBitsShift) & 15);
+          FUZZ_ASSERT_MSG(
+              ((w >> kWideClassShift) & kWideClassMask) == static_cast<uint32_t>(j) &&
+                  (w & kWideBitsMask) == static_cast<uint32_t>(lengths[s] + position_bits + extra),
+              "LH5 wide table: a match's position other than the code that follows");
+        }
       } else {
         ws = static_cast<int>((w >> kWideValueShift) & 0xFF),
         wlen = (w >> kWideFirstBitsShift) & 15;
