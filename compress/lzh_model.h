@@ -116,13 +116,15 @@ inline unsigned LzhModel::SwapWithLastLighter(unsigned c, unsigned k) {
   const unsigned l = LastLighter(w, c + 1, k);
   w[c] = w[l];
   w[l] = static_cast<uint16_t>(k);
+  // An inner node's two children take their new parent; a leaf's one entry
+  // is written twice, which spares a branch on whether the child is a leaf.
   const unsigned i = ch[c];
   par[i] = static_cast<uint16_t>(l);
-  if (i < kNodeCount) par[i + 1] = static_cast<uint16_t>(l);
+  par[i + (i < kNodeCount)] = static_cast<uint16_t>(l);
   const unsigned j = ch[l];
   ch[l] = static_cast<uint16_t>(i);
   par[j] = static_cast<uint16_t>(c);
-  if (j < kNodeCount) par[j + 1] = static_cast<uint16_t>(c);
+  par[j + (j < kNodeCount)] = static_cast<uint16_t>(c);
   ch[c] = static_cast<uint16_t>(j);
   return l;
 }
