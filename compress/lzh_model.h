@@ -15,6 +15,10 @@
 #include <array>
 #include <cstdint>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace lzh {
 
 inline constexpr int kRingSize = 4096;  // bytes of history
@@ -83,44 +87,44 @@ struct LzhModel {
 // The working storage stated at the top of this file.
 static_assert(sizeof(LzhModel) == 2196 * sizeof(uint16_t) && sizeof(LzhModel) == 4392);
 
+// The last node from l on that weighs less than k, given that node l does.
+// Eight weights at a time: the runs of equal weight are short but of every
+// length, so one compare of a group costs less than a search's branches.
+[[gnu::always_inline]] inline unsigned LastLighter(const uint16_t* w, unsigned l, unsigned k) {
+#ifdef __SSE2__
+  const __m128i heavy_from = _mm_set1_epi16(static_cast<short>(k));
+  while (l + 8 <= kNodeCount) {
+    // The lanes of w[l + 1..l + 8] that weigh k or more: k - w saturates to 0.
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + l + 1));
+    const auto heavy = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(heavy_from, next), _mm_setzero_si128())));
+    if (heavy != 0) return l + static_cast<unsigned>(__builtin_ctz(heavy)) / 2;
+    l += 8;
+  }
+#endif
+  // Near the top of the array, step by step: the sentinel stops the scan.
+  while (w[l + 1] < k) ++l;
+  return l;
+}
+
 inline unsigned LzhModel::SwapWithLastLighter(unsigned c, unsigned k) {
   uint16_t* const w = weight;
   uint16_t* const ch = child;
   uint16_t* const par = parent;
   // The nodes from c + 1 up to l weigh k - 1 (the weights are sorted and c's
-  // old weight was k - 1); l is the last of them. Most runs of equal weight
-  // are short, so look at the next node before searching further.
-  unsigned l = c + 1;
-  if (w[l + 1] < k) {
-    // Gallop to a node that is no longer light, then halve the gap: the same
-    // l as a step-by-step scan, since the weights above c are sorted and the
-    // sentinel stops every search.
-    ++l;
-    unsigned step = 1;
-    unsigned hi = l + 1;
-    while (w[hi] < k) {
-      l = hi;
-      step <<= 1;
-      hi = l + step < kNodeCount ? l + step : kNodeCount;
-    }
-    // Now w[l] < k <= w[hi]: narrow down to hi = l + 1.
-    while (hi - l > 1) {
-      const unsigned mid = l + (hi - l) / 2;
-      if (w[mid] < k)
-        l = mid;
-      else
-        hi = mid;
-    }
-  }
+  // old weight was k - 1); l is the last of them.
+  const unsigned l = LastLighter(w, c + 1, k);
   w[c] = w[l];
   w[l] = static_cast<uint16_t>(k);
+  // An inner node's two children take their new parent; a leaf's one entry
+  // is written twice, which spares a branch on whether the child is a leaf.
   const unsigned i = ch[c];
   par[i] = static_cast<uint16_t>(l);
-  if (i < kNodeCount) par[i + 1] = static_cast<uint16_t>(l);
+  par[i + (i < kNodeCount)] = static_cast<uint16_t>(l);
   const unsigned j = ch[l];
   ch[l] = static_cast<uint16_t>(i);
   par[j] = static_cast<uint16_t>(c);
-  if (j < kNodeCount) par[j + 1] = static_cast<uint16_t>(c);
+  par[j + (j < kNodeCount)] = static_cast<uint16_t>(c);
   ch[c] = static_cast<uint16_t>(j);
   return l;
 }

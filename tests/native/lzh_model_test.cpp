@@ -88,6 +88,29 @@ TEST(LzhModel, UpdatesMatchStepByStepSwapSearch) {
   }
 }
 
+// The swap's search looks at several weights at once: a run of equal weight
+// of every length, starting anywhere, must end where a step-by-step scan
+// ends it, also across a group's edge, near the top of the array and at the
+// sentinel, with weights on both sides of 0x8000 (compared unsigned).
+TEST(LzhModel, LastLighterEndsEveryRunWhereAStepByStepScanDoes) {
+  struct Weights {
+    uint16_t lighter, run, heavier;
+  };
+  for (const Weights v : {Weights{1, 5, 9}, Weights{0x7FFE, 0x7FFF, 0x8000}}) {
+    const unsigned k = v.run + 1u;
+    uint16_t w[lzh::kNodeCount + 1];
+    for (int start = 0; start < lzh::kNodeCount; ++start) {
+      for (int end = start; end < lzh::kNodeCount; ++end) {
+        for (int i = 0; i < lzh::kNodeCount; ++i)
+          w[i] = i < start ? v.lighter : i <= end ? v.run : v.heavier;
+        w[lzh::kNodeCount] = 0xFFFF;
+        ASSERT_EQ(lzh::LastLighter(w, static_cast<unsigned>(start), k), static_cast<unsigned>(end))
+            << "run " << start << " to " << end << " of weight " << v.run;
+      }
+    }
+  }
+}
+
 TEST(LzhModel, FirstRebuildComesWithUpdate32455) {
   LzhModel m;
   m.InitModel();
