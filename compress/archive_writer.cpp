@@ -20,15 +20,10 @@ TArchiveWriter::TArchiveWriter(TCompress& comp, TStream& out, TCompressMethod he
 namespace {
 // Copies size bytes unchanged and returns their byte sum.
 int32_t StoreCopy(TStream& out, TStream& source, int32_t size) {
-  std::vector<uint8_t> buf(64 * 1024);
   uint32_t sum = 0;
-  for (int32_t left = size; left > 0;) {
-    const int32_t n = std::min<int32_t>(left, static_cast<int32_t>(buf.size()));
-    source.ReadBuffer(buf.data(), n);
-    for (int32_t i = 0; i < n; ++i) sum += buf[static_cast<size_t>(i)];
-    out.WriteBuffer(buf.data(), n);
-    left -= n;
-  }
+  CopyThrough(out, source, size, [&sum](const uint8_t* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) sum += p[i];
+  });
   return static_cast<int32_t>(sum);
 }
 }  // namespace

@@ -42,15 +42,9 @@ int32_t Compress(const TCompress& comp, TStream& out, lha::CrcSource& source, in
 
 // Copies size bytes unchanged and returns their CRC-16.
 uint16_t StoreCopy(TStream& out, TStream& source, int32_t size) {
-  std::vector<uint8_t> buf(64 * 1024);
   uint16_t crc = 0;
-  for (int32_t left = size; left > 0;) {
-    const int32_t n = std::min<int32_t>(left, static_cast<int32_t>(buf.size()));
-    source.ReadBuffer(buf.data(), n);
-    crc = lha::UpdateCrc(crc, buf.data(), static_cast<size_t>(n));
-    out.WriteBuffer(buf.data(), n);
-    left -= n;
-  }
+  CopyThrough(out, source, size,
+              [&crc](const uint8_t* p, size_t n) { crc = lha::UpdateCrc(crc, p, n); });
   return crc;
 }
 

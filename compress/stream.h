@@ -3,6 +3,7 @@
 // and WriteBuffer insist on the whole count and raise the stream errors.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,6 +33,20 @@ class TStream {
   // EReadError, so a cut-short copy never passes as a whole one.
   int64_t CopyFrom(TStream& source, int64_t count);
 };
+
+// Copies exactly count bytes from source to out through one buffer, handing
+// each block to seen(data, size) on its way (a checksum kept as it passes).
+template <class Seen>
+void CopyThrough(TStream& out, TStream& source, int64_t count, Seen&& seen) {
+  std::vector<uint8_t> buf(64 * 1024);
+  for (int64_t left = count; left > 0;) {
+    const int64_t n = std::min<int64_t>(left, static_cast<int64_t>(buf.size()));
+    source.ReadBuffer(buf.data(), n);
+    seen(buf.data(), static_cast<size_t>(n));
+    out.WriteBuffer(buf.data(), n);
+    left -= n;
+  }
+}
 
 // A file on disk. Create truncates or makes the file (EFCreateError "Cannot
 // create file %s" when it cannot); OpenRead opens an existing one (EFOpenError).
