@@ -145,8 +145,10 @@ set -m
 TCOMPRESS_TEST_LINK_PAUSE_MS=3000 tc x -q -C int-link fx/level2-link.lzh 2>err.txt &
 pid=$!
 set +m
-for _ in $(seq 3000); do compgen -G 'int-link/tc*.tmp' >/dev/null && break; sleep 0.01; done
-compgen -G 'int-link/tc*.tmp' >/dev/null || failed "no temporary link appeared: $(ls -A int-link)"
+# The files' own temporaries have the same form of name: wait for the link.
+temp_link() { [ -n "$(find int-link -maxdepth 1 -type l -name 'tc*.tmp')" ]; }
+for _ in $(seq 3000); do temp_link && break; sleep 0.01; done
+temp_link || failed "no temporary link appeared: $(ls -A int-link)"
 kill -INT -- -$pid
 wait $pid
 status=$?
