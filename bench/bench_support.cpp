@@ -89,18 +89,12 @@ void RegisterCodecBenchmarks(uint8_t codec, const std::string& label, TCompressi
             state.SkipWithError("does not shrink: nothing to expand");
             return;
           }
-          TMemoryStream out;
-          out.Data().reserve(f->data.size() + 256);
-          for (auto _ : state) {
-            TReadOnlyMemoryStream in(packed.Data().data(), packed.Size());
-            out.Clear();
+          const auto packed_size = static_cast<int32_t>(packed.Size());
+          TimeExpansion(state, *f, packed, sum, [&](TStream& out, TStream& in) {
             int32_t check = 0;
-            RunCodec(comp, out, in, static_cast<int32_t>(packed.Size()), size, codec, check,
-                     pmExpand, false);
-            if (check != sum) state.SkipWithError("checksum mismatch");
-            benchmark::DoNotOptimize(out.Data().data());
-          }
-          state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f->data.size()));
+            RunCodec(comp, out, in, packed_size, size, codec, check, pmExpand, false);
+            return check;
+          });
         })
         ->Unit(benchmark::kMillisecond)
         ->MinTime(0.5);

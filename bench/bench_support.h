@@ -6,10 +6,13 @@
 // reports the stream's size over the input's (ratio).
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "compress/stream.h"
 #include "compress/tcompress.h"
 
 struct CorpusFile {
@@ -25,6 +28,22 @@ const std::vector<CorpusFile>& Corpus();
 // "<label>/expand/<file>" for a codec number run through RunCodec.
 void RegisterCodecBenchmarks(uint8_t codec, const std::string& label,
                              TCompressionLevel level = clExact, bool compress_only = false);
+// The timed loop of an expansion benchmark: expand(out, in) over the stream
+// packed (made once from f), each run's sum checked against sum.
+template <class Expand>
+void TimeExpansion(benchmark::State& state, const CorpusFile& f, const TMemoryStream& packed,
+                   int32_t sum, Expand expand) {
+  TMemoryStream out;
+  out.Data().reserve(f.data.size() + 256);
+  for (auto _ : state) {
+    TReadOnlyMemoryStream in(packed.Data().data(), static_cast<int64_t>(packed.Data().size()));
+    out.Clear();
+    if (expand(out, in) != sum) state.SkipWithError("checksum mismatch");
+    benchmark::DoNotOptimize(out.Data().data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.data.size()));
+}
+
 // Registers the references over each corpus file: "libdeflate-6/compress"
 // and "libdeflate/expand" in-process; "gzip-6/compress", "gzip-d/expand",
 // "libdeflate-gzip-6/compress" and "libdeflate-gzip-d/expand" as processes.

@@ -30,20 +30,15 @@ void RegisterVariantExpansion(const std::string& label, Compressor compress, Exp
           CodecFrame::Settings compressing;
           compressing.output_budget = kMaxInt32;
           RunInFrame(compressing, packed, src, size, pmCompress, false, sum, compress);
-          TMemoryStream out;
-          out.Data().reserve(f->data.size() + 256);
           CodecFrame::Settings expanding;
           expanding.zero_fill_after_end = true;
-          for (auto _ : state) {
-            TReadOnlyMemoryStream in(packed.Data().data(), packed.Size());
-            out.Clear();
+          const auto packed_size = static_cast<int32_t>(packed.Size());
+          TimeExpansion(state, *f, packed, sum, [&](TStream& out, TStream& in) {
             int32_t check = 0;
-            RunInFrame(expanding, out, in, static_cast<int32_t>(packed.Size()), pmExpand, false,
-                       check, [&](CodecFrame& frame) { expand(frame, size); });
-            if (check != sum) state.SkipWithError("checksum mismatch");
-            benchmark::DoNotOptimize(out.Data().data());
-          }
-          state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f->data.size()));
+            RunInFrame(expanding, out, in, packed_size, pmExpand, false, check,
+                       [&](CodecFrame& frame) { expand(frame, size); });
+            return check;
+          });
         })
         ->Unit(benchmark::kMillisecond)
         ->MinTime(0.5);
